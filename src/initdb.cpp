@@ -1,0 +1,21 @@
+// Creates an embedded database from SQL scripts: initdb <database file> <script>...
+#include <QCoreApplication>
+#include <QStringList>
+#include <cstdio>
+
+#include "startup/DbScript.h"
+
+int main(int argc, char* argv[]) {
+  QCoreApplication app(argc, argv);
+  const QStringList args = app.arguments().mid(1);
+  if (args.size() < 2) {
+    std::fprintf(stderr, "usage: initdb <database file> <script.sql>...\n");
+    return 2;
+  }
+  QString error;
+  if (!mes::applySqlScripts(args.first(), args.mid(1), &error)) {
+    std::fprintf(stderr, "initdb: %s\n", qPrintable(error));
+    return 1;
+  }
+  return 0;
+}

@@ -1,0 +1,40 @@
+// The shop-floor terminal: one full-screen copy on each panel PC beside the machines.
+#include <QApplication>
+#include <QDir>
+#include <QFont>
+#include <QProcessEnvironment>
+#include <cstdio>
+#include <unistd.h>
+
+#include "startup/AppContext.h"
+#include "startup/FrmSplash.h"
+#include "toolkit/Clock.h"
+#include "toolkit/Prompts.h"
+#include "workorders/frm_S_jakupjisi_list.h"
+
+int main(int argc, char* argv[]) {
+  QApplication application(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("terminal"));
+  QApplication::setFont(QFont(QStringLiteral("NanumGothic"), 10));
+
+  mes::DialogPrompter prompts;
+  mes::Clock clock;
+  mes::AppContext& ctx = mes::app();
+  // The program folder is the executable's, unless the environment names another.
+  const QString home = qEnvironmentVariable("MES_HOME");
+  ctx.homeDir = QDir(home.isEmpty() ? QApplication::applicationDirPath() : home).absolutePath();
+  ctx.prompter = &prompts;
+  ctx.clock = &clock;
+  // "At once": no further handler runs and nothing is saved.
+  ctx.terminate = [](int code) {
+    std::fflush(nullptr);
+    ::_exit(code);
+  };
+
+  FrmSplash::Hooks hooks = FrmSplash::systemHooks();
+  hooks.openMainScreen = [] { frm_S_jakupjisi_list::instance()->show(); };
+  auto* splash = new FrmSplash(hooks);
+  if (!splash->Form_Load()) return 1;
+  splash->show();
+  return application.exec();
+}

@@ -1,0 +1,38 @@
+#include "DbScript.h"
+
+#include <QFile>
+#include <sqlite3.h>
+
+namespace mes {
+
+bool applySqlScripts(const QString& sqliteFile, const QStringList& scriptFiles, QString* error) {
+  QByteArray all = "BEGIN;\n";
+  for (const QString& path : scriptFiles) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+      if (error) *error = QStringLiteral("cannot read %1").arg(path);
+      return false;
+    }
+    all += f.readAll() + "\n";
+  }
+  all += "COMMIT;\n";
+
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(sqliteFile.toUtf8().constData(), &db,
+                      SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+    if (error) *error = QString::fromUtf8(sqlite3_errmsg(db));
+    sqlite3_close(db);
+    return false;
+  }
+  char* message = nullptr;
+  const int rc = sqlite3_exec(db, all.constData(), nullptr, nullptr, &message);
+  if (rc != SQLITE_OK) {
+    if (error) *error = QString::fromUtf8(message ? message : sqlite3_errmsg(db));
+    sqlite3_free(message);
+    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+  }
+  sqlite3_close(db);
+  return rc == SQLITE_OK;
+}
+
+}  // namespace mes

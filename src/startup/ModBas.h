@@ -1,0 +1,29 @@
+#pragma once
+// Program-wide configuration and user variables. They keep the names the plant's terminal
+// has always had, since screens and administrators know them by those names.
+#include <QString>
+#include <QtGlobal>
+
+// Configuration, filled by gsReadConfig from conf.ini.
+inline QString gDBName;
+inline QString gDBUser;
+inline QString gDBPwd;
+inline QString gServerIP;
+inline QString gComGb;
+inline QString gWorkCd;
+inline QString gFTPServer;
+inline qint32 gFTPPort = 0;
+inline QString gFTPUser;
+inline QString gFTPPass;
+inline QString gIniBuf;
+// Which client reaches the database: "FreeTDS" (SQL Server), "QSQLITE" (embedded file) or
+// "SQLite3" (the SQLite ODBC driver, which exercises the ODBC path without a server).
+inline QString gDBDriver;
+
+// User variables; only a log-in sets them, and the shop-floor road asks for none.
+inline QString gUserID;
+inline QString gUserName;
+inline QString gAuthA, gAuthB, gAuthC, gAuthD, gAuthE, gAuthF, gAuthG;
+
+// Result of the last grid fill (row count, -99 without a connection, 0 after a failure).
+inline qint32 gBindResult = 0;

@@ -1,0 +1,33 @@
+#pragma once
+// conf.ini: a profile file read and written key by key. Section and key names match without
+// regard to case, a write changes one line in place (or adds it) and keeps every other byte,
+// values are trimmed and cut to 254 characters on reading. QSettings cannot keep these rules
+// (it drops comments, re-sorts, splits values at commas and cuts them at semicolons).
+#include <QString>
+#include <optional>
+
+namespace mes::profile {
+
+constexpr int kMaxValueLength = 254;
+
+// The value of the key, or nullopt when the file, the section or the key is missing.
+std::optional<QString> find(const QString& path, const QString& section, const QString& key);
+QString readString(const QString& path, const QString& section, const QString& key,
+                   const QString& defaultValue);
+// Creates the file (owner-only), the section or the key as needed; false when it cannot write.
+bool writeString(const QString& path, const QString& section, const QString& key,
+                 const QString& value);
+
+}  // namespace mes::profile
+
+namespace mes {
+QString confPath();      // conf.ini in the program folder
+QString defaultsPath();  // the installed defaults the start-up copies into conf.ini
+}  // namespace mes
+
+// Copies the built-in settings from the defaults file into conf.ini (eight keys, then the
+// database client when the defaults name one). A key missing from the defaults, or a write
+// that fails, is skipped silently: the read then takes what conf.ini already holds.
+void gsWriteDefaultConfig();
+// Reads conf.ini into the configuration variables.
+void gsReadConfig();

@@ -1,0 +1,35 @@
+#pragma once
+// What must differ between SQL Server and SQLite, and nothing else: the server's clock in the
+// stored formats, TOP/LIMIT, the lock taken when a document number is drawn, and SQL Server's
+// global temporary tables. Every other SQL text runs unchanged on both engines.
+#include <QString>
+
+namespace mes {
+
+class SqlDialect {
+ public:
+  enum class Engine { SqlServer, SQLite };
+  explicit SqlDialect(Engine e = Engine::SqlServer) : engine_(e) {}
+  Engine engine() const { return engine_; }
+  bool isSqlServer() const { return engine_ == Engine::SqlServer; }
+
+  // The server's date as "yyyy-MM-dd", its time as "HH:mm:ss" and as "HHmmss".
+  QString serverDate() const;
+  QString serverTime() const;
+  QString serverTimeCompact() const;
+  // "SELECT " + top(n) + ... + limit(n): only one of the two yields text.
+  QString top(int n) const;
+  QString limit(int n) const;
+  // Placed after a table name in the FROM of the query that draws a document number: keeps
+  // a second terminal from drawing the same number before this transaction ends.
+  QString numberLock() const;
+  // Text concatenation operator.
+  QString concat() const;
+  // SQL Server's global temporary table of that name; SQLite has none (empty text).
+  QString globalTempTable(const QString& name) const;
+
+ private:
+  Engine engine_;
+};
+
+}  // namespace mes

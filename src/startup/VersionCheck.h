@@ -1,0 +1,29 @@
+#pragma once
+// The version comparison of the start-up: the local version file's first field against the
+// whole body of the server's copy, both read as numbers the way the plant always has
+// ("1.10" is 1.1, so it is older than "1.9"; "2" equals "2.0"; an error page reads as 0).
+#include <QByteArray>
+#include <QString>
+#include <QUrl>
+#include <optional>
+
+namespace mes::version {
+
+inline const QString kFileName = QStringLiteral("VORNA_pnversion.txt");
+
+// The value of the text's leading numeric part: leading blanks skipped, blanks inside the
+// number skipped, "." the decimal point, a sign and an exponent allowed; no number gives 0.
+double val(const QString& text);
+
+// The first field of a version file: leading blanks skipped, ends at a comma or the line end,
+// a field in double quotes gives the text between them. nullopt when the file is empty or
+// cannot be read.
+std::optional<QString> firstField(const QByteArray& content);
+
+// True when an update is due: no local version, or a lower one than the server's.
+bool updateDue(const QString& localText, const QString& serverText);
+
+// GET of the url's body; nullopt when the server cannot be reached in time.
+std::optional<QByteArray> fetch(const QUrl& url, int timeoutMs);
+
+}  // namespace mes::version

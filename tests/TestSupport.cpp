@@ -1,0 +1,87 @@
+#include "TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTest>
+
+#include "startup/AppContext.h"
+#include "startup/DbScript.h"
+#include "startup/ModBas.h"
+
+namespace mes::test {
+
+QString schemaFile() { return QStringLiteral(MES_DB_DIR "/schema.sql"); }
+QString demoFile() { return QStringLiteral(MES_DB_DIR "/demo.sql"); }
+
+Env::Env() {
+  AppContext& ctx = app();
+  ctx.homeDir = dir_.path();
+  ctx.prompter = &prompts;
+  ctx.clock = &clock;
+  ctx.terminate = [this](int code) { terminated.append(code); };
+  clock.set(QDateTime(QDate(2026, 12, 12), QTime(9, 30, 5)));
+}
+
+Env::~Env() {
+  gAdoCn().reset();
+  AppContext& ctx = app();
+  ctx.prompter = nullptr;
+  ctx.clock = nullptr;
+  ctx.terminate = nullptr;
+}
+
+QString Env::path(const QString& name) const { return QDir(dir_.path()).filePath(name); }
+
+bool Env::openDb(const QString& driver, bool withDemo, const QStringList& extraSql,
+                 const QString& name) {
+  const QString file = path(name + QStringLiteral(".sqlite"));
+  QStringList scripts{schemaFile()};
+  if (withDemo) scripts << demoFile();
+  QString error;
+  if (!applySqlScripts(file, scripts, &error)) {
+    qWarning() << "fixture:" << error;
+    return false;
+  }
+  gDBName = name;
+  gDBDriver = driver;
+  if (!gfDBConnect()) {
+    if (!prompts.asked.isEmpty()) qWarning() << "connect:" << prompts.asked.last().text;
+    return false;
+  }
+  for (const QString& sql : extraSql)
+    if (!exec(sql)) return false;
+  return true;
+}
+
+bool Env::exec(const QString& sql) {
+  QSqlQuery q(gAdoCn().database());
+  if (!q.exec(sql)) {
+    qWarning() << "fixture SQL failed:" << q.lastError().text() << sql;
+    return false;
+  }
+  return true;
+}
+
+QVariant Env::scalar(const QString& sql, const QVariantList& binds) {
+  QSqlQuery q(gAdoCn().database());
+  q.prepare(sql);
+  for (const QVariant& v : binds) q.addBindValue(v);
+  if (!q.exec() || !q.next()) return QVariant();
+  return q.value(0);
+}
+
+QByteArray Env::readFile(const QString& name) const {
+  QFile f(path(name));
+  if (!f.open(QIODevice::ReadOnly)) return QByteArray();
+  return f.readAll();
+}
+
+void Env::writeFile(const QString& name, const QByteArray& content) const {
+  QFile f(path(name));
+  if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) f.write(content);
+}
+
+}  // namespace mes::test

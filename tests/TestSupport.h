@@ -1,0 +1,42 @@
+#pragma once
+// What every test needs: a program folder of its own, scripted prompts, a settable clock, a
+// terminate that only records, and an embedded database built from the project's schema.
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <memory>
+
+#include "startup/ModDB.h"
+#include "toolkit/Clock.h"
+#include "toolkit/Prompts.h"
+
+namespace mes::test {
+
+QString schemaFile();
+QString demoFile();
+
+class Env {
+ public:
+  Env();
+  ~Env();
+  QString home() const { return dir_.path(); }
+  QString path(const QString& name) const;
+  ScriptedPrompter prompts;
+  Clock clock;
+  QList<int> terminated;  // codes passed to terminate
+  // Creates <home>/<name>.sqlite from the schema (and the demo data when asked), points the
+  // configuration at it and connects. driver is "QSQLITE" or "SQLite3" (through ODBC).
+  bool openDb(const QString& driver = QStringLiteral("QSQLITE"), bool withDemo = false,
+              const QStringList& extraSql = {}, const QString& name = QStringLiteral("MES_TEST"));
+  // Runs SQL directly, outside the procedures under test (fixtures, triggers, checks).
+  bool exec(const QString& sql);
+  QVariant scalar(const QString& sql, const QVariantList& binds = {});
+  QByteArray readFile(const QString& name) const;
+  void writeFile(const QString& name, const QByteArray& content) const;
+
+ private:
+  QTemporaryDir dir_;
+};
+
+}  // namespace mes::test

@@ -1,0 +1,256 @@
+// Data access on both client paths: the embedded driver and ODBC (through the SQLite ODBC
+// driver, which stands in for FreeTDS). Transactions, row counts, reads, reconnection.
+#include <QFile>
+#include <QTest>
+
+#include "TestSupport.h"
+#include "startup/ModBas.h"
+#include "startup/ModDB.h"
+#include "startup/ModFN.h"
+
+using namespace mes;
+
+namespace {
+const QStringList kFixture = {
+    "CREATE TABLE T (id INTEGER PRIMARY KEY, v TEXT, n INTEGER)",
+    "INSERT INTO T (id, v, n) VALUES (1, 'a', 10), (2, 'b', 10), (3, NULL, 20)",
+    "CREATE TRIGGER t_refuse BEFORE INSERT ON T WHEN NEW.v = 'boom' "
+    "BEGIN SELECT RAISE(ABORT, 'boom refused'); END",
+};
+}  // namespace
+
+class TstModDB : public QObject {
+  Q_OBJECT
+ private:
+  void addDrivers();
+
+ private slots:
+  void listRollsBackAtFirstFailure_data() { addDrivers(); }
+  void listRollsBackAtFirstFailure();
+  void listCountDemandsExactRows_data();
+  void listCountDemandsExactRows();
+  void statementExpectRowsInPlainList_data() { addDrivers(); }
+  void statementExpectRowsInPlainList();
+  void readsGiveTheirEmptyForms_data() { addDrivers(); }
+  void readsGiveTheirEmptyForms();
+  void boundValuesStoredVerbatim_data() { addDrivers(); }
+  void boundValuesStoredVerbatim();
+  void closedConnectionReconnectsSilently();
+  void failedReconnectionAsksAndFails();
+  void failedBeginRunsNothing();
+  void documentNumbers_data();
+  void documentNumbers();
+  void documentNumbersRunOutInsteadOfWrapping();
+  void badDriverShowsConnectBox();
+};
+
+void TstModDB::addDrivers() {
+  QTest::addColumn<QString>("driver");
+  QTest::newRow("QSQLITE") << "QSQLITE";
+  QTest::newRow("ODBC") << "SQLite3";
+}
+
+void TstModDB::listRollsBackAtFirstFailure() {
+  QFETCH(QString, driver);
+  test::Env env;
+  QVERIFY(env.openDb(driver, false, kFixture));
+  const SqlList list{{"INSERT INTO T (id, v) VALUES (?, ?)", {4, "x"}},
+                     {"INSERT INTO T (id, v) VALUES (?, ?)", {5, "boom"}},
+                     {"INSERT INTO T (id, v) VALUES (?, ?)", {6, "y"}}};
+  QVERIFY(!gfExecSQLList(list, "frm_S_dayReport"));
+  QCOMPARE(env.scalar("SELECT COUNT(*) FROM T").toInt(), 3);
+  QCOMPARE(env.prompts.asked.size(), 1);
+  QVERIFY(env.prompts.asked[0].text.contains("boom refused"));
+  const QByteArray log = env.readFile("202612.err");
+  QCOMPARE(log.count("ERR LOCATION : frm_S_dayReport / "), 1);
+  QVERIFY(log.startsWith("[2026년12월12일 09시30분05초]\r\nERR NO("));
+  // The connection is usable afterwards and nothing is left half-open.
+  QVERIFY(gfExecSQL({"INSERT INTO T (id, v) VALUES (?, ?)", {7, "z"}}, "x"));
+  QCOMPARE(env.scalar("SELECT COUNT(*) FROM T").toInt(), 4);
+}
+
+void TstModDB::listCountDemandsExactRows_data() {
+  QTest::addColumn<QString>("driver");
+  QTest::addColumn<QString>("sql");
+  QTest::addColumn<bool>("ok");
+  for (const char* d : {"QSQLITE", "SQLite3"}) {
+    QTest::addRow("%s delete of no row", d) << d << "DELETE FROM T WHERE id = 99" << false;
+    QTest::addRow("%s update of two rows", d) << d << "UPDATE T SET v = 'q' WHERE n = 10" << false;
+    QTest::addRow("%s insert of one row", d) << d << "INSERT INTO T (id, v) VALUES (8, 'q')" << true;
+  }
+}
+
+void TstModDB::listCountDemandsExactRows() {
+  QFETCH(QString, driver);
+  QFETCH(QString, sql);
+  QFETCH(bool, ok);
+  test::Env env;
+  QVERIFY(env.openDb(driver, false, kFixture));
+  // A first statement that does its one row, so a rollback is visible.
+  const SqlList list{{"UPDATE T SET v = 'first' WHERE id = 3"}, {sql}};
+  QCOMPARE(gfExecSQLListCount(list, "frm_S_jakupjisi_list", 1), ok);
+  QCOMPARE(env.scalar("SELECT v FROM T WHERE id = 3").toString(), ok ? QString("first") : QString());
+  QVERIFY(env.prompts.asked.isEmpty());
+  QCOMPARE(env.readFile("202612.err"),
+           ok ? QByteArray() : QByteArray("ERR LOCATION : frm_S_jakupjisi_list / \r\n\r\n\r\n"));
+}
+
+void TstModDB::statementExpectRowsInPlainList() {
+  QFETCH(QString, driver);
+  test::Env env;
+  QVERIFY(env.openDb(driver, false, kFixture));
+  // A compare-and-set that finds its row already moved on fails the whole save.
+  SqlList list{{"UPDATE T SET n = 5 WHERE n = 10"},
+               {"UPDATE T SET v = 'done' WHERE id = ? AND v = ?", {1, "stale"}, 1}};
+  QVERIFY(!gfExecSQLList(list, "loc"));
+  QCOMPARE(env.scalar("SELECT COUNT(*) FROM T WHERE n = 10").toInt(), 2);
+  list[1].binds = {1, "a"};
+  QVERIFY(gfExecSQLList(list, "loc"));
+  QCOMPARE(env.scalar("SELECT v FROM T WHERE id = 1").toString(), QString("done"));
+}
+
+void TstModDB::readsGiveTheirEmptyForms() {
+  QFETCH(QString, driver);
+  test::Env env;
+  QVERIFY(env.openDb(driver, false, kFixture));
+  const QVariant none = gfGetValue({"SELECT v FROM T WHERE id = ?", {99}}, "loc");
+  QVERIFY(none.isValid());
+  QCOMPARE(none.toString(), QString());
+  const QVariant null = gfGetValue({"SELECT v FROM T WHERE id = 3"}, "loc");
+  QVERIFY(null.isValid());
+  QCOMPARE(null.toString(), QString());
+  QCOMPARE(gfGetValue({"SELECT n FROM T WHERE id = 1"}, "loc").toInt(), 10);
+
+  QCOMPARE(gfGetRow({"SELECT v, n FROM T WHERE id = 99"}, "loc"), QVariantList{QString()});
+  const QVariantList row = gfGetRow({"SELECT v, n, v FROM T WHERE id = 3"}, "loc");
+  QCOMPARE(row.size(), 3);
+  QVERIFY(row[0].isNull());
+  QCOMPARE(row[1].toInt(), 20);
+
+  Recordset rs;
+  QVERIFY(!gfOpenRS({"SELECT id FROM T WHERE id > 99"}, rs, "loc"));
+  QVERIFY(rs.isOpen());
+  QVERIFY(rs.eof());
+  QVERIFY(gfOpenRS({"SELECT id, v FROM T ORDER BY id"}, rs, "loc"));
+  QCOMPARE(rs.recordCount(), 3);
+  QCOMPARE(rs.text("V"), QString("a"));
+  rs.moveNext();
+  QCOMPARE(rs.value(0).toInt(), 2);
+  QVERIFY(env.prompts.asked.isEmpty());
+
+  // Failures: an empty list, an invalid value, false with a closed result; each reported.
+  QCOMPARE(gfGetRow({"SELECT nope FROM T"}, "loc"), QVariantList());
+  QVERIFY(!gfGetValue({"SELECT nope FROM T"}, "loc").isValid());
+  QVERIFY(!gfOpenRS({"SELECT nope FROM T"}, rs, "loc"));
+  QVERIFY(!rs.isOpen());
+  QCOMPARE(env.prompts.asked.size(), 3);
+}
+
+void TstModDB::boundValuesStoredVerbatim() {
+  QFETCH(QString, driver);
+  test::Env env;
+  QVERIFY(env.openDb(driver, false, kFixture));
+  const QString nasty = "O'Neil -- ; DROP TABLE T; 작업 '";
+  QVERIFY(gfExecSQL({"INSERT INTO T (id, v) VALUES (?, ?)", {10, nasty}}, "loc"));
+  QCOMPARE(gfGetValue({"SELECT v FROM T WHERE id = ?", {10}}, "loc").toString(), nasty);
+  QCOMPARE(env.scalar("SELECT COUNT(*) FROM T").toInt(), 4);
+}
+
+void TstModDB::closedConnectionReconnectsSilently() {
+  test::Env env;
+  QVERIFY(env.openDb("QSQLITE", false, kFixture));
+  gAdoCn().reset();
+  QVERIFY(!gAdoCn().isOpen());
+  QCOMPARE(gfGetValue({"SELECT COUNT(*) FROM T"}, "loc").toInt(), 3);
+  gAdoCn().reset();
+  QVERIFY(gfExecSQL({"DELETE FROM T WHERE id = 1"}, "loc"));
+  QVERIFY(env.prompts.asked.isEmpty());
+}
+
+void TstModDB::failedReconnectionAsksAndFails() {
+  test::Env env;
+  QVERIFY(env.openDb("QSQLITE", false, kFixture));
+  gAdoCn().reset();
+  gDBName = "GONE";  // the database is no longer where the settings say
+  env.prompts.answer({Answer::Ok, Answer::Cancel});
+  QVERIFY(!gfExecSQL({"DELETE FROM T"}, "frm_S_dayReport"));
+  QCOMPARE(env.prompts.asked.size(), 2);
+  QVERIFY(env.prompts.asked[0].text.startsWith("데이타베이스를 OPEN 할수 없습니다.\nCAUSE - "));
+  QCOMPARE(env.prompts.asked[1].text, QString("데이터베이스와의 접속이 끊여졌습니다.\n재시도 하시겠습니까?"));
+  QCOMPARE(env.prompts.asked[1].buttons, PromptButtons::RetryCancel);
+  // The next call reconnects without a question once the database is back.
+  gDBName = "MES_TEST";
+  env.prompts.asked.clear();
+  QCOMPARE(gfGetValue({"SELECT COUNT(*) FROM T"}, "loc").toInt(), 3);
+  QVERIFY(env.prompts.asked.isEmpty());
+}
+
+void TstModDB::failedBeginRunsNothing() {
+  test::Env env;
+  QVERIFY(env.openDb("QSQLITE", false, kFixture));
+  QVERIFY(env.exec("BEGIN"));  // a transaction that cannot be begun again
+  QVERIFY(!gfExecSQL({"DELETE FROM T"}, "loc"));
+  QCOMPARE(env.scalar("SELECT COUNT(*) FROM T").toInt(), 3);
+  QVERIFY(env.exec("ROLLBACK"));
+}
+
+void TstModDB::documentNumbers_data() {
+  QTest::addColumn<QString>("driver");
+  QTest::addColumn<QStringList>("stored");
+  QTest::addColumn<QString>("expected");
+  for (const char* d : {"QSQLITE", "SQLite3"}) {
+    QTest::addRow("%s first of the day", d) << d << QStringList{"20261211005"} << "20261212001";
+    QTest::addRow("%s after the highest", d)
+        << d << QStringList{"20261212002", "20261212007", "20261213001"} << "20261212008";
+  }
+}
+
+void TstModDB::documentNumbers() {
+  QFETCH(QString, driver);
+  QFETCH(QStringList, stored);
+  QFETCH(QString, expected);
+  test::Env env;
+  QVERIFY(env.openDb(driver, false, {"CREATE TABLE D (num TEXT)"}));
+  for (const QString& s : stored) QVERIFY(env.exec("INSERT INTO D VALUES ('" + s + "')"));
+  QString drawn;
+  QVERIFY(gfExecSQLTx("loc", [&](SqlTx& tx) -> std::optional<SqlList> {
+    auto n = gfNextDocNo(tx, "D", "num", "20261212");
+    if (!n) return std::nullopt;
+    drawn = *n;
+    return SqlList{{"INSERT INTO D VALUES (?)", {*n}}};
+  }));
+  QCOMPARE(drawn, expected);
+  QCOMPARE(env.scalar("SELECT COUNT(*) FROM D WHERE num = ?", {expected}).toInt(), 1);
+}
+
+void TstModDB::documentNumbersRunOutInsteadOfWrapping() {
+  test::Env env;
+  QVERIFY(env.openDb("QSQLITE", false, {"CREATE TABLE D (num TEXT)", "INSERT INTO D VALUES ('20261212999')"}));
+  const bool ok = gfExecSQLTx("loc", [&](SqlTx& tx) -> std::optional<SqlList> {
+    auto n = gfNextDocNo(tx, "D", "num", "20261212");
+    if (!n) return std::nullopt;
+    return SqlList{{"INSERT INTO D VALUES (?)", {*n}}};
+  });
+  QVERIFY(!ok);
+  QCOMPARE(env.scalar("SELECT COUNT(*) FROM D").toInt(), 1);
+}
+
+void TstModDB::badDriverShowsConnectBox() {
+  test::Env env;
+  gDBDriver = "FreeTDS";
+  gServerIP = "127.0.0.1,1";  // nothing listens on port 1: refused at once
+  gDBUser = "u";
+  gDBPwd = "never-shown";
+  gDBName = "MES";
+  QVERIFY(!gfDBConnect());
+  QCOMPARE(env.prompts.asked.size(), 1);
+  const PromptRequest& box = env.prompts.asked[0];
+  QVERIFY(box.text.startsWith("데이타베이스를 OPEN 할수 없습니다.\nCAUSE - "));
+  QVERIFY(!box.text.contains("never-shown"));
+  QCOMPARE(box.title, QString("VORAD_VORNA"));
+  QCOMPARE(box.icon, PromptIcon::Warning);
+  QVERIFY(!gAdoCn().isOpen());
+}
+
+QTEST_MAIN(TstModDB)
+#include "tst_moddb.moc"

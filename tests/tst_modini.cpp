@@ -1,0 +1,142 @@
+// conf.ini rules: names without case, one line changed in place, every other byte kept,
+// trimmed values cut at 254, defaults only for what is missing, owner-only new files.
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+#include "TestSupport.h"
+#include "startup/ModBas.h"
+#include "startup/Modini.h"
+
+using namespace mes;
+
+class TstModini : public QObject {
+  Q_OBJECT
+ private slots:
+  void readRules_data();
+  void readRules();
+  void writeKeepsOtherBytes();
+  void writeAddsKeyAfterItsSectionAndNewSection();
+  void newFileIsOwnerOnly();
+  void unwritableFileFailsQuietly();
+  void startRewritesEightKeysAndKeepsTheRest();
+  void missingDefaultsWritesNothing();
+  void readConfigDefaults();
+};
+
+void TstModini::readRules_data() {
+  QTest::addColumn<QByteArray>("file");
+  QTest::addColumn<QString>("section");
+  QTest::addColumn<QString>("key");
+  QTest::addColumn<QString>("expected");
+  const QByteArray f =
+      "; plant settings\r\n[db_setting]\r\n dbname = OTHER \r\nIMIP=10.1.2.3,1433\r\n"
+      "PW2=ab;cd#x\r\nEMPTY=\r\n[DB_SETTING]\r\nDBNAME=SECOND\r\n[Other]\r\nK=a = b\r\n";
+  QTest::newRow("case-insensitive names, trimmed") << f << "DB_SETTING" << "DBNAME" << "OTHER";
+  QTest::newRow("comma kept") << f << "DB_SETTING" << "IMIP" << "10.1.2.3,1433";
+  QTest::newRow("semicolon and hash kept") << f << "DB_SETTING" << "pw2" << "ab;cd#x";
+  QTest::newRow("empty value is not the default") << f << "DB_SETTING" << "EMPTY" << "";
+  QTest::newRow("text after the first equals") << f << "other" << "k" << "a = b";
+  QTest::newRow("missing key gives default") << f << "DB_SETTING" << "DBUSER" << "<default>";
+  QTest::newRow("missing section gives default") << f << "FTP_SETTING" << "FTPPort" << "<default>";
+  QTest::newRow("missing file gives default") << QByteArray() << "DB_SETTING" << "DBNAME" << "<default>";
+  QTest::newRow("LF line ends") << QByteArray("[A]\nk=v\n") << "a" << "K" << "v";
+  const QByteArray longValue = "[A]\r\nk=  " + QByteArray(300, 'x') + "  \r\n";
+  QTest::newRow("cut to 254") << longValue << "A" << "k" << QString(254, QLatin1Char('x'));
+}
+
+void TstModini::readRules() {
+  QFETCH(QByteArray, file);
+  QFETCH(QString, section);
+  QFETCH(QString, key);
+  QFETCH(QString, expected);
+  test::Env env;
+  if (!file.isNull()) env.writeFile("conf.ini", file);
+  QCOMPARE(profile::readString(env.path("conf.ini"), section, key, "<default>"), expected);
+}
+
+void TstModini::writeKeepsOtherBytes() {
+  test::Env env;
+  const QByteArray before = "; comment\r\n[db_setting]\r\nDbName=OLD\r\nIMIP=10.1.2.3,1433\r\n\r\n[WORK_INFO]\r\nWorkCd=W1\r\n";
+  env.writeFile("conf.ini", before);
+  QVERIFY(profile::writeString(env.path("conf.ini"), "DB_SETTING", "DBNAME", "MES_VORNA"));
+  QCOMPARE(env.readFile("conf.ini"),
+           QByteArray("; comment\r\n[db_setting]\r\nDbName=MES_VORNA\r\nIMIP=10.1.2.3,1433\r\n\r\n[WORK_INFO]\r\nWorkCd=W1\r\n"));
+}
+
+void TstModini::writeAddsKeyAfterItsSectionAndNewSection() {
+  test::Env env;
+  env.writeFile("conf.ini", "[DB_SETTING]\nDBNAME=A\n\n[WORK_INFO]\nWorkCd=W1");
+  QVERIFY(profile::writeString(env.path("conf.ini"), "db_setting", "DBUSER", "u"));
+  QVERIFY(profile::writeString(env.path("conf.ini"), "FTP_SETTING", "FTPPort", "21"));
+  QCOMPARE(env.readFile("conf.ini"),
+           QByteArray("[DB_SETTING]\nDBNAME=A\nDBUSER=u\n\n[WORK_INFO]\nWorkCd=W1\n[FTP_SETTING]\nFTPPort=21\n"));
+}
+
+void TstModini::newFileIsOwnerOnly() {
+  test::Env env;
+  QVERIFY(profile::writeString(env.path("conf.ini"), "DB_SETTING", "DBPWD", "secret"));
+  QCOMPARE(env.readFile("conf.ini"), QByteArray("[DB_SETTING]\r\nDBPWD=secret\r\n"));
+  QCOMPARE(QFile::permissions(env.path("conf.ini")) &
+               (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup | QFileDevice::WriteOther),
+           QFileDevice::Permissions());
+}
+
+void TstModini::unwritableFileFailsQuietly() {
+  test::Env env;
+  // A folder where the file should be cannot be written over, even as root.
+  QVERIFY(QDir(env.home()).mkdir("conf.ini"));
+  QVERIFY(!profile::writeString(env.path("conf.ini"), "DB_SETTING", "DBNAME", "X"));
+  gsWriteDefaultConfig();
+  gsReadConfig();
+  QCOMPARE(gDBName, QString("None"));
+}
+
+void TstModini::startRewritesEightKeysAndKeepsTheRest() {
+  test::Env env;
+  env.writeFile("defaults.ini",
+                "[DB_SETTING]\nDBNAME=MES_VORNA\nDBUSER=mesuser\nDBPWD=pw;1}\nIMIP=10.0.0.5,1433\n"
+                "[FTP_SETTING]\nFTPServer=10.0.0.6,13579\nFTPPort=21\nFTPUser=ftp\nFTPPass=ftppw\n");
+  env.writeFile("conf.ini",
+                "[DB_SETTING]\r\nDBNAME=OTHER_DB\r\nCOMGB=  C1  \r\n[WORK_INFO]\r\nWorkCd=W9\r\nIPADDRESS=10.10.1.21\r\n");
+  gsWriteDefaultConfig();
+  gsReadConfig();
+  QCOMPARE(gDBName, QString("MES_VORNA"));
+  QCOMPARE(gDBUser, QString("mesuser"));
+  QCOMPARE(gDBPwd, QString("pw;1}"));
+  QCOMPARE(gServerIP, QString("10.0.0.5,1433"));
+  QCOMPARE(gComGb, QString("C1"));
+  QCOMPARE(gWorkCd, QString("W9"));
+  QCOMPARE(gFTPServer, QString("10.0.0.6,13579"));
+  QCOMPARE(gFTPPort, 21);
+  QCOMPARE(gFTPUser, QString("ftp"));
+  QCOMPARE(gFTPPass, QString("ftppw"));
+  const QByteArray conf = env.readFile("conf.ini");
+  QVERIFY(conf.startsWith("[DB_SETTING]\r\nDBNAME=MES_VORNA\r\nCOMGB=  C1  \r\nDBUSER=mesuser\r\n"));
+  QVERIFY(conf.contains("[WORK_INFO]\r\nWorkCd=W9\r\nIPADDRESS=10.10.1.21\r\n"));
+}
+
+void TstModini::missingDefaultsWritesNothing() {
+  test::Env env;
+  env.writeFile("conf.ini", "[DB_SETTING]\r\nDBNAME=KEEP\r\n");
+  gsWriteDefaultConfig();
+  QCOMPARE(env.readFile("conf.ini"), QByteArray("[DB_SETTING]\r\nDBNAME=KEEP\r\n"));
+  // A defaults file that lacks a key skips only that key.
+  env.writeFile("defaults.ini", "[DB_SETTING]\nDBUSER=u\n");
+  gsWriteDefaultConfig();
+  QCOMPARE(env.readFile("conf.ini"), QByteArray("[DB_SETTING]\r\nDBNAME=KEEP\r\nDBUSER=u\r\n"));
+}
+
+void TstModini::readConfigDefaults() {
+  test::Env env;
+  env.writeFile("conf.ini", "[FTP_SETTING]\nFTPPort=abc\n");
+  gsReadConfig();
+  QCOMPARE(gDBName, QString("None"));
+  QCOMPARE(gDBUser, QString("None"));
+  QCOMPARE(gDBPwd, QString());
+  QCOMPARE(gFTPPort, 0);
+  QCOMPARE(gDBDriver, QString("FreeTDS"));
+}
+
+QTEST_GUILESS_MAIN(TstModini)
+#include "tst_modini.moc"

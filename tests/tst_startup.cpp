@@ -1,0 +1,206 @@
+// The start-up: single copy, conf.ini rewrite, the version table against a local HTTP server
+// and the real updater hand-over, the connection failure boxes, and the road to the main screen.
+#include <QFile>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
+#include <QTest>
+
+#include "TestSupport.h"
+#include "startup/DbScript.h"
+#include "startup/FrmSplash.h"
+#include "startup/ModBas.h"
+#include "startup/VersionCheck.h"
+
+using namespace mes;
+
+namespace {
+
+// Answers every GET with one fixed response, or never answers at all.
+class HttpFixture : public QTcpServer {
+ public:
+  explicit HttpFixture(QByteArray body, int status = 200, bool silent = false)
+      : body_(std::move(body)), status_(status), silent_(silent) {
+    listen(QHostAddress::LocalHost, 0);
+    connect(this, &QTcpServer::newConnection, this, [this] {
+      while (QTcpSocket* s = nextPendingConnection()) {
+        connect(s, &QTcpSocket::readyRead, s, [this, s] {
+          if (!s->readAll().contains("\r\n\r\n") || silent_) return;
+          s->write("HTTP/1.1 " + QByteArray::number(status_) + " X\r\nContent-Length: " +
+                   QByteArray::number(body_.size()) + "\r\nConnection: close\r\n\r\n" + body_);
+          s->disconnectFromHost();
+        });
+      }
+    });
+  }
+  QString base() const { return QStringLiteral("http://127.0.0.1:%1/VORNA/").arg(serverPort()); }
+
+ private:
+  QByteArray body_;
+  int status_;
+  bool silent_;
+};
+
+const QString kFailure = QStringLiteral("서버에 접속할 수 없습니다. 확인하여 주시기 바랍니다.\r\n시스템을 종료합니다.");
+
+void writeUpdater(test::Env& env) {
+  env.writeFile("update", "#!/bin/sh\necho started > \"$(dirname \"$0\")/updater-ran\"\n");
+  QFile::setPermissions(env.path("update"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+void writeDefaults(test::Env& env, const QString& updateBase, const QString& extra = {}) {
+  env.writeFile("defaults.ini", ("[DB_SETTING]\nDBNAME=MES_TEST\nDBUSER=u\nDBPWD=p\nIMIP=127.0.0.1,1433\nDRIVER=QSQLITE\n"
+                                 "[FTP_SETTING]\nFTPServer=f,13579\nFTPPort=21\nFTPUser=x\nFTPPass=y\n"
+                                 "[UPDATE]\nURL=" + updateBase + "\nTIMEOUT=1\n" + extra)
+                                    .toUtf8());
+}
+
+}  // namespace
+
+class TstStartup : public QObject {
+  Q_OBJECT
+ private slots:
+  void val_data();
+  void val();
+  void versionTable_data();
+  void versionTable();
+  void secondCopyTouchesNothing();
+  void unreachableDatabaseEndsAfterTwoBoxes();
+  void roadToTheMainScreen();
+};
+
+void TstStartup::val_data() {
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<double>("expected");
+  QTest::newRow("plain") << "1.9" << 1.9;
+  QTest::newRow("trailing zero") << "1.10" << 1.1;
+  QTest::newRow("blanks skipped") << "  1 . 5x" << 1.5;
+  QTest::newRow("sign and exponent") << "-2e2" << -200.0;
+  QTest::newRow("error page") << "<html>404</html>" << 0.0;
+  QTest::newRow("empty") << "" << 0.0;
+  QTest::newRow("trailing line end") << "2.0\r\n" << 2.0;
+}
+
+void TstStartup::val() {
+  QFETCH(QString, text);
+  QFETCH(double, expected);
+  QCOMPARE(version::val(text), expected);
+}
+
+void TstStartup::versionTable_data() {
+  QTest::addColumn<QByteArray>("local");   // null: no local file
+  QTest::addColumn<QByteArray>("server");  // null: unreachable; "<silent>": never answers
+  QTest::addColumn<bool>("updater");
+  QTest::addColumn<QString>("outcome");  // proceed, update, failure
+  QTest::newRow("1.10 against 1.9") << QByteArray("1.10") << QByteArray("1.9") << true << "update";
+  QTest::newRow("2 against 2.0") << QByteArray("2") << QByteArray("2.0") << true << "proceed";
+  QTest::newRow("newer local") << QByteArray("3,\"x\"\r\n") << QByteArray("2.5") << true << "proceed";
+  QTest::newRow("quoted field") << QByteArray(" \"1.5\",x") << QByteArray("1.6") << true << "update";
+  QTest::newRow("no local file") << QByteArray() << QByteArray("0.1") << true << "update";
+  QTest::newRow("no local file, unreachable") << QByteArray() << QByteArray() << true << "failure";
+  QTest::newRow("zero-length local") << QByteArray("") << QByteArray("1.0") << true << "failure";
+  QTest::newRow("error page") << QByteArray("1.0") << QByteArray("<html>") << true << "proceed";
+  QTest::newRow("newer, no updater") << QByteArray("1.0") << QByteArray("2.0") << false << "failure";
+  QTest::newRow("server never answers") << QByteArray("1.0") << QByteArray("<silent>") << true << "failure";
+}
+
+void TstStartup::versionTable() {
+  QFETCH(QByteArray, local);
+  QFETCH(QByteArray, server);
+  QFETCH(bool, updater);
+  QFETCH(QString, outcome);
+  test::Env env;
+  std::unique_ptr<HttpFixture> http;
+  QString base = "http://127.0.0.1:1/VORNA/";  // nothing listens there
+  if (!server.isNull()) {
+    http = std::make_unique<HttpFixture>(server, 200, server == "<silent>");
+    base = http->base();
+  }
+  writeDefaults(env, base);
+  if (!local.isNull()) env.writeFile("VORNA_pnversion.txt", local);
+  if (updater) writeUpdater(env);
+
+  FrmSplash splash(FrmSplash::systemHooks());
+  const bool went = splash.Form_Load();
+  QCOMPARE(went, outcome == "proceed");
+  QCOMPARE(splash.Timer1->isActive(), outcome == "proceed");
+  if (outcome == "update") {
+    QCOMPARE(env.terminated, QList<int>{0});
+    QVERIFY(env.prompts.asked.isEmpty());
+    QTRY_VERIFY(QFile::exists(env.path("updater-ran")));
+  } else if (outcome == "failure") {
+    QCOMPARE(env.terminated, QList<int>{1});
+    QCOMPARE(env.prompts.asked.size(), 1);
+    QCOMPARE(env.prompts.asked[0].text, kFailure);
+    QCOMPARE(env.prompts.asked[0].title, QString("에러"));
+    QCOMPARE(env.prompts.asked[0].icon, PromptIcon::Critical);
+    QVERIFY(!QFile::exists(env.path("updater-ran")));
+  }
+  // Nothing about the version check is logged.
+  QVERIFY(!QFile::exists(env.path("202612.err")));
+}
+
+void TstStartup::secondCopyTouchesNothing() {
+  test::Env env;
+  writeDefaults(env, "http://127.0.0.1:1/VORNA/");
+  env.writeFile("conf.ini", "[DB_SETTING]\r\nDBNAME=OTHER\r\n");
+  QVERIFY(acquireInstanceLock(env.home()));  // the copy that is already running
+  FrmSplash splash(FrmSplash::systemHooks());
+  QVERIFY(!splash.Form_Load());
+  QCOMPARE(env.prompts.asked.size(), 1);
+  QCOMPARE(env.prompts.asked[0].text, QString("이미 실행중입니다."));
+  QCOMPARE(env.prompts.asked[0].title, QString("알림"));
+  QCOMPARE(env.prompts.asked[0].icon, PromptIcon::Information);
+  QCOMPARE(env.terminated, QList<int>{0});
+  QCOMPARE(env.readFile("conf.ini"), QByteArray("[DB_SETTING]\r\nDBNAME=OTHER\r\n"));
+}
+
+void TstStartup::unreachableDatabaseEndsAfterTwoBoxes() {
+  test::Env env;
+  HttpFixture http("1.0");
+  writeDefaults(env, http.base());  // names an embedded database that does not exist
+  env.writeFile("VORNA_pnversion.txt", "1.0");
+  bool mainOpened = false;
+  FrmSplash::Hooks hooks = FrmSplash::systemHooks();
+  hooks.openMainScreen = [&] { mainOpened = true; };
+  auto* splash = new FrmSplash(hooks);
+  QVERIFY(splash->Form_Load());
+  splash->Timer1_Timer();
+  QCOMPARE(env.prompts.asked.size(), 2);
+  QVERIFY(env.prompts.asked[0].text.startsWith("데이타베이스를 OPEN 할수 없습니다."));
+  QCOMPARE(env.prompts.asked[1].text, kFailure);
+  QCOMPARE(env.terminated, QList<int>{1});
+  QVERIFY(!mainOpened);
+  delete splash;
+}
+
+void TstStartup::roadToTheMainScreen() {
+  test::Env env;
+  HttpFixture http("1.0");
+  writeDefaults(env, http.base());
+  env.writeFile("VORNA_pnversion.txt", "1.0");
+  QString error;
+  QVERIFY2(applySqlScripts(env.path("MES_TEST.sqlite"), {test::schemaFile()}, &error), qPrintable(error));
+  env.writeFile("conf.ini", "; kept\r\n[DB_SETTING]\r\nDBNAME=WRONG\r\nCOMGB=A\r\n[WORK_INFO]\r\nWorkCd=W\r\n");
+  bool mainOpened = false;
+  FrmSplash::Hooks hooks = FrmSplash::systemHooks();
+  hooks.openMainScreen = [&] { mainOpened = true; };
+  QPointer<FrmSplash> splash = new FrmSplash(hooks);
+  QVERIFY(splash->Form_Load());
+  QCOMPARE(gDBName, QString("MES_TEST"));
+  QCOMPARE(gComGb, QString("A"));
+  QCOMPARE(gWorkCd, QString("W"));
+  const QByteArray conf = env.readFile("conf.ini");
+  QVERIFY(conf.startsWith("; kept\r\n[DB_SETTING]\r\nDBNAME=MES_TEST\r\nCOMGB=A\r\nDBUSER=u\r\n"));
+  QVERIFY(conf.contains("[WORK_INFO]\r\nWorkCd=W\r\n"));
+  // The timer's tick, about a second later.
+  QTRY_VERIFY_WITH_TIMEOUT(mainOpened, 3000);
+  QVERIFY(env.prompts.asked.isEmpty());
+  QVERIFY(env.terminated.isEmpty());
+  QVERIFY(gAdoCn().isOpen());
+  QTRY_VERIFY(splash.isNull());
+  QVERIFY(!QFile::exists(env.path("202612.err")));
+}
+
+QTEST_MAIN(TstStartup)
+#include "tst_startup.moc"
