@@ -20,3 +20,5 @@ frm_S_jakupjisi_list* frm_S_jakupjisi_list::instance() {
   if (!screen) screen = new frm_S_jakupjisi_list();
   return screen;
 }
+
+void frm_S_jakupjisi_list::btnFind_Click() {}
