@@ -1,0 +1,162 @@
+#include "ProcessInspection.h"
+
+#include <QLocale>
+#include <cmath>
+
+#include "startup/ModBas.h"
+#include "toolkit/Clock.h"
+#include "startup/AppContext.h"
+
+namespace mes::inspection {
+
+namespace {
+
+constexpr int kMinutesPerDay = 24 * 60;
+
+const QString kResultTable = QStringLiteral("S_GONGJUNGTEST_RESULT");
+const QString kNumberColumn = QStringLiteral("Gongjung_Test_Num");
+
+const QString kItemSql = QStringLiteral(
+    "\nINSERT INTO S_GONGJUNGTEST_RESULT_SUB"
+    "\n    (seq, OP_SEQ_SUB, Gongjung_Test_Num, Gongjung_Test_Num_SUB, Gongjung_Test_Date,"
+    "\n     Gongjung_Test_ID, product_code, Testlist_code, Bad_Qty, Test_Price, Test_Fin,"
+    "\n     last_date, last_time, user_id)"
+    "\nVALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+
+const QString kHeaderSql = QStringLiteral(
+    "\nINSERT INTO S_GONGJUNGTEST_RESULT"
+    "\n    (seq, OP_SEQ_SUB, Gongjung_Test_Num, Gongjung_Test_Date, Gongjung_Test_ID, product_code,"
+    "\n     Test_Start, Test_End, Test_Time, Test_Su, Qty, Bad_Qty, Test_Price, bigo,"
+    "\n     last_date, last_time, user_id)"
+    "\nVALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+
+const QString kReleaseSql = QStringLiteral(
+    "\nUPDATE B_JAKUPJISI_MASTER"
+    "\nSET end_yn = ?"
+    "\nWHERE seq = ? AND end_yn = ?");
+
+const QString kStatusSql = QStringLiteral("\nSELECT end_yn FROM B_JAKUPJISI_MASTER\nWHERE seq = ?");
+
+// An empty label is a null string, which a driver binds as NULL; the tables have always held
+// empty text there.
+QVariant text(const QString& s) { return s.isNull() ? QVariant(QStringLiteral("")) : QVariant(s); }
+
+}  // namespace
+
+std::optional<int> clockMinutes(const QString& hhmm) {
+  const QTime t = QTime::fromString(hhmm.trimmed(), QStringLiteral("HH:mm"));
+  if (!t.isValid()) return std::nullopt;
+  return t.hour() * 60 + t.minute();
+}
+
+int inspectionMinutes(const QString& startHHMM, const QString& endHHMM) {
+  const auto start = clockMinutes(startHHMM);
+  const auto end = clockMinutes(endHHMM);
+  if (!start || !end) return 0;
+  int minutes = *end - *start;
+  if (minutes < 0) minutes += kMinutesPerDay;
+  return minutes;
+}
+
+double itemPrice(double hourlyRate, int minutes) { return hourlyRate * minutes / 60.0; }
+
+double labelNumber(const QString& text) {
+  bool ok = false;
+  const double v = QLocale::c().toDouble(text.trimmed(), &ok);
+  return ok && std::isfinite(v) ? v : 0.0;
+}
+
+QVariant numberValue(double value) {
+  const double v = QString::number(value, 'g', 15).toDouble();
+  if (v == std::floor(v) && std::fabs(v) < 1e15) return QVariant(qint64(v));
+  return QVariant(v);
+}
+
+Totals inspectionTotals(double inspected, const QList<double>& badQuantities) {
+  Totals t;
+  for (double b : badQuantities) t.bad += b;
+  t.good = inspected - t.bad;
+  return t;
+}
+
+bool badExceedsInspected(double inspected, double bad) {
+  return std::llround(bad * 1e6) > std::llround(inspected * 1e6);
+}
+
+QString completionMark(const QString& answer) {
+  return answer.trimmed().compare(kMarkOk, Qt::CaseInsensitive) == 0 ? kMarkOk : QStringLiteral("");
+}
+
+QString inspectionLot(const QDate& day, const QString& processCode) {
+  return day.toString(QStringLiteral("yyyyMMdd")) + QLatin1Char('/') + processCode;
+}
+
+std::optional<QString> lsGetTestNum(SqlTx& tx, const QDate& day) {
+  // Drawn under the transaction's write lock: a second terminal waits for this save to end
+  // before it reads the day's highest number.
+  return gfNextDocNo(tx, kResultTable, kNumberColumn, day.toString(QStringLiteral("yyyyMMdd")));
+}
+
+SqlList inspectionRows(const Inspection& in, const QString& number, const QDateTime& now) {
+  const QString day = now.toString(QStringLiteral("yyyy-MM-dd"));
+  const QString endTime = now.toString(QStringLiteral("HH:mm"));
+  const QString lastTime = now.toString(QStringLiteral("HHmmss"));
+  const int minutes = inspectionMinutes(in.startTime, endTime);
+
+  SqlList list;
+  double total = 0;
+  for (int i = 0; i < in.items.size(); ++i) {
+    const Item& item = in.items[i];
+    const double price = itemPrice(item.rate, minutes);
+    total += price;
+    const QString sub = number.left(11) + QStringLiteral("%1").arg(i + 1, 3, 10, QLatin1Char('0'));
+    list.append(SqlStatement(
+        kItemSql, {text(in.seq), text(in.runNo), number, sub, day, text(in.inspectorNo),
+                   text(in.productCode), text(item.itemCode), numberValue(item.badQty),
+                   numberValue(price), completionMark(item.mark), day, lastTime, text(gUserID)}));
+  }
+  list.append(SqlStatement(
+      kHeaderSql, {text(in.seq), text(in.runNo), number, day, text(in.inspectorNo),
+                   text(in.productCode), text(in.startTime), endTime, minutes,
+                   numberValue(in.inspected), numberValue(in.good), numberValue(in.bad),
+                   numberValue(total), QStringLiteral(""), day, lastTime, text(gUserID)}));
+  return list;
+}
+
+SqlStatement releaseOrder(const QString& seq) {
+  return SqlStatement(kReleaseSql, {status::kDone, text(seq), status::kWaitingForInspection}, 1);
+}
+
+void lsTestStockPosting(SqlList& list, const QString& productCode, const QString& seq,
+                        const QString& runNo, double good, const QString& postingDate,
+                        const QString& productKind, const QString& processCode) {
+  Q_UNUSED(productCode);
+  Q_UNUSED(runNo);
+  Q_UNUSED(good);
+  Q_UNUSED(postingDate);
+  Q_UNUSED(productKind);
+  Q_UNUSED(processCode);
+  list.append(releaseOrder(seq));
+}
+
+SaveOutcome saveInspection(const Inspection& in) {
+  if (badExceedsInspected(in.inspected, in.bad)) return SaveOutcome::Refused;
+  const QDateTime now = clock().now();
+  const QString day = now.toString(QStringLiteral("yyyy-MM-dd"));
+  const bool saved = gfExecSQLTx(kCaption, [&](SqlTx& tx) -> std::optional<SqlList> {
+    const auto number = lsGetTestNum(tx, now.date());
+    if (!number) return std::nullopt;
+    SqlList list = inspectionRows(in, *number, now);
+    lsTestStockPosting(list, in.productCode, in.seq, in.runNo, in.good, day, in.productKind,
+                       in.processCode);
+    return list;
+  });
+  if (saved) return SaveOutcome::Saved;
+  // A release that met no order in '3' rolls back without a box of its own; tell that apart
+  // from a failure the data access has already shown.
+  const QVariant st = gfGetValue(SqlStatement(kStatusSql, {text(in.seq)}), kCaption);
+  if (st.isValid() && st.toString() != status::kWaitingForInspection) return SaveOutcome::NotWaiting;
+  return SaveOutcome::Failed;
+}
+
+}  // namespace mes::inspection
