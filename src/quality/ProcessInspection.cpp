@@ -3,9 +3,11 @@
 #include <QLocale>
 #include <cmath>
 
+#include "production/RunCloseOut.h"
+#include "production/StockPosting.h"
+#include "startup/AppContext.h"
 #include "startup/ModBas.h"
 #include "toolkit/Clock.h"
-#include "startup/AppContext.h"
 
 namespace mes::inspection {
 
@@ -36,10 +38,6 @@ const QString kReleaseSql = QStringLiteral(
     "\nWHERE seq = ? AND end_yn = ?");
 
 const QString kStatusSql = QStringLiteral("\nSELECT end_yn FROM B_JAKUPJISI_MASTER\nWHERE seq = ?");
-
-// An empty label is a null string, which a driver binds as NULL; the tables have always held
-// empty text there.
-QVariant text(const QString& s) { return s.isNull() ? QVariant(QStringLiteral("")) : QVariant(s); }
 
 }  // namespace
 
@@ -87,8 +85,8 @@ QString completionMark(const QString& answer) {
   return answer.trimmed().compare(kMarkOk, Qt::CaseInsensitive) == 0 ? kMarkOk : QStringLiteral("");
 }
 
-QString inspectionLot(const QDate& day, const QString& processCode) {
-  return day.toString(QStringLiteral("yyyyMMdd")) + QLatin1Char('/') + processCode;
+QString inspectionLot(const QString& postingDate, const QString& processCode) {
+  return QString(postingDate).remove(QLatin1Char('-')) + QLatin1Char('/') + processCode;
 }
 
 std::optional<QString> lsGetTestNum(SqlTx& tx, const QDate& day) {
@@ -110,33 +108,35 @@ SqlList inspectionRows(const Inspection& in, const QString& number, const QDateT
     const double price = itemPrice(item.rate, minutes);
     total += price;
     const QString sub = number.left(11) + QStringLiteral("%1").arg(i + 1, 3, 10, QLatin1Char('0'));
-    list.append(SqlStatement(
-        kItemSql, {text(in.seq), text(in.runNo), number, sub, day, text(in.inspectorNo),
-                   text(in.productCode), text(item.itemCode), numberValue(item.badQty),
-                   numberValue(price), completionMark(item.mark), day, lastTime, text(gUserID)}));
+    list.append(stock::textStatement(
+        kItemSql, {in.seq, in.runNo, number, sub, day, in.inspectorNo, in.productCode, item.itemCode,
+                   numberValue(item.badQty), numberValue(price), completionMark(item.mark), day,
+                   lastTime, gUserID}));
   }
-  list.append(SqlStatement(
-      kHeaderSql, {text(in.seq), text(in.runNo), number, day, text(in.inspectorNo),
-                   text(in.productCode), text(in.startTime), endTime, minutes,
-                   numberValue(in.inspected), numberValue(in.good), numberValue(in.bad),
-                   numberValue(total), QStringLiteral(""), day, lastTime, text(gUserID)}));
+  list.append(stock::textStatement(
+      kHeaderSql, {in.seq, in.runNo, number, day, in.inspectorNo, in.productCode, in.startTime,
+                   endTime, minutes, numberValue(in.inspected), numberValue(in.good),
+                   numberValue(in.bad), numberValue(total), QString(), day, lastTime, gUserID}));
   return list;
 }
 
 SqlStatement releaseOrder(const QString& seq) {
-  return SqlStatement(kReleaseSql, {status::kDone, text(seq), status::kWaitingForInspection}, 1);
+  return stock::textStatement(
+      kReleaseSql, {order_status::kDone, seq, order_status::kAwaitingInspection}, 1);
 }
 
 void lsTestStockPosting(SqlList& list, const QString& productCode, const QString& seq,
                         const QString& runNo, double good, const QString& postingDate,
                         const QString& productKind, const QString& processCode) {
-  Q_UNUSED(productCode);
-  Q_UNUSED(runNo);
-  Q_UNUSED(good);
-  Q_UNUSED(postingDate);
-  Q_UNUSED(productKind);
-  Q_UNUSED(processCode);
   list.append(releaseOrder(seq));
+  // The receipts the end of the run held back for the inspection, of the inspected good quantity
+  // of all the order's runs, under the run that was open when the inspection began.
+  const QString lot = inspectionLot(postingDate, processCode);
+  const QString doc = stock::runDocNo(runNo);
+  gsAddStockMovement(list, stock::Ledger::WorkInProcess, stock::Side::Receipt, stock::kind::kWipReceipt,
+                     productCode, lot, good, postingDate, doc, runNo);
+  if (productKind == stock::kFinishedProduct)
+    gsAddFinishedGoodsReceipt(list, productCode, lot, good, postingDate, doc, runNo, runNo);
 }
 
 SaveOutcome saveInspection(const Inspection& in) {
@@ -154,8 +154,8 @@ SaveOutcome saveInspection(const Inspection& in) {
   if (saved) return SaveOutcome::Saved;
   // A release that met no order in '3' rolls back without a box of its own; tell that apart
   // from a failure the data access has already shown.
-  const QVariant st = gfGetValue(SqlStatement(kStatusSql, {text(in.seq)}), kCaption);
-  if (st.isValid() && st.toString() != status::kWaitingForInspection) return SaveOutcome::NotWaiting;
+  const QVariant st = gfGetValue(stock::textStatement(kStatusSql, {in.seq}), kCaption);
+  if (st.isValid() && st.toString() != order_status::kAwaitingInspection) return SaveOutcome::NotWaiting;
   return SaveOutcome::Failed;
 }
 

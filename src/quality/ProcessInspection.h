@@ -30,22 +30,13 @@ inline const QString kRegNo = QStringLiteral("등록자사번");
 inline const QString kRegName = QStringLiteral("등록자");
 }  // namespace col
 
-// Work-order status codes (end_yn) the inspection reads and writes.
-namespace status {
-inline const QString kWaitingForInspection = QStringLiteral("3");
-inline const QString kDone = QStringLiteral("4");
-}  // namespace status
-
 // The inspection keypad's answers that are not numbers.
 inline const QString kMarkOk = QStringLiteral("OK");
 inline const QString kMarkNg = QStringLiteral("NG");
 
-inline const QString kSaved = QStringLiteral("저장이 완료되었습니다.");
 // Shown instead of saving when the bad quantities add up to more than the inspected quantity:
 // the good quantity would be negative and would be taken out of stock.
 inline const QString kBadExceedsInspected = QStringLiteral("불량수량 합계가 검사수량보다 많습니다.");
-// The order is no longer waiting for inspection (another terminal released or changed it).
-inline const QString kSaveFailed = QStringLiteral("저장 실패");
 
 // Minutes since midnight of an "HH:MM" clock time; nullopt when it is no such time.
 std::optional<int> clockMinutes(const QString& hhmm);
@@ -98,8 +89,9 @@ struct Inspection {
   QList<Item> items;
 };
 
-// The lot the inspected good quantity is received under: the day of saving and the process.
-QString inspectionLot(const QDate& day, const QString& processCode);
+// The lot the inspected good quantity is received under: the day of saving ("yyyy-MM-dd") as
+// "yyyyMMdd", "/" and the process.
+QString inspectionLot(const QString& postingDate, const QString& processCode);
 
 // The next inspection number of that day ("yyyyMMdd" + 3 digits), drawn inside the saving
 // transaction; nullopt fails the save (a failed query never stores an empty number).
