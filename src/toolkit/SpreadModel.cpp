@@ -281,7 +281,7 @@ bool SpreadModel::setText(int col, int row, const QString& content) {
     QString* cell = headerCell(col, row);
     if (!cell) return false;
     *cell = content;
-    emit headerDataChanged(Qt::Horizontal, 0, std::max(0, maxCols() - 1));
+    if (maxCols() > 0) emit headerDataChanged(Qt::Horizontal, 0, maxCols() - 1);
     emit layoutSettingsChanged();
     return true;
   }

@@ -308,6 +308,14 @@ void SpreadView::keyPressEvent(QKeyEvent* event) {
   QTableView::keyPressEvent(event);
 }
 
+void SpreadView::focusInEvent(QFocusEvent* event) {
+  const bool none = !currentIndex().isValid();
+  QTableView::focusInEvent(event);
+  // Qt makes the first cell current when a grid takes the focus without one; on these screens
+  // only the worker's touch chooses a row (a touch sets its own cell right after this).
+  if (none) selectionModel()->clearCurrentIndex();
+}
+
 void SpreadView::moveDown() {
   const QModelIndex i = currentIndex();
   if (i.isValid() && i.row() + 1 < sheet_->rowCount()) setCurrentIndex(i.sibling(i.row() + 1, i.column()));

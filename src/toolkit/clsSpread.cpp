@@ -53,7 +53,7 @@ int clsSpread::SetbindRS(const SqlStatement& argSql, const QString& argCaption) 
     pointer::normal();
     return -99;
   }
-  pointer::busy();
+  pointer::busy();  // the connection procedure sets the pointer back when it is done
   // The whole result is fetched before the grid changes, so a failure keeps the old rows and
   // the new ones appear in one step however many there are.
   const QSqlDatabase db = gAdoCn().database();
@@ -508,7 +508,7 @@ void clsSpread::reportDuplicate(int row) {
 bool clsSpread::DuplicateChk(const QString& argColID, int argRow) {
   const SpreadModel* s = sheet();
   const int col = s->colFromId(argColID);
-  if (col == kNoColumn) return false;
+  if (col == kNoColumn || argRow < 1 || argRow > s->maxRows()) return false;
   const QString needle = s->text(col, argRow);
   int hit = s->search(col, 0, argRow - 1, needle);
   if (hit == -1) hit = s->search(col, argRow, s->maxRows(), needle);
@@ -521,7 +521,7 @@ bool clsSpread::DuplicateChk2(const QString& argColID, const QString& argColID2,
   const SpreadModel* s = sheet();
   const int col = s->colFromId(argColID);
   const int col2 = s->colFromId(argColID2);
-  if (col == kNoColumn || col2 == kNoColumn) return false;
+  if (col == kNoColumn || col2 == kNoColumn || argRow < 1 || argRow > s->maxRows()) return false;
   const QString first = s->text(col, argRow);
   const QString second = s->text(col2, argRow);
   for (int hit = s->search(col, 0, s->maxRows(), first); hit != -1; hit = s->search(col, hit, s->maxRows(), first)) {

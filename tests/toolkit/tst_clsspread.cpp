@@ -1,6 +1,9 @@
 // The grid wrapper on a grid of its own: column layout that holds for later rows, text against
 // value by cell type, locks and colours with their precedence, row-state marks and row checks,
 // header rows and joins, and the Delete key.
+#include <QApplication>
+#include <QLineEdit>
+#include <QSignalSpy>
 #include <QTest>
 
 #include "TestSupport.h"
@@ -72,6 +75,7 @@ class TstClsSpread : public QObject {
   void searchesByMark();
   void deleteKey_data();
   void deleteKey();
+  void workerEditsRaiseChange();
 };
 
 void TstClsSpread::columnSettingsHoldForLaterRows() {
@@ -131,7 +135,15 @@ void TstClsSpread::setInitStartsFromEmpty() {
   g.ss.setMaxRows(3);
   QCOMPARE(g.CS1.GetText(1, 3), QString());
   QCOMPARE(g.back(1, 3), color::White);
+  // Taking the focus chooses no row: only a touch does.
+  g.ss.show();
+  QVERIFY(QTest::qWaitForWindowActive(&g.ss));
+  g.ss.setFocus(Qt::TabFocusReason);
+  QVERIFY(g.ss.hasFocus());
   QCOMPARE(g.ss.ActiveRow(), 0);
+  QTest::mouseClick(g.ss.viewport(), Qt::LeftButton, {}, g.ss.visualRect(g.at(2, 2)).center());
+  QCOMPARE(g.ss.ActiveRow(), 2);
+  QCOMPARE(g.ss.ActiveCol(), 2);
 }
 
 void TstClsSpread::headerRowsAndJoins() {
@@ -531,6 +543,51 @@ void TstClsSpread::deleteKey() {
   QTest::keyClick(&g.ss, Qt::Key_Delete);
   QCOMPARE(g.CS1.GetValue(1, 1), after);
   QCOMPARE(g.CS1.TextWithColID("e", 1), QString("keep"));
+}
+
+void TstClsSpread::workerEditsRaiseChange() {
+  Grid g;
+  g.CS1.SetInit(0, 3, 35, 0, 12, true, true, false);
+  g.CS1.SetColType(1, "수량", {.argColID = "수량", .argCellType = TypeNumber, .argDecPlaces = 0});
+  g.CS1.SetColType(2, "비고", {.argColID = "비고", .argLock = true});
+  g.CS1.SetColType(3, "출력", {.argColID = "출력", .argCellType = TypeButton, .argLock = true});
+  g.ss.setMaxRows(3);
+  g.CS1.SetCellText("출력", -1, QStringLiteral("출력"));
+  QSignalSpy changes(&g.ss, &SpreadView::Change);
+  QSignalSpy buttons(&g.ss, &SpreadView::ButtonClicked);
+  // Writes by program never raise Change: a screen's handler would re-enter itself.
+  g.CS1.ValueWithColID("수량", 1, 7);
+  g.CS1.SetCellText("수량", 2, "8");
+  g.CS1.CopyRow(1);
+  QCOMPARE(changes.count(), 0);
+  QCOMPARE(g.CS1.TextWithColID("출력", 4), QString());
+  QCOMPARE(g.at(3, 4).data(SpreadModel::ButtonTextRole).toString(), QString("출력"));
+
+  g.ss.show();
+  QVERIFY(QTest::qWaitForWindowActive(&g.ss));
+  g.ss.setFocus();
+  g.CS1.SetFocus(1, 3);
+  // Typing replaces the cell's content; Enter keeps it and moves to the cell below.
+  // (Keys go where a keyboard sends them: to whatever has the focus, the editor once it opens.)
+  for (const char key : QByteArray("1250")) QTest::keyClick(QApplication::focusWidget(), key);
+  QVERIFY(g.ss.isEditing());
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  QVERIFY(!g.ss.isEditing());
+  QCOMPARE(g.CS1.ValueWithColID("수량", 3), QString("1250"));
+  QCOMPARE(g.CS1.TextWithColID("수량", 3), QString("1,250"));
+  QCOMPARE(changes.count(), 1);
+  QCOMPARE(changes[0], QVariantList({1, 3}));
+  QCOMPARE(g.ss.ActiveRow(), 4);
+  // A locked cell takes no typing.
+  g.CS1.SetFocus(2, 1);
+  QTest::keyClicks(&g.ss, "x");
+  QVERIFY(!g.ss.isEditing());
+  QCOMPARE(g.CS1.TextWithColID("비고", 1), QString());
+
+  QTest::mouseClick(g.ss.viewport(), Qt::LeftButton, {}, g.ss.visualRect(g.at(3, 2)).center());
+  QCOMPARE(buttons.count(), 1);
+  QCOMPARE(buttons[0], QVariantList({3, 2}));
+  QCOMPARE(changes.count(), 1);
 }
 
 QTEST_MAIN(TstClsSpread)
