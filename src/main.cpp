@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "startup/AppContext.h"
+#include "quality/QualityDialogs.h"
 #include "startup/FrmSplash.h"
 #include "toolkit/Clock.h"
 #include "toolkit/Prompts.h"
@@ -20,6 +21,7 @@ int main(int argc, char* argv[]) {
 
   mes::DialogPrompter prompts;
   mes::registerToolkitDialogs();
+  mes::registerQualityDialogs();
   mes::Clock clock;
   mes::AppContext& ctx = mes::app();
   // The program folder is the executable's, unless the environment names another.

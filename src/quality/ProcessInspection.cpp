@@ -1,6 +1,5 @@
 #include "ProcessInspection.h"
 
-#include <QLocale>
 #include <cmath>
 
 #include "production/RunCloseOut.h"
@@ -8,6 +7,7 @@
 #include "startup/AppContext.h"
 #include "startup/ModBas.h"
 #include "toolkit/Clock.h"
+#include "toolkit/SpreadModel.h"
 
 namespace mes::inspection {
 
@@ -58,14 +58,10 @@ int inspectionMinutes(const QString& startHHMM, const QString& endHHMM) {
 
 double itemPrice(double hourlyRate, int minutes) { return hourlyRate * minutes / 60.0; }
 
-double labelNumber(const QString& text) {
-  bool ok = false;
-  const double v = QLocale::c().toDouble(text.trimmed(), &ok);
-  return ok && std::isfinite(v) ? v : 0.0;
-}
+double labelNumber(const QString& text) { return spread::parseNumber(text).value_or(0.0); }
 
 QVariant numberValue(double value) {
-  const double v = QString::number(value, 'g', 15).toDouble();
+  const double v = spread::plainNumber(value).toDouble();
   if (v == std::floor(v) && std::fabs(v) < 1e15) return QVariant(qint64(v));
   return QVariant(v);
 }

@@ -3,7 +3,7 @@
 // releases only an order that waits for inspection.
 #include <QTest>
 
-#include "../production/RunFixture.h"
+#include "InspectionFixture.h"
 #include "TestSupport.h"
 #include "quality/ProcessInspection.h"
 
@@ -12,17 +12,8 @@ using namespace mes::inspection;
 
 namespace {
 
-// 도장 of SF-2002, a part that needs process inspection.
-const test::DemoRun kPaintedRun{"20261212002001", "20261212012001", "SF-2002", "P20",
-                                "E201",           "반제품",         "1",       "콘솔 커버 (도장)"};
-
-// The order's runs have ended: it waits for inspection with 50 good pieces.
-QStringList waitingSql(const test::DemoRun& r) {
-  return test::startRunSql(r) +
-         QStringList{QStringLiteral("UPDATE B_JAKUPJISI_MASTER SET end_yn = '3', Qty = 50, "
-                                    "Bad_Qty = 0 WHERE seq = '%1'")
-                         .arg(r.orderSeq)};
-}
+using test::kPaintedRun;
+using test::waitingSql;
 
 Inspection inspectionOf(const test::DemoRun& r, QList<Item> items, double inspected = 50) {
   Inspection in;

@@ -1,0 +1,17 @@
+#include "QualityDialogs.h"
+
+#include "frm_S_jaju_employee.h"
+#include "toolkit/Prompts.h"
+
+namespace mes {
+
+void registerQualityDialogs() {
+  DialogPrompter::registerDialog(inspectorpicker::kKind, [](const PromptRequest& r) {
+    frm_S_jaju_employee w;
+    w.lblRework = r.args.value(inspectorpicker::kArgRework).toString();
+    w.exec();
+    return w.answer();
+  });
+}
+
+}  // namespace mes
