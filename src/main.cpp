@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <unistd.h>
 
+#include "production/ProductionDialogs.h"
 #include "startup/AppContext.h"
 #include "startup/FrmSplash.h"
 #include "toolkit/Clock.h"
@@ -24,6 +25,7 @@ int main(int argc, char* argv[]) {
   const QString home = qEnvironmentVariable("MES_HOME");
   ctx.homeDir = QDir(home.isEmpty() ? QApplication::applicationDirPath() : home).absolutePath();
   ctx.prompter = &prompts;
+  mes::registerProductionDialogs();
   ctx.clock = &clock;
   // "At once": no further handler runs and nothing is saved.
   ctx.terminate = [](int code) {

@@ -1,6 +1,8 @@
 #include "ProductionDialogs.h"
 
 #include "TimePickers.h"
+#include "frm_S_employee.h"
+#include "frm_S_lot_select.h"
 #include "toolkit/Prompts.h"
 
 namespace mes {
@@ -28,6 +30,19 @@ QStringList split(const QString& answer) {
 void registerProductionDialogs() {
   DialogPrompter::registerDialog(TimePicker::startKind().windowName, runTimePicker<frm_S_starttime>);
   DialogPrompter::registerDialog(TimePicker::endKind().windowName, runTimePicker<frm_S_endtime>);
+  DialogPrompter::registerDialog(lotpicker::kKind, [](const PromptRequest& r) {
+    frm_S_lot_select w(r.args.value(lotpicker::kArgMaterial).toString(),
+                       r.args.value(lotpicker::kArgLot).toString(),
+                       r.args.value(lotpicker::kArgRun).toString());
+    w.exec();
+    return w.answer();
+  });
+  DialogPrompter::registerDialog(workerpicker::kKind, [](const PromptRequest& r) {
+    frm_S_employee w(r.args.value(workerpicker::kArgRun).toString(),
+                     r.args.value(workerpicker::kArgProcess).toString());
+    w.exec();
+    return w.answer();
+  });
 }
 
 }  // namespace mes

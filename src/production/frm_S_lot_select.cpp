@@ -1,8 +1,16 @@
 #include "frm_S_lot_select.h"
 
 #include <QLocale>
+#include <QPushButton>
+#include <QScreen>
 
 #include "ProductionDialogs.h"
+#include "startup/AppContext.h"
+#include "startup/ModBas.h"
+#include "toolkit/Clock.h"
+#include "toolkit/TouchButton.h"
+#include "toolkit/Twips.h"
+#include "toolkit/clsSpread.h"
 
 namespace mes::lotpicker {
 
@@ -47,3 +55,95 @@ SqlStatement lotListQuery(const QString& material, const QString& today) {
 }
 
 }  // namespace mes::lotpicker
+
+// ---------------------------------------------------------------------------------------------
+// The window
+
+namespace {
+using namespace mes;
+const QString kColProduct = QStringLiteral("품번코드");
+const QString kColPumbun = QStringLiteral("품번");
+const QString kColLot = QStringLiteral("LOT NO");
+const QString kColStock = QStringLiteral("수량");
+constexpr unsigned kBackColour = 0xE39613;
+}  // namespace
+
+frm_S_lot_select::frm_S_lot_select(const QString& material, const QString& lot, const QString& run,
+                                   QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint),
+      lblProduct_code(material),
+      lbl_lot_no(lot),
+      lblOp_seq_sub(run) {
+  setObjectName(lotpicker::kKind);
+  setModal(true);
+  resize(twips(11550), twips(10215));
+  setAutoFillBackground(true);
+  QPalette pal = palette();
+  pal.setColor(QPalette::Window, winColor(kBackColour));
+  setPalette(pal);
+
+  ss = new spread::SpreadView(this);
+  ss->setObjectName(QStringLiteral("ss"));
+  ss->setGeometry(twipsRect(120, 120, 11310, 8400));
+  QFont buttonFont(QStringLiteral("NanumGothic"), 16, QFont::Bold);
+  btn_Query = new TouchButton(QStringLiteral("전체조회"), this);
+  btn_Query->setFont(buttonFont);
+  btn_Query->setGeometry(twipsRect(120, 8700, 3600, 1320));
+  cmdSave = new QPushButton(QStringLiteral("저장"), this);
+  cmdSave->setObjectName(QStringLiteral("cmdSave"));
+  cmdSave->setFont(buttonFont);
+  cmdSave->setGeometry(twipsRect(5880, 8700, 2700, 1320));
+  Command14 = new QPushButton(QStringLiteral("닫기"), this);
+  Command14->setObjectName(QStringLiteral("Command14"));
+  Command14->setFont(buttonFont);
+  Command14->setGeometry(twipsRect(8730, 8700, 2700, 1320));
+  connect(btn_Query, &QPushButton::clicked, this, &frm_S_lot_select::lsLotQuery);
+  connect(cmdSave, &QPushButton::clicked, this, &frm_S_lot_select::cmdSave_Click);
+  connect(Command14, &QPushButton::clicked, this, &frm_S_lot_select::Command14_Click);
+
+  // The load: centred on the screen, the list laid out and filled.
+  if (const QScreen* s = screen()) move(s->availableGeometry().center() - rect().center());
+  CS1 = new clsSpread(this);
+  CS1->Spr(ss);
+  lsLotSpreadInit();
+  lsLotQuery();
+}
+
+void frm_S_lot_select::lsLotSpreadInit() {
+  CS1->SetInit(0, 4, 40, 2, 16, true, true, false, QStringLiteral("1"), true);
+  auto col = [](const QString& id, int width, bool hidden) {
+    SprColType c;
+    c.argColID = id;
+    c.argColWidth = width;
+    c.argCellTag = QString();
+    c.argCellType = spread::TypeEdit;
+    c.argHalign = spread::AlignLeft;
+    c.argColHidden = hidden;
+    c.argLock = true;
+    return c;
+  };
+  CS1->SetColType(1, kColProduct, col(kColProduct, 15, true));
+  CS1->SetColType(2, kColPumbun, col(kColPumbun, 20, false));
+  CS1->SetColType(3, kColLot, col(kColLot, 30, false));
+  SprColType stock = col(kColStock, 15, false);
+  stock.argCellType = spread::TypeNumber;
+  stock.argDecPlaces = 2;
+  stock.argShowSep = true;
+  stock.argHalign = spread::AlignCentre;
+  CS1->SetColType(4, kColStock, stock);
+}
+
+void frm_S_lot_select::lsLotQuery() {
+  gBindResult = CS1->SetbindRS(lotpicker::lotListQuery(lblProduct_code, mes::clock().today()),
+                               lotpicker::kKind);
+}
+
+void frm_S_lot_select::cmdSave_Click() {
+  const int r = ss->ActiveRow();
+  if (r < 1 || r > ss->MaxRows()) return;
+  const QString lot = CS1->TextWithColID(kColLot, r);
+  if (lot.isEmpty()) return;
+  const double stock = spread::parseNumber(CS1->ValueWithColID(kColStock, r)).value_or(0.0);
+  answer_ = lotpicker::LotChoice{lot, stock}.toAnswer();
+  accept();
+}

@@ -46,7 +46,7 @@ inline const QStringList kPlant = {
 };
 
 // An order and its run as the start of a run leaves them: order end_yn '2', a run row with its
-// start moment and no quantities.
+// start moment, no end, 0 minutes and no quantities (numbers quoted, as the start writes them).
 inline QStringList startedRun(const QString& equipment = QStringLiteral("E01"),
                               const QString& endYn = QStringLiteral("2")) {
   return {
@@ -57,10 +57,11 @@ inline QStringList startedRun(const QString& equipment = QStringLiteral("E01"),
           .arg(kOrder, equipment, endYn),
       QStringLiteral(
           "INSERT INTO P_SANGSAN_MASTER (Prod_no, Seq, Op_Seq, Op_Seq_sub, Process_Code, "
-          "Equipment_Code, Product_Code, JisiQty, Qty, Bad_Qty, Sdate, Stime, JISI_DATE, "
-          "jakup_Date, employee_Su, employee_No) VALUES "
-          "('20240105003', '%1', '20240105001', '%2', 'P100', '%3', 'P', 500, 0, 0, "
-          "'2024-01-05', '13:45', '2024-01-05', '2024-01-05', 2, 'E0001')")
+          "Equipment_Code, Product_Code, JisiQty, Qty, Bad_Qty, Sdate, Stime, Edate, Etime, Min, "
+          "JISI_DATE, jakup_Date, employee_Su, employee_No, Last_date, Last_time, User_id) VALUES "
+          "('20240105003', '%1', '20240105001', '%2', 'P100', '%3', 'P', '500', '0', '0', "
+          "'2024-01-05', '13:45', '', '', '0', '2024-01-05', '2024-01-05', '2', 'E0001', "
+          "'2024-01-05', '134500', '')")
           .arg(kOrder, kRun, equipment),
   };
 }
