@@ -3,6 +3,9 @@
 #include <QSqlDatabase>
 
 #include "DayReportRules.h"
+#include "RunCloseOut.h"
+#include "StockPosting.h"
+#include "toolkit/SpreadModel.h"
 #include "startup/ModFN.h"
 
 namespace mes::dayreport {
@@ -34,10 +37,7 @@ QString numberText(const QVariant& v) {
   if (v.isNull()) return QString();
   const std::optional<double> n = labelNumber(v.toString());
   if (!n) return v.toString();
-  QString s = QString::number(roundQuantity(*n), 'f', 6);
-  while (s.endsWith(QLatin1Char('0'))) s.chop(1);
-  if (s.endsWith(QLatin1Char('.'))) s.chop(1);
-  return s;
+  return spread::plainNumber(stock::round6(*n));
 }
 
 std::optional<RunRecord> loadRun(const QString& run, const QString& equipment) {
@@ -91,7 +91,7 @@ std::optional<RunRecord> loadRun(const QString& run, const QString& equipment) {
               "\nAND B_JAK.equipment_code = ?"
               "\nORDER BY P_SAN.idx DESC") +
           d.limit(1),
-      {run, status::kRunning, status::kWaitingInspection, equipment});
+      {run, order_status::kRunning, order_status::kAwaitingInspection, equipment});
   Recordset rs;
   if (!gfOpenRS(st, rs, kCaption)) return std::nullopt;
   auto text = [&](int f) { return rs.text(f); };
@@ -197,14 +197,15 @@ OrderTotals readOrderTotals(TickReader& reader, const QString& orderSeq) {
 }
 
 SqlStatement runTextUpdate(const QString& column, const QString& text, const QString& run) {
-  // The column comes from the screen's fixed table of fields, never from input.
-  return SqlStatement(QStringLiteral("\nUPDATE P_SANGSAN_MASTER\nSET %1 = ?\nWHERE op_seq_sub = ?")
-                          .arg(column),
-                      {text, run}, 1);
+  // The column comes from the screen's fixed table of fields, never from input. A cleared field
+  // holds empty text, not NULL.
+  return stock::textStatement(
+      QStringLiteral("\nUPDATE P_SANGSAN_MASTER\nSET %1 = ?\nWHERE op_seq_sub = ?").arg(column),
+      {text, run}, 1);
 }
 
 SqlStatement crewSizeUpdate(qint64 crewSize, const QString& run) {
-  return SqlStatement(
+  return stock::textStatement(
       QStringLiteral("\nUPDATE P_SANGSAN_MASTER\nSET employee_su = ?\nWHERE op_seq_sub = ?"),
       {crewSize, run}, 1);
 }

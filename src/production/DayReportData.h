@@ -13,21 +13,6 @@ namespace mes::dayreport {
 inline const QString kCaption = QStringLiteral("생산실적입력");
 inline const QString kFormName = QStringLiteral("frm_S_dayReport");
 
-// Work-order status codes (end_yn) and the texts the work-order list shows for them; the list
-// hands the text over, and the screen's commands compare texts.
-namespace status {
-inline const QString kRegistered = QStringLiteral("1");
-inline const QString kRunning = QStringLiteral("2");
-inline const QString kWaitingInspection = QStringLiteral("3");
-inline const QString kDone = QStringLiteral("4");
-inline const QString kStopped = QStringLiteral("5");
-inline const QString kRegisteredText = QStringLiteral("미완료");
-inline const QString kRunningText = QStringLiteral("진행중");
-inline const QString kWaitingInspectionText = QStringLiteral("검사대기");
-inline const QString kDoneText = QStringLiteral("완료");
-inline const QString kStoppedText = QStringLiteral("작업중단");
-}  // namespace status
-
 // One run joined to its work order, its product, model, worker and process: every value the
 // screen shows or keeps of it, as text (NULL as empty text).
 struct RunRecord {

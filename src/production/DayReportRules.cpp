@@ -1,19 +1,13 @@
 #include "DayReportRules.h"
 
-#include <QLocale>
 #include <cmath>
+
+#include "StockPosting.h"
+#include "toolkit/SpreadModel.h"
 
 namespace mes::dayreport {
 
-std::optional<double> labelNumber(const QString& text) {
-  QString t = text.trimmed();
-  t.remove(QLatin1Char(','));
-  if (t.isEmpty()) return std::nullopt;
-  bool ok = false;
-  const double v = QLocale::c().toDouble(t, &ok);
-  if (!ok || !std::isfinite(v)) return std::nullopt;
-  return v;
-}
+std::optional<double> labelNumber(const QString& text) { return spread::parseNumber(text); }
 
 std::optional<qint64> labelWhole(const QString& text) {
   const std::optional<double> v = labelNumber(text);
@@ -22,13 +16,8 @@ std::optional<qint64> labelWhole(const QString& text) {
   return qint64(std::nearbyint(*v));  // the default rounding mode: halves to even
 }
 
-double roundQuantity(double q) {
-  const double r = std::round(q * 1e6) / 1e6;
-  return r == 0.0 ? 0.0 : r;  // no "-0" in a cell
-}
-
 double inputQuantity(double good, double loadedGood, double bad, double usage) {
-  return roundQuantity((good - loadedGood + bad) * usage);
+  return stock::round6((good - loadedGood + bad) * usage);
 }
 
 qint64 minutesBetween(const QDateTime& from, const QDateTime& to) {

@@ -8,19 +8,15 @@
 
 namespace mes::dayreport {
 
-// A label's text read as a number: blanks around it and thousands separators are allowed;
-// nullopt for empty or non-numeric text.
+// A label's text read as a number (as the grids read theirs); nullopt for empty or other text.
 std::optional<double> labelNumber(const QString& text);
 // The same rounded to a whole number the way the plant's terminal always converted label
 // texts (halves to the even neighbour, so "2.5" gives 2 and "3.5" gives 4).
 std::optional<qint64> labelWhole(const QString& text);
 
-// Quantities are kept to 6 decimals: binary fractions would otherwise turn 100 x 0.29 into
-// 28.999999999999996, and cutting that to whole units at the posting would issue 28, not 29.
-double roundQuantity(double q);
-
 // What a material row of the run consumes: the good quantity only as far as it grew since the
-// run was loaded, the bad quantity in full.
+// run was loaded, the bad quantity in full. Kept to 6 decimals, as every quantity that is later
+// cut to whole units: in binary 100 x 0.29 is 28.999999999999996, which would issue 28, not 29.
 double inputQuantity(double good, double loadedGood, double bad, double usage);
 
 // Whole minutes between two moments, counted as minute boundaries passed (seconds ignored);

@@ -1,6 +1,7 @@
 #include "MaterialGrid.h"
 
 #include "DayReportRules.h"
+#include "StockPosting.h"
 
 namespace mes::material {
 
@@ -43,7 +44,7 @@ bool splitShortLot(Grid& grid, int r) {
   const double input = grid.value(kInput, r);
   if (stock - input >= 0) return false;
   grid.copyRowBelow(r, kLotNo);
-  grid.setValue(kInput, r + 1, dayreport::roundQuantity(input - stock));
+  grid.setValue(kInput, r + 1, stock::round6(input - stock));
   // Row r consumes its lot in full: the stock as copied into the new row, read before the new
   // row's stock is cleared below.
   grid.setValue(kInput, r, grid.value(kLotStock, r + 1));

@@ -18,9 +18,12 @@
 #include "TimePickers.h"
 #include "frm_S_employee.h"
 #include "frm_S_lot_select.h"
+#include "RunCloseOut.h"
 #include "startup/AppContext.h"
+#include "startup/ModBas.h"
 #include "toolkit/Clock.h"
 #include "toolkit/Prompts.h"
+#include "toolkit/ToolkitDialogs.h"
 #include "toolkit/TouchButton.h"
 #include "toolkit/Twips.h"
 #include "toolkit/clsSpread.h"
@@ -37,10 +40,7 @@ enum Field { fSangsanBigo, fEquipmentHistory, fEquipmentBigo, fTemperature, fHum
 const char* const kFieldColumn[kFieldCount] = {"Sangsan_Bigo", "Equipment_History", "Equipment_bigo",
                                                "Temperature",  "Humidity",          "DewPoint"};
 
-// The windows the screen opens besides its own pickers.
-const QString kNotice = QStringLiteral("frm_MSG_001");
-const QString kExitQuestion = QStringLiteral("frm_MSG_002");
-const QString kKeypad = QStringLiteral("frmKey2");
+// The exit question's answer that ends the program.
 const QString kExit = QStringLiteral("Exit");
 // The defect entry answers the total of the defects it saved, empty text when it was closed
 // without saving; the downtime entry's answer means nothing here.
@@ -48,19 +48,6 @@ const QString kDefectEntry = QStringLiteral("frm_S_badqty");
 const QString kDowntimeEntry = QStringLiteral("frm_S_bigadong2");
 
 constexpr unsigned kBackGrey = 0x00E0E0E0;
-
-void notice(const QString& text) {
-  PromptRequest r;
-  r.kind = kNotice;
-  r.text = text;
-  prompter().ask(r);
-}
-
-QString keypad() {
-  PromptRequest r;
-  r.kind = kKeypad;
-  return prompter().ask(r);
-}
 
 // The material grid rules on the screen's grid wrapper.
 class SpreadMaterialGrid : public material::Grid {
@@ -287,6 +274,9 @@ void frm_S_dayReport::buildLayout() {
   connect(btnProcess_test, &QPushButton::clicked, this, &frm_S_dayReport::btnProcess_test_Click);
   connect(btnBigadong, &QPushButton::clicked, this, &frm_S_dayReport::btnBigadong_Click);
   connect(CmdChange, &QPushButton::clicked, this, &frm_S_dayReport::CmdChange_Click);
+  connect(btnEnd, &QPushButton::clicked, this, &frm_S_dayReport::btnEnd_Click);
+  connect(btnStop, &QPushButton::clicked, this, &frm_S_dayReport::btnStop_Click);
+  connect(btnCancel, &QPushButton::clicked, this, &frm_S_dayReport::btnCancel_Click);
   const QPushButton* const saves[kFieldCount] = {CmdSangsan_Bigo_OK, CmdEquipment_History_Ok,
                                                  CmdEquipment_bigo_OK, CmdTemperature_OK,
                                                  CmdHumidity_OK, CmdDewPoint_OK};
@@ -655,9 +645,7 @@ void frm_S_dayReport::btnJakupJisi_Click() {
 void frm_S_dayReport::btnSmall_Click() { showMinimized(); }
 
 void frm_S_dayReport::btnExit_Click() {
-  PromptRequest r;
-  r.kind = kExitQuestion;
-  if (prompter().ask(r) == kExit) app().terminate(0);
+  if (askExit() == kExit) app().terminate(0);
 }
 
 void frm_S_dayReport::btnBigadong_Click() {
@@ -679,11 +667,11 @@ void frm_S_dayReport::CmdChange_Click() {
 
 void frm_S_dayReport::btnProcess_test_Click() {
   if (lblseq.isEmpty()) return;
-  if (lblEnd_Yn == status::kDoneText) {
+  if (lblEnd_Yn == order_status::kDoneText) {
     notice(QStringLiteral("이미 완료된 작업입니다."));
     return;
   }
-  if (lblEnd_Yn == status::kRunningText || lblEnd_Yn == status::kRegisteredText) {
+  if (lblEnd_Yn == order_status::kRunningText || lblEnd_Yn == order_status::kRegisteredText) {
     notice(QStringLiteral("작업이 완료되지 않았습니다."));
     return;
   }
@@ -698,4 +686,89 @@ void frm_S_dayReport::btnProcess_test_Click() {
   // lbl_employee = lblEmployee_name, lblemployee_no, lblOp_seq_sub, lblStTime = the clock
   // "HH:mm", lblProduct_Gubun, lblProcess_code = lblWC_code; then call its lsQuery, show it
   // and hide this screen (which keeps running).
+}
+
+// ---------------------------------------------------------------------------------------------
+// Close-out
+
+closeout::RunOnScreen frm_S_dayReport::runOnScreen() const {
+  closeout::RunOnScreen r;
+  r.runNo = lblOp_seq_sub;
+  r.orderSeq = lbl_jakupjisi_num;
+  r.statusText = lblEnd_Yn;
+  r.orderDate = lblJakupdate->text();
+  r.shiftText = lbl_juya->text();
+  r.productName = lblproduct_name->text();
+  r.productionQty = lblJakup_Cnt->text();
+  r.goodQty = lblOk_Cnt->text();
+  r.badQty = lblBad_Cnt->text();
+  r.minutes = lblMin->text();
+  r.startTime = lblStTime->text();
+  r.crewSize = lblJakupsu->text();
+  r.workerNo = lblemployee_no;
+  r.inspectionFlag = lblGongJung;
+  r.productCode = lblProduct_code;
+  r.processCode = lblWC_code;
+  r.productType = lblProduct_Gubun;
+  r.equipmentCode = lvEquipment_code;
+  r.lotText = txtLot_No->text();
+  r.productionRemark = TxtSangsan_Bigo->toPlainText();
+  r.equipmentHistory = TxtEquipment_History->toPlainText();
+  r.equipmentRemark = TxtEquipment_bigo->toPlainText();
+  r.temperature = txtTemperature->toPlainText();
+  r.humidity = txtHumidity->toPlainText();
+  r.dewPoint = txtDewPoint->toPlainText();
+  for (int row = 1; row <= grid_->rowCount(); ++row)
+    r.materials.append({grid_->text(material::kProductCode, row), grid_->value(material::kInput, row),
+                        grid_->text(material::kLotNo, row)});
+  return r;
+}
+
+bool frm_S_dayReport::confirmed(const closeout::Verdict& v) {
+  switch (v.next) {
+    case closeout::Next::Nothing: return false;
+    case closeout::Next::Notice: notice(v.text); return false;
+    case closeout::Next::Ask: return askYesNo(v.text) == kExit;
+  }
+  return false;
+}
+
+void frm_S_dayReport::backToList() {
+  frm_S_jakupjisi_list* list = frm_S_jakupjisi_list::instance();
+  list->show();
+  list->btnFind_Click();
+}
+
+void frm_S_dayReport::btnEnd_Click() {
+  const closeout::RunOnScreen run = runOnScreen();
+  if (!confirmed(closeout::checkEnd(run))) return;
+  const closeout::Outcome done = closeout::saveEnd(run);
+  if (!done.runLot.isEmpty()) lblLotno = done.runLot;
+  notice(done.message);
+  if (!done.saved) return;
+  Timer2->stop();
+  backToList();
+  Unload();
+}
+
+void frm_S_dayReport::btnStop_Click() {
+  const closeout::RunOnScreen run = runOnScreen();
+  if (!confirmed(closeout::checkStop(run))) return;
+  const closeout::Outcome done = closeout::saveStop(run);
+  notice(done.message);
+  if (!done.saved) return;
+  Timer2->stop();
+  backToList();
+  Unload();
+}
+
+void frm_S_dayReport::btnCancel_Click() {
+  const closeout::RunOnScreen run = runOnScreen();
+  if (!confirmed(closeout::checkCancel(run))) return;
+  const closeout::Outcome done = closeout::saveCancel(run);
+  notice(done.message);
+  if (!done.saved) return;
+  // Hidden, not unloaded: the screen and its timers stay for the next hand-over.
+  backToList();
+  hide();
 }

@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "DayReportData.h"
+#include "RunCloseOut.h"
 
 class QLabel;
 class QLineEdit;
@@ -168,11 +169,17 @@ class frm_S_dayReport : public QWidget {
   void btnProcess_test_Click();
   void btnBigadong_Click();
   void CmdChange_Click();
+  // The close-out of the run: end (unloads the screen), stop (unloads it), cancel (hides it).
+  void btnEnd_Click();
+  void btnStop_Click();
+  void btnCancel_Click();
   // A click on a cell of the material grid (columns and rows from 1).
   void ss_Click(int col, int row);
 
   // The material grid as the rules see it.
   mes::material::Grid& materialGrid();
+  // What the close-out reads of the screen at a click.
+  mes::closeout::RunOnScreen runOnScreen() const;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -188,6 +195,8 @@ class frm_S_dayReport : public QWidget {
   void saveField(int field);
   void clearField(int field);
   void chooseLot(int row);
+  bool confirmed(const mes::closeout::Verdict& v);
+  void backToList();
   QPlainTextEdit* fieldBox(int field) const;
 
   mes::dayreport::TickReader ticks_{mes::dayreport::kCaption};

@@ -5,9 +5,10 @@
 #include <QPushButton>
 
 #include "ProductionDialogs.h"
+#include "StockPosting.h"
 #include "startup/AppContext.h"
 #include "startup/ModBas.h"
-#include "toolkit/Prompts.h"
+#include "toolkit/ToolkitDialogs.h"
 #include "toolkit/TouchButton.h"
 #include "toolkit/Twips.h"
 #include "toolkit/clsSpread.h"
@@ -53,8 +54,8 @@ SqlStatement employeeListQuery(const QString& nameFilter, const QString& numberF
 
 bool storeWorker(const QString& run, const QString& employeeNo) {
   return gfExecSQL(
-      SqlStatement(QStringLiteral("\nUPDATE P_SANGSAN_MASTER\nSET employee_no = ?\nWHERE op_seq_sub = ?"),
-                   {employeeNo, run}, 1),
+      stock::textStatement(QStringLiteral("\nUPDATE P_SANGSAN_MASTER\nSET employee_no = ?\nWHERE op_seq_sub = ?"),
+                           {employeeNo, run}, 1),
       kCaption);
 }
 
@@ -151,7 +152,7 @@ void frm_S_employee::cmdSave_Click() {
   const workerpicker::WorkerChoice choice{CS1->TextWithColID(kColNo, r), CS1->TextWithColID(kColName, r)};
   if (choice.employeeNo.isEmpty()) return;
   if (!workerpicker::storeWorker(lblOp_seq_sub, choice.employeeNo))
-    prompter().ask(PromptRequest{QStringLiteral("frm_MSG_001"), QStringLiteral("저장 실패")});
+    notice(QStringLiteral("저장 실패"));
   answer_ = choice.toAnswer();
   accept();
 }

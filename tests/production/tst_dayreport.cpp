@@ -13,6 +13,7 @@
 #include "production/frm_S_employee.h"
 #include "production/frm_S_lot_select.h"
 #include "toolkit/SpreadView.h"
+#include "toolkit/TouchButton.h"
 #include "toolkit/clsSpread.h"
 #include "workorders/frm_S_jakupjisi_list.h"
 
@@ -105,6 +106,10 @@ class TstDayReport : public QObject {
   void inspectionGate_data();
   void inspectionGate();
   void navigationAndExit();
+  void endOfRun();
+  void endRefusals_data();
+  void endRefusals();
+  void stopAndCancel();
 };
 
 void TstDayReport::handedOverRunShows() {
@@ -337,7 +342,7 @@ void TstDayReport::textFields() {
   // Clear empties the column and the box.
   QTest::mouseClick(clearButton, Qt::LeftButton);
   QCOMPARE(t.notices().last(), QString("취소 완료"));
-  QCOMPARE(t.run(column).toString(), QString());
+  QCOMPARE(t.run(column), QVariant(QString("")));  // empty text, not NULL
   QCOMPARE(text->toPlainText(), QString());
   // The hand-over brings what was stored back into the box.
   text->setPlainText("25.1");
@@ -490,6 +495,111 @@ void TstDayReport::navigationAndExit() {
   QTest::mouseClick(s->btnExit, Qt::LeftButton);
   QCOMPARE(t.env.prompts.asked.last().kind, QString("frm_MSG_002"));
   QCOMPARE(t.env.terminated, QList<int>({0}));
+  delete frm_S_jakupjisi_list::instance();
+}
+
+namespace {
+// Keys the good quantity and chooses a covering lot for every material row.
+void produceWithLots(Screen& t, const QString& good) {
+  t.env.prompts.answer(good);
+  t.s->lblOk_Cnt_Click();
+  const int lot = t.s->ss->GetColFromID(mat::kLotNo);
+  const QStringList lots{"CL-261201-02", "SC-261101-01", "DPL-261208"};
+  for (int r = 1; r <= 3; ++r) {
+    t.env.prompts.answer(lotpicker::LotChoice{lots[r - 1], 1000}.toAnswer());
+    t.s->ss_Click(lot, r);
+  }
+  t.s->Timer1_Timer();
+}
+}  // namespace
+
+void TstDayReport::endOfRun() {
+  Screen t;
+  produceWithLots(t, "50");
+  t.s->txtLot_No->setText("L-7");
+  t.s->TxtSangsan_Bigo->setPlainText("it's done");
+  t.env.prompts.answer("Exit");
+  QTest::mouseClick(t.s->btnEnd, Qt::LeftButton);
+  const int n = int(t.env.prompts.asked.size());
+  QCOMPARE(t.env.prompts.asked[n - 2].kind, QString("frm_MSG_004"));
+  QCOMPARE(t.env.prompts.asked[n - 2].text, QString("작업완료 시 삭제 불가능합니다. 진행하시겠습니까?"));
+  QCOMPARE(t.env.prompts.asked[n - 1].text, QString("저장이 완료되었습니다."));
+  // The product waits for process inspection: the order goes to '3', the materials are issued.
+  QCOMPARE(t.env.scalar("SELECT end_yn FROM B_JAKUPJISI_MASTER WHERE seq = ?", {kOrder}).toString(),
+           QString("3"));
+  QCOMPARE(t.run("Qty").toInt(), 50);
+  QCOMPARE(t.run("lot_no").toString(), QString("L-7"));
+  QCOMPARE(t.run("Sangsan_Bigo").toString(), QString("it's done"));
+  QCOMPARE(t.run("Min").toInt(), 30);
+  QCOMPARE(t.env.scalar("SELECT COUNT(*) FROM S_LOT_HISTORY WHERE ipgo_no_sub = ?", {kRun}).toInt(), 3);
+  QCOMPARE(t.env.scalar("SELECT CULGO_SU FROM S_PRODUCT_STORE WHERE CULGO_NO_SUB = ? AND "
+                        "PRODUCT_CODE = 'RM-3001'",
+                        {kRun})
+               .toInt(),
+           300);
+  // Back to the refreshed list; the screen is gone, the next hand-over builds it afresh.
+  QVERIFY(!frm_S_dayReport::isLoaded());
+  QVERIFY(frm_S_jakupjisi_list::instance()->isVisible());
+  delete frm_S_jakupjisi_list::instance();
+}
+
+void TstDayReport::endRefusals_data() {
+  QTest::addColumn<QString>("good");
+  QTest::addColumn<bool>("lots");
+  QTest::addColumn<QString>("answer");
+  QTest::addColumn<QString>("notice");
+  QTest::newRow("nothing produced") << "" << false << "" << "생산수량이 0입니다.";
+  QTest::newRow("a lot missing") << "50" << false << "" << "LOT NO를 입력하지 않았습니다.";
+  QTest::newRow("question refused") << "50" << true << "Cancel" << "작업완료 시 삭제 불가능합니다. 진행하시겠습니까?";
+}
+
+void TstDayReport::endRefusals() {
+  QFETCH(QString, good);
+  QFETCH(bool, lots);
+  QFETCH(QString, answer);
+  QFETCH(QString, notice);
+  Screen t;
+  if (lots)
+    produceWithLots(t, good);
+  else if (!good.isEmpty()) {
+    t.env.prompts.answer(good);
+    t.s->lblOk_Cnt_Click();
+  }
+  t.env.prompts.answer(answer);
+  QTest::mouseClick(t.s->btnEnd, Qt::LeftButton);
+  QCOMPARE(t.notices().last(), notice);
+  QCOMPARE(t.env.scalar("SELECT end_yn FROM B_JAKUPJISI_MASTER WHERE seq = ?", {kOrder}).toString(),
+           QString("2"));
+  QVERIFY(frm_S_dayReport::isLoaded());
+  QVERIFY(t.s->isVisible());
+}
+
+void TstDayReport::stopAndCancel() {
+  {
+    Screen t;
+    t.s->Timer1_Timer();
+    t.env.prompts.answer("Exit");
+    QTest::mouseClick(t.s->btnStop, Qt::LeftButton);
+    QCOMPARE(t.env.prompts.asked[0].text, QString("진행중인 작업을 중단합니다."));
+    QCOMPARE(t.notices().last(), QString("저장이 완료되었습니다."));
+    QCOMPARE(t.env.scalar("SELECT end_yn FROM B_JAKUPJISI_MASTER WHERE seq = ?", {kOrder}).toString(),
+             QString("5"));
+    QCOMPARE(t.run("Min").toInt(), 30);
+    QVERIFY(!frm_S_dayReport::isLoaded());
+  }
+  {
+    Screen t;
+    t.env.prompts.answer("Exit");
+    QTest::mouseClick(t.s->btnCancel, Qt::LeftButton);
+    QCOMPARE(t.notices().last(), QString("작업취소가 완료되었습니다."));
+    QCOMPARE(t.env.scalar("SELECT end_yn FROM B_JAKUPJISI_MASTER WHERE seq = ?", {kOrder}).toString(),
+             QString("1"));
+    QVERIFY(t.run("Qty").isNull());
+    // Hidden, kept, still ticking.
+    QVERIFY(frm_S_dayReport::isLoaded());
+    QVERIFY(!t.s->isVisible());
+    QVERIFY(t.s->Timer1->isActive());
+  }
   delete frm_S_jakupjisi_list::instance();
 }
 

@@ -109,7 +109,7 @@ void TstTimePickers::closeGivesNoTime() {
 
 void TstTimePickers::registered() {
   registerProductionDialogs();
-  for (const char* kind : {"frm_S_starttime", "frm_S_endtime"})
+  for (const char* kind : {"frm_S_starttime", "frm_S_endtime", "frm_S_lot_select", "frm_S_employee"})
     QVERIFY2(DialogPrompter::hasDialog(kind), kind);
 }
 
