@@ -21,13 +21,13 @@ int main(int argc, char* argv[]) {
 
   mes::DialogPrompter prompts;
   mes::registerToolkitDialogs();
+  mes::registerProductionDialogs();
   mes::Clock clock;
   mes::AppContext& ctx = mes::app();
   // The program folder is the executable's, unless the environment names another.
   const QString home = qEnvironmentVariable("MES_HOME");
   ctx.homeDir = QDir(home.isEmpty() ? QApplication::applicationDirPath() : home).absolutePath();
   ctx.prompter = &prompts;
-  mes::registerProductionDialogs();
   ctx.clock = &clock;
   // "At once": no further handler runs and nothing is saved.
   ctx.terminate = [](int code) {

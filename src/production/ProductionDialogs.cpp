@@ -1,9 +1,12 @@
 #include "ProductionDialogs.h"
 
+#include <QWidget>
+
 #include "TimePickers.h"
 #include "frm_S_employee.h"
 #include "frm_S_lot_select.h"
 #include "toolkit/Prompts.h"
+#include "toolkit/Twips.h"
 
 namespace mes {
 
@@ -26,6 +29,26 @@ QStringList split(const QString& answer) {
   return answer.split(kSeparator);
 }
 }  // namespace PickerAnswer
+
+void paintBackground(QWidget* window, unsigned winColour) {
+  window->setAutoFillBackground(true);
+  QPalette pal = window->palette();
+  pal.setColor(QPalette::Window, winColor(winColour));
+  window->setPalette(pal);
+}
+
+SprColType textColumn(const QString& id, int width, bool hidden, bool locked) {
+  SprColType c;
+  c.argColID = id;
+  c.argColWidth = width;
+  c.argCellTag = QString();
+  c.argCellType = spread::TypeEdit;
+  c.argMaxLength = 60;
+  c.argHalign = spread::AlignLeft;
+  c.argColHidden = hidden;
+  c.argLock = locked;
+  return c;
+}
 
 void registerProductionDialogs() {
   DialogPrompter::registerDialog(TimePicker::startKind().windowName, runTimePicker<frm_S_starttime>);

@@ -5,6 +5,10 @@
 #include <QString>
 #include <QStringList>
 
+#include "toolkit/clsSpread.h"
+
+class QWidget;
+
 namespace mes {
 
 // Registers every picker window of the production screens with the real prompter.
@@ -15,5 +19,12 @@ namespace PickerAnswer {
 QString join(const QStringList& values);
 QStringList split(const QString& answer);
 }  // namespace PickerAnswer
+
+// What the production windows share of their look: a background of the design's colour
+// (a Windows colour number), and the locked text columns of their grids.
+void paintBackground(QWidget* window, unsigned winColour);
+SprColType textColumn(const QString& id, int width, bool hidden, bool locked = true);
+// The pickers' blue.
+inline constexpr unsigned kPickerBlue = 0xE39613;
 
 }  // namespace mes

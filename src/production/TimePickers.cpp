@@ -3,15 +3,12 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "ProductionDialogs.h"
 #include "startup/AppContext.h"
 #include "toolkit/Prompts.h"
 #include "toolkit/Twips.h"
 
 namespace mes {
-
-namespace {
-constexpr unsigned kBackColour = 0xE39613;  // the pickers' blue
-}
 
 const TimePicker::Kind& TimePicker::startKind() {
   static const Kind k{QStringLiteral("frm_S_starttime"), QStringLiteral("시작시간"),
@@ -30,13 +27,9 @@ TimePicker::TimePicker(const Kind& kind, QWidget* parent)
   setObjectName(kind.windowName);
   setModal(true);
   resize(twips(8730), twips(8040));
-  setAutoFillBackground(true);
-  QPalette pal = palette();
-  pal.setColor(QPalette::Window, winColor(kBackColour));
-  setPalette(pal);
+  paintBackground(this, kPickerBlue);
 
-  QFont big(QStringLiteral("NanumGothic"));
-  big.setPointSizeF(27.75);
+  const QFont big = designFont(kGulim, 27.75, false);
 
   auto* frame = new QLabel(this);  // the white frame behind title and entry
   frame->setGeometry(twipsRect(240, 240, 8250, 1800));
@@ -56,9 +49,7 @@ TimePicker::TimePicker(const Kind& kind, QWidget* parent)
   display->setFont(big);
   display->setAlignment(Qt::AlignCenter);
 
-  QFont keyFont(QStringLiteral("NanumGothic"));
-  keyFont.setPointSize(24);
-  keyFont.setBold(true);
+  const QFont keyFont = designFont(kGulim, 24, true);
   auto key = [&](const QString& caption, int col, int row) {
     auto* b = new QPushButton(caption, this);
     b->setFont(keyFont);

@@ -14,6 +14,7 @@
 
 #include "DayReportRules.h"
 #include "MaterialGrid.h"
+#include "ProductionDialogs.h"
 #include "TimeEntry.h"
 #include "TimePickers.h"
 #include "frm_S_employee.h"
@@ -118,14 +119,11 @@ frm_S_dayReport::frm_S_dayReport(QWidget* parent) : QWidget(parent, Qt::Frameles
 
 void frm_S_dayReport::buildLayout() {
   setGeometry(twipsRect(0, 0, 28500, 15600));
-  setAutoFillBackground(true);
-  QPalette pal = palette();
-  pal.setColor(QPalette::Window, winColor(kBackGrey));
-  setPalette(pal);
+  paintBackground(this, kBackGrey);
 
-  QFont captionFont(QStringLiteral("NanumGothic"), 12, QFont::Bold);
-  QFont valueFont(QStringLiteral("NanumGothic"), 16, QFont::Bold);
-  QFont buttonFont(QStringLiteral("NanumGothic"), 16, QFont::Bold);
+  const QFont captionFont = designFont(kGulim, 12, true);
+  const QFont valueFont = designFont(kGulim, 16, true);
+  const QFont& buttonFont = valueFont;
 
   auto touch = [&](const QString& caption, int left, int top, int width, int height) {
     auto* b = new TouchButton(caption, this);
@@ -178,7 +176,7 @@ void frm_S_dayReport::buildLayout() {
 
   // 2. Title band.
   lblWC_name = new QLabel(this);
-  lblWC_name->setFont(QFont(QStringLiteral("NanumGothic"), 22, QFont::Bold));
+  lblWC_name->setFont(designFont(kGulim, 22, true));
   lblWC_name->setAlignment(Qt::AlignCenter);
   lblWC_name->setStyleSheet(QStringLiteral("background: #203050; color: yellow;"));
   lblWC_name->setGeometry(twipsRect(120, 1200, 28260, 840));
@@ -259,12 +257,12 @@ void frm_S_dayReport::buildLayout() {
   btnEnd = touch(QStringLiteral("작업종료"), 24780, 12060, 3600, 1080);
 
   // 5. Equipment band.
-  top = 13260;
+  top = 13200;
   TxtEquipment_History =
       box(QStringLiteral("설비이력"), "TxtEquipment_History", "CmdEquipment_History_Ok",
-          "CmdEquipment_History_D", 120, top - 240, 14040, CmdEquipment_History_Ok, CmdEquipment_History_D);
+          "CmdEquipment_History_D", 120, top, 14040, CmdEquipment_History_Ok, CmdEquipment_History_D);
   TxtEquipment_bigo = box(QStringLiteral("비고(설비이력)"), "TxtEquipment_bigo", "CmdEquipment_bigo_OK",
-                          "CmdEquipment_bigo_D", 14280, top - 240, 14100, CmdEquipment_bigo_OK,
+                          "CmdEquipment_bigo_D", 14280, top, 14100, CmdEquipment_bigo_OK,
                           CmdEquipment_bigo_D);
 
   // Commands.
@@ -293,18 +291,6 @@ void frm_S_dayReport::buildLayout() {
 void frm_S_dayReport::lsSpreadInit() {
   using material::kColumnCount;
   CS1->SetInit(0, kColumnCount, 35, 0, 12, true, true, false, QStringLiteral("1"), true);
-  auto edit = [](const QString& id, int width, bool hidden, bool locked) {
-    SprColType c;
-    c.argColID = id;
-    c.argColWidth = width;
-    c.argCellTag = QString();
-    c.argCellType = sp::TypeEdit;
-    c.argMaxLength = 60;
-    c.argHalign = sp::AlignLeft;
-    c.argColHidden = hidden;
-    c.argLock = locked;
-    return c;
-  };
   auto number = [](const QString& id, bool hidden, bool locked) {
     SprColType c;
     c.argColID = id;
@@ -318,19 +304,19 @@ void frm_S_dayReport::lsSpreadInit() {
     c.argLock = locked;
     return c;
   };
-  CS1->SetColType(1, QStringLiteral("제품코드"), edit(material::kProductCode, 6, true, true));
-  CS1->SetColType(2, QStringLiteral("차종명"), edit(material::kCarName, 12, false, true));
-  CS1->SetColType(3, QStringLiteral("구분"), edit(material::kKind, 8, false, true));
-  CS1->SetColType(4, QStringLiteral("품번"), edit(material::kPumbun, 32, false, true));
-  CS1->SetColType(5, QStringLiteral("Rev.No"), edit(material::kRevNo, 8, true, true));
-  CS1->SetColType(6, QStringLiteral("품명"), edit(material::kProductName, 35, false, true));
-  CS1->SetColType(7, QStringLiteral("usage"), edit(material::kUsage, 7, false, true));
-  SprColType lot = edit(material::kLotNo, 25, false, true);
+  CS1->SetColType(1, QStringLiteral("제품코드"), textColumn(material::kProductCode, 6, true, true));
+  CS1->SetColType(2, QStringLiteral("차종명"), textColumn(material::kCarName, 12, false, true));
+  CS1->SetColType(3, QStringLiteral("구분"), textColumn(material::kKind, 8, false, true));
+  CS1->SetColType(4, QStringLiteral("품번"), textColumn(material::kPumbun, 32, false, true));
+  CS1->SetColType(5, QStringLiteral("Rev.No"), textColumn(material::kRevNo, 8, true, true));
+  CS1->SetColType(6, QStringLiteral("품명"), textColumn(material::kProductName, 35, false, true));
+  CS1->SetColType(7, QStringLiteral("usage"), textColumn(material::kUsage, 7, false, true));
+  SprColType lot = textColumn(material::kLotNo, 25, false, true);
   lot.argPopup = true;
   CS1->SetColType(8, QStringLiteral("LOT NO"), lot);
   CS1->SetColType(9, QStringLiteral("LOT\r\n재고"), number(material::kLotStock, false, true));
   CS1->SetColType(10, QStringLiteral("투입수량"), number(material::kInput, false, false));
-  SprColType unit = edit(material::kUnit, 6, false, true);
+  SprColType unit = textColumn(material::kUnit, 6, false, true);
   unit.argHalign = sp::AlignCentre;
   CS1->SetColType(11, QStringLiteral("단위"), unit);
   CS1->SetColType(12, QStringLiteral("계산수량"), number(material::kComputed, true, false));
@@ -739,36 +725,30 @@ void frm_S_dayReport::backToList() {
   list->btnFind_Click();
 }
 
-void frm_S_dayReport::btnEnd_Click() {
+bool frm_S_dayReport::closeOut(CloseOutCheck check, CloseOutSave save) {
   const closeout::RunOnScreen run = runOnScreen();
-  if (!confirmed(closeout::checkEnd(run))) return;
-  const closeout::Outcome done = closeout::saveEnd(run);
-  if (!done.runLot.isEmpty()) lblLotno = done.runLot;
+  if (!confirmed(check(run))) return false;
+  const closeout::Outcome done = save(run);
+  if (!done.runLot.isEmpty()) lblLotno = done.runLot;  // as posted, saved or not
   notice(done.message);
-  if (!done.saved) return;
-  Timer2->stop();
+  if (!done.saved) return false;
   backToList();
+  return true;
+}
+
+void frm_S_dayReport::btnEnd_Click() {
+  if (!closeOut(closeout::checkEnd, closeout::saveEnd)) return;
+  Timer2->stop();
   Unload();
 }
 
 void frm_S_dayReport::btnStop_Click() {
-  const closeout::RunOnScreen run = runOnScreen();
-  if (!confirmed(closeout::checkStop(run))) return;
-  const closeout::Outcome done = closeout::saveStop(run);
-  notice(done.message);
-  if (!done.saved) return;
+  if (!closeOut(closeout::checkStop, closeout::saveStop)) return;
   Timer2->stop();
-  backToList();
   Unload();
 }
 
 void frm_S_dayReport::btnCancel_Click() {
-  const closeout::RunOnScreen run = runOnScreen();
-  if (!confirmed(closeout::checkCancel(run))) return;
-  const closeout::Outcome done = closeout::saveCancel(run);
-  notice(done.message);
-  if (!done.saved) return;
   // Hidden, not unloaded: the screen and its timers stay for the next hand-over.
-  backToList();
-  hide();
+  if (closeOut(closeout::checkCancel, closeout::saveCancel)) hide();
 }

@@ -197,6 +197,10 @@ class frm_S_dayReport : public QWidget {
   void chooseLot(int row);
   bool confirmed(const mes::closeout::Verdict& v);
   void backToList();
+  // A close-out command: check, confirm, save and tell; on success back to the list.
+  using CloseOutCheck = mes::closeout::Verdict (*)(const mes::closeout::RunOnScreen&);
+  using CloseOutSave = mes::closeout::Outcome (*)(const mes::closeout::RunOnScreen&);
+  bool closeOut(CloseOutCheck check, CloseOutSave save);
   QPlainTextEdit* fieldBox(int field) const;
 
   mes::dayreport::TickReader ticks_{mes::dayreport::kCaption};

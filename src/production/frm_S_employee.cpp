@@ -80,7 +80,7 @@ frm_S_employee::frm_S_employee(const QString& run, const QString& process, QWidg
   setAutoFillBackground(true);
   setBackgroundRole(QPalette::ToolTipBase);
 
-  QFont font(QStringLiteral("NanumGothic"), 16, QFont::Bold);
+  const QFont font = designFont(kGulim, 16, true);
   auto caption = [&](const QString& text, int top) {
     auto* l = new QLabel(text, this);
     l->setFont(font);
@@ -124,20 +124,9 @@ frm_S_employee::frm_S_employee(const QString& run, const QString& process, QWidg
 
 void frm_S_employee::lsEmpSpreadInit() {
   CS1->SetInit(0, 3, 45, 0, 18, true, true, false, QStringLiteral("1"), true);
-  auto col = [](const QString& id, int width, bool hidden) {
-    SprColType c;
-    c.argColID = id;
-    c.argColWidth = width;
-    c.argCellTag = QString();
-    c.argCellType = spread::TypeEdit;
-    c.argHalign = spread::AlignLeft;
-    c.argColHidden = hidden;
-    c.argLock = true;
-    return c;
-  };
-  CS1->SetColType(1, kColIdx, col(kColIdx, 0, true));
-  CS1->SetColType(2, kColNo, col(kColNo, 25, false));
-  CS1->SetColType(3, kColName, col(kColName, 25, false));
+  CS1->SetColType(1, kColIdx, textColumn(kColIdx, 0, true));
+  CS1->SetColType(2, kColNo, textColumn(kColNo, 25, false));
+  CS1->SetColType(3, kColName, textColumn(kColName, 25, false));
 }
 
 void frm_S_employee::lsEmpQuery() {

@@ -65,7 +65,6 @@ const QString kColProduct = QStringLiteral("품번코드");
 const QString kColPumbun = QStringLiteral("품번");
 const QString kColLot = QStringLiteral("LOT NO");
 const QString kColStock = QStringLiteral("수량");
-constexpr unsigned kBackColour = 0xE39613;
 }  // namespace
 
 frm_S_lot_select::frm_S_lot_select(const QString& material, const QString& lot, const QString& run,
@@ -77,15 +76,12 @@ frm_S_lot_select::frm_S_lot_select(const QString& material, const QString& lot, 
   setObjectName(lotpicker::kKind);
   setModal(true);
   resize(twips(11550), twips(10215));
-  setAutoFillBackground(true);
-  QPalette pal = palette();
-  pal.setColor(QPalette::Window, winColor(kBackColour));
-  setPalette(pal);
+  paintBackground(this, kPickerBlue);
 
   ss = new spread::SpreadView(this);
   ss->setObjectName(QStringLiteral("ss"));
   ss->setGeometry(twipsRect(120, 120, 11310, 8400));
-  QFont buttonFont(QStringLiteral("NanumGothic"), 16, QFont::Bold);
+  const QFont buttonFont = designFont(kGulim, 16, true);
   btn_Query = new TouchButton(QStringLiteral("전체조회"), this);
   btn_Query->setFont(buttonFont);
   btn_Query->setGeometry(twipsRect(120, 8700, 3600, 1320));
@@ -111,21 +107,10 @@ frm_S_lot_select::frm_S_lot_select(const QString& material, const QString& lot, 
 
 void frm_S_lot_select::lsLotSpreadInit() {
   CS1->SetInit(0, 4, 40, 2, 16, true, true, false, QStringLiteral("1"), true);
-  auto col = [](const QString& id, int width, bool hidden) {
-    SprColType c;
-    c.argColID = id;
-    c.argColWidth = width;
-    c.argCellTag = QString();
-    c.argCellType = spread::TypeEdit;
-    c.argHalign = spread::AlignLeft;
-    c.argColHidden = hidden;
-    c.argLock = true;
-    return c;
-  };
-  CS1->SetColType(1, kColProduct, col(kColProduct, 15, true));
-  CS1->SetColType(2, kColPumbun, col(kColPumbun, 20, false));
-  CS1->SetColType(3, kColLot, col(kColLot, 30, false));
-  SprColType stock = col(kColStock, 15, false);
+  CS1->SetColType(1, kColProduct, textColumn(kColProduct, 15, true));
+  CS1->SetColType(2, kColPumbun, textColumn(kColPumbun, 20, false));
+  CS1->SetColType(3, kColLot, textColumn(kColLot, 30, false));
+  SprColType stock = textColumn(kColStock, 15, false);
   stock.argCellType = spread::TypeNumber;
   stock.argDecPlaces = 2;
   stock.argShowSep = true;
