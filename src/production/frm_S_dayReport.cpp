@@ -9,17 +9,16 @@
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QTimer>
-#include <functional>
 #include <limits>
 
 #include "DayReportRules.h"
 #include "MaterialGrid.h"
 #include "ProductionDialogs.h"
+#include "RunCloseOut.h"
 #include "TimeEntry.h"
 #include "TimePickers.h"
 #include "frm_S_employee.h"
 #include "frm_S_lot_select.h"
-#include "RunCloseOut.h"
 #include "startup/AppContext.h"
 #include "startup/ModBas.h"
 #include "toolkit/Clock.h"

@@ -11,6 +11,7 @@ using namespace mes::dayreport;
 class TstDayReportData : public QObject {
   Q_OBJECT
  private slots:
+  void runFound_data();
   void runFound();
   void runNotFound_data();
   void runNotFound();
@@ -21,9 +22,16 @@ class TstDayReportData : public QObject {
   void failingTicksShowOneBox();
 };
 
+void TstDayReportData::runFound_data() {
+  QTest::addColumn<QString>("driver");
+  QTest::newRow("QSQLITE") << "QSQLITE";
+  QTest::newRow("ODBC") << "SQLite3";
+}
+
 void TstDayReportData::runFound() {
+  QFETCH(QString, driver);
   test::Env env;
-  QVERIFY(env.openDb("QSQLITE", false, test::kPlant + test::startedRun()));
+  QVERIFY(env.openDb(driver, false, test::kPlant + test::startedRun()));
   const auto r = loadRun(test::kRun, "e01");  // codes match without regard to case
   QVERIFY(r);
   QCOMPARE(r->seq, test::kOrder);
