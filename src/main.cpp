@@ -6,8 +6,9 @@
 #include <cstdio>
 #include <unistd.h>
 
-#include "startup/AppContext.h"
+#include "production/ProductionDialogs.h"
 #include "quality/QualityDialogs.h"
+#include "startup/AppContext.h"
 #include "startup/FrmSplash.h"
 #include "toolkit/Clock.h"
 #include "toolkit/Prompts.h"
@@ -21,6 +22,7 @@ int main(int argc, char* argv[]) {
 
   mes::DialogPrompter prompts;
   mes::registerToolkitDialogs();
+  mes::registerProductionDialogs();
   mes::registerQualityDialogs();
   mes::Clock clock;
   mes::AppContext& ctx = mes::app();
