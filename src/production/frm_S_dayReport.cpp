@@ -19,6 +19,7 @@
 #include "TimePickers.h"
 #include "frm_S_employee.h"
 #include "frm_S_lot_select.h"
+#include "quality/frm_S_Gongjung_Test.h"
 #include "startup/AppContext.h"
 #include "startup/ModBas.h"
 #include "toolkit/Clock.h"
@@ -665,12 +666,28 @@ void frm_S_dayReport::btnProcess_test_Click() {
     return;
   }
   notice(QStringLiteral("검사화면으로 이동합니다."));
-  // The process inspection screen (frm_S_Gongjung_Test) comes with its own work and does not
-  // exist yet. When it does, write into it here: lbl_seq = lblseq, lblTest_Su and lblOk_Cnt =
-  // lbl_okcnt2, lblBad_Cnt = "0", lblProduct_code, lblpumbun, lblcar_name, lblproduct_name,
-  // lbl_employee = lblEmployee_name, lblemployee_no, lblOp_seq_sub, lblStTime = the clock
-  // "HH:mm", lblProduct_Gubun, lblProcess_code = lblWC_code; then call its lsQuery, show it
-  // and hide this screen (which keeps running).
+  // The inspected quantity is the order's summed good quantity as the last totals tick read it.
+  const QString inspected = sp::plainNumber(sp::parseNumber(lbl_okcnt2).value_or(0));
+  frm_S_Gongjung_Test* test = frm_S_Gongjung_Test::instance();
+  test->lbl_seq->setText(lblseq);
+  test->lblTest_Su->setText(inspected);
+  test->lblProduct_code = lblProduct_code;
+  test->lblpumbun->setText(lblpumbun->text());
+  test->lblcar_name->setText(lblcar_name->text());
+  test->lblproduct_name->setText(lblproduct_name->text());
+  test->lbl_employee->setText(lblEmployee_name->text());
+  test->lblemployee_no = lblemployee_no;
+  test->lblOp_seq_sub = lblOp_seq_sub;
+  test->lblStTime->setText(mes::clock().hhmm());
+  test->lblProduct_Gubun = lblProduct_Gubun;
+  test->lblOk_Cnt->setText(inspected);
+  test->lblBad_Cnt->setText(QStringLiteral("0"));
+  test->lblProcess_code = lblWC_code;
+  test->lsQuery();
+  test->show();
+  // Hidden, not unloaded: the timers keep running and the inspection's closing button shows
+  // this screen again as it was.
+  hide();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -9,6 +9,7 @@
 
 #include "frm_S_jaju_employee.h"
 #include "production/RunCloseOut.h"
+#include "production/frm_S_dayReport.h"
 #include "startup/AppContext.h"
 #include "startup/ModBas.h"
 #include "toolkit/Clock.h"
@@ -325,5 +326,6 @@ void frm_S_Gongjung_Test::btn_Savejaju_Click() {
 }
 
 void frm_S_Gongjung_Test::btnExit_Click() {
+  frm_S_dayReport::instance()->show();
   Unload();
 }

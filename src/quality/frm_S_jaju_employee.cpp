@@ -12,22 +12,11 @@
 namespace mes::inspectorpicker {
 
 namespace {
-// Neither numbers nor names ever hold the unit separator.
-constexpr QChar kSeparator(0x1F);
-
 Receiver& reworkReceiver() {
   static Receiver r;
   return r;
 }
 }  // namespace
-
-QString InspectorChoice::toAnswer() const { return employeeNo + kSeparator + employeeName; }
-
-std::optional<InspectorChoice> InspectorChoice::fromAnswer(const QString& answer) {
-  const QStringList v = answer.split(kSeparator);
-  if (v.size() != 2 || v[0].isEmpty()) return std::nullopt;
-  return InspectorChoice{v[0], v[1]};
-}
 
 SqlStatement employeeListQuery() {
   return SqlStatement(QStringLiteral("\nSELECT B_EMP.idx, B_EMP.employee_no, B_EMP.employee_name"

@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 
+#include "production/frm_S_employee.h"
 #include "startup/ModDB.h"
 
 class QPushButton;
@@ -22,12 +23,8 @@ inline const QString kKind = QStringLiteral("frm_S_jaju_employee");
 inline const QString kArgRework = QStringLiteral("lblRework");
 inline const QString kRework = QStringLiteral("Rework");
 
-struct InspectorChoice {
-  QString employeeNo;
-  QString employeeName;
-  QString toAnswer() const;
-  static std::optional<InspectorChoice> fromAnswer(const QString& answer);
-};
+// An employee chosen, with the same answer text as the worker picker's choice.
+using InspectorChoice = workerpicker::WorkerChoice;
 
 // Every employee, ordered by name: idx, number, name.
 SqlStatement employeeListQuery();

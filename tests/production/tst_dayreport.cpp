@@ -7,6 +7,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "DayReportFixture.h"
 #include "TestSupport.h"
 #include "production/MaterialGrid.h"
 #include "production/frm_S_dayReport.h"
@@ -39,20 +40,7 @@ const QStringList kStarted = {
 // What the work-order list does when it hands a run over.
 frm_S_dayReport* handOver(const QString& status = QStringLiteral("미완료"), const QString& run = kRun,
                           const QString& equipment = QStringLiteral("E301")) {
-  frm_S_dayReport* s = frm_S_dayReport::instance();
-  s->show();
-  s->lvSerchSQL = QStringLiteral("AND B_PR.process_code = 'P30'");
-  s->lvEquipment_code = equipment;
-  s->lblseq = kOrder;
-  s->lblEnd_Yn = status;
-  s->lblGongJung = QStringLiteral("1");
-  s->lblOp_seq_sub = run;
-  s->lblProcess_code = QStringLiteral("P30");
-  for (QPlainTextEdit* box : {s->TxtSangsan_Bigo, s->TxtEquipment_History, s->TxtEquipment_bigo,
-                              s->txtTemperature, s->txtHumidity, s->txtDewPoint})
-    box->clear();
-  s->lsQuery();
-  return s;
+  return test::handOverToDayReport(kOrder, run, QStringLiteral("P30"), equipment, status);
 }
 
 // Each test gets a fresh screen, as the next hand-over after an unload would.
