@@ -1,7 +1,7 @@
 #pragma once
 // What must differ between SQL Server and SQLite, and nothing else: the server's clock in the
-// stored formats, TOP/LIMIT, the lock taken when a document number is drawn, and SQL Server's
-// global temporary tables. Every other SQL text runs unchanged on both engines.
+// stored formats, TOP/LIMIT, the locks taken when a document number is drawn and when a stock
+// ledger is posted, and SQL Server's global temporary tables. Every other SQL text runs unchanged on both engines.
 #include <QString>
 
 namespace mes {
@@ -23,6 +23,10 @@ class SqlDialect {
   // Placed after a table name in the FROM of the query that draws a document number: keeps
   // a second terminal from drawing the same number before this transaction ends.
   QString numberLock() const;
+  // A statement, with the product code as its one bound value, that locks every row of that
+  // product in a stock ledger (and the gap where its next row would go) until the transaction
+  // ends; empty text when the engine's write transaction already holds that lock.
+  QString stockProductLock(const QString& ledgerTable) const;
   // Text concatenation operator.
   QString concat() const;
   // SQL Server's global temporary table of that name; SQLite has none (empty text).

@@ -1,0 +1,482 @@
+// The end, stop and cancel of a run on the demo data: the checks before the question, the
+// statements of the end for a finished product, a part and a product that waits for inspection,
+// all-or-nothing at every statement, status compare-and-set against another terminal.
+#include <QSqlQuery>
+#include <QTest>
+
+#include "RunFixture.h"
+#include "TestSupport.h"
+#include "production/RunCloseOut.h"
+#include "production/StockPosting.h"
+
+using namespace mes;
+using namespace mes::closeout;
+using mes::stock::MaterialRow;
+
+namespace {
+
+QStringList rowsOf(const QString& sql, const QVariantList& binds = {}) {
+  QSqlQuery q(gAdoCn().database());
+  q.prepare(sql);
+  for (const QVariant& v : binds) q.addBindValue(v);
+  q.exec();
+  QStringList out;
+  while (q.next()) out << q.value(0).toString();
+  return out;
+}
+
+// Ledger rows of a run: kind|product|received|issued|lot|balance, in posting order.
+QStringList ledgerRowsOf(const QString& table, const QString& run) {
+  return rowsOf(QStringLiteral("SELECT CULGO_TYPE || '|' || PRODUCT_CODE || '|' || IPGO_SU || '|' "
+                               "|| CULGO_SU || '|' || lot_no || '|' || JEGO_SU FROM %1 "
+                               "WHERE ? IN (IPGO_NO_SUB, CULGO_NO_SUB) ORDER BY idx")
+                    .arg(table),
+                {run});
+}
+
+RunOnScreen screenOfVariant(int variant) {
+  switch (variant) {
+    case 0: return test::finishedScreen();
+    case 1: return test::partScreen();
+    default: return test::inspectedScreen();
+  }
+}
+
+Outcome save(const QString& command, const RunOnScreen& s) {
+  if (command == "end") return saveEnd(s);
+  if (command == "stop") return saveStop(s);
+  return saveCancel(s);
+}
+
+// Every product the three runs post gets one row dated after the demo day, so that every shift
+// of the end moves exactly one row; then each statement of the end writes exactly one row.
+QStringList futureRowsSql() {
+  QStringList out;
+  const QList<std::pair<QString, QString>> rows = {
+      {"S_PRODUCT_STORE", "FG-1001"}, {"S_PRODUCT_STORE", "FG-1002"}, {"S_PRODUCT_STORE", "SF-1001"},
+      {"S_PRODUCT_STORE", "SF-1002"}, {"S_PRODUCT_STORE", "RM-1001"}, {"S_PRODUCT_STORE", "RM-1002"},
+      {"S_PRODUCT_STORE", "RM-3001"}, {"S_PRODUCT_STORE", "RM-3002"}, {"P_PRODUCT_STORE", "FG-1002"}};
+  for (const auto& [table, product] : rows)
+    out << QStringLiteral("INSERT INTO %1 (IPGO_SU, CULGO_SU, PRODUCT_CODE, CULGO_TYPE, lot_no, "
+                          "JEGO_SU, REG_DATE) SELECT 1, 0, '%2', '자재입고', 'LATER', "
+                          "COALESCE((SELECT JEGO_SU FROM %1 WHERE PRODUCT_CODE = '%2' "
+                          "ORDER BY REG_DATE DESC, idx DESC LIMIT 1), 0) + 1, '2026-12-31'")
+               .arg(table, product);
+  return out;
+}
+
+// Counts every row written to the tables of the end and aborts the write numbered FAULT_AT.at.
+QStringList faultTriggersSql() {
+  QStringList out{"CREATE TABLE FAULT_AT (n INTEGER, at INTEGER)",
+                  "INSERT INTO FAULT_AT VALUES (0, 0)"};
+  for (const char* table : {"P_SANGSAN_MASTER", "S_PRODUCT_STORE", "P_PRODUCT_STORE",
+                            "P_PRODUCT_IPGO", "S_LOT_HISTORY", "B_JAKUPJISI_MASTER"})
+    for (const char* op : {"INSERT", "UPDATE", "DELETE"})
+      out << QStringLiteral("CREATE TRIGGER fault_%1_%2 BEFORE %2 ON %1 BEGIN "
+                            "UPDATE FAULT_AT SET n = n + 1; "
+                            "SELECT RAISE(ABORT, 'injected fault') "
+                            "WHERE (SELECT n FROM FAULT_AT) = (SELECT at FROM FAULT_AT); END")
+                 .arg(table, op);
+  return out;
+}
+
+}  // namespace
+
+class TstRunCloseOut : public QObject {
+  Q_OBJECT
+ private slots:
+  void endChecks_data();
+  void endChecks();
+  void stopAndCancelChecks_data();
+  void stopAndCancelChecks();
+  void endPostsTheRun_data();
+  void endPostsTheRun();
+  void issuesAreCutAfterRounding_data();
+  void issuesAreCutAfterRounding();
+  void faultAtEveryStatementLeavesDatabaseAsBefore_data();
+  void faultAtEveryStatementLeavesDatabaseAsBefore();
+  void saveFailsWhole_data();
+  void saveFailsWhole();
+  void stopKeepsMinutesOnly();
+  void cancelDeletesTheRunAndReopensTheOrder();
+};
+
+void TstRunCloseOut::endChecks_data() {
+  QTest::addColumn<QString>("status");
+  QTest::addColumn<QString>("produced");
+  QTest::addColumn<QList<MaterialRow>>("materials");
+  QTest::addColumn<bool>("emptyScreen");
+  QTest::addColumn<int>("next");
+  QTest::addColumn<QString>("text");
+  const QList<MaterialRow> ok{{"M-1", 10, "A"}, {"M-2", 2.5, "B"}};
+  const int notice = int(Next::Notice);
+  QTest::newRow("no run on the screen") << "" << "" << ok << true << int(Next::Nothing) << "";
+  QTest::newRow("done") << "완료" << "10" << ok << false << notice << message::kAlreadyDone;
+  QTest::newRow("awaiting inspection") << "검사대기" << "10" << ok << false << notice
+                                       << message::kAlreadyDone;
+  QTest::newRow("nothing produced") << "진행중" << "0" << ok << false << notice
+                                    << message::kNoProduction;
+  QTest::newRow("production not counted yet") << "진행중" << "" << ok << false << notice
+                                               << message::kNoProduction;
+  QTest::newRow("row 2 without input")
+      << "진행중" << "10" << QList<MaterialRow>{{"M-1", 10, "A"}, {"M-2", 0, "B"}} << false
+      << notice << "2행의 투입수량이 0입니다 확인부탁드립니다.";
+  QTest::newRow("lot short") << "진행중" << "10"
+                             << QList<MaterialRow>{{"M-1", 10, "LOT재고부족"}} << false << notice
+                             << "올바르지 않은 LOT NO 입니다.";
+  QTest::newRow("no lot chosen") << "진행중" << "10" << QList<MaterialRow>{{"M-1", 10, "0"}}
+                                 << false << notice << "LOT NO를 입력하지 않았습니다.";
+  QTest::newRow("input checked before lot") << "진행중" << "10"
+                                            << QList<MaterialRow>{{"M-1", 0, "0"}} << false
+                                            << notice << "1행의 투입수량이 0입니다 확인부탁드립니다.";
+  QTest::newRow("rows in order") << "진행중" << "10"
+                                 << QList<MaterialRow>{{"M-1", 3, "0"}, {"M-2", 0, "B"}} << false
+                                 << notice << message::kNoLot;
+  QTest::newRow("no materials") << "진행중" << "10" << QList<MaterialRow>{} << false
+                                << int(Next::Ask) << "작업완료 시 삭제 불가능합니다. 진행하시겠습니까?";
+  QTest::newRow("started") << "미완료" << "1" << ok << false << int(Next::Ask) << message::kAskEnd;
+  QTest::newRow("resumed") << "작업중단" << "1" << ok << false << int(Next::Ask)
+                           << message::kAskEnd;
+}
+
+void TstRunCloseOut::endChecks() {
+  QFETCH(QString, status);
+  QFETCH(QString, produced);
+  QFETCH(QList<MaterialRow>, materials);
+  QFETCH(bool, emptyScreen);
+  QFETCH(int, next);
+  QFETCH(QString, text);
+  RunOnScreen s = test::screenOf(test::kFinishedRun, 1, 0, materials);
+  s.statusText = status;
+  s.productionQty = produced;
+  if (emptyScreen) s.orderDate = s.shiftText = s.runNo = s.productName = QString();
+  const Verdict v = checkEnd(s);
+  QCOMPARE(int(v.next), next);
+  QCOMPARE(v.text, text);
+  // A save without its question's consent never writes: it answers with the same refusal.
+  if (v.next != Next::Ask) {
+    const Outcome o = saveEnd(s);
+    QVERIFY(!o.saved);
+    QCOMPARE(o.message, text);
+  }
+}
+
+void TstRunCloseOut::stopAndCancelChecks_data() {
+  QTest::addColumn<QString>("status");
+  QTest::addColumn<QString>("stop");
+  QTest::addColumn<QString>("cancel");
+  QTest::newRow("미완료") << "미완료" << "진행중인 작업을 중단합니다." << "진행중인 작업을 취소합니다";
+  QTest::newRow("진행중") << "진행중" << message::kAskStop << message::kAskCancel;
+  QTest::newRow("작업중단") << "작업중단" << message::kAskStop << message::kAskCancel;
+  // Its material issues are posted: cancelling would consume them twice after a restart.
+  QTest::newRow("검사대기") << "검사대기" << "이미 완료된 작업입니다." << "취소 실패";
+  QTest::newRow("완료") << "완료" << message::kAlreadyDone << message::kAlreadyDone;
+}
+
+void TstRunCloseOut::stopAndCancelChecks() {
+  QFETCH(QString, status);
+  QFETCH(QString, stop);
+  QFETCH(QString, cancel);
+  RunOnScreen s = test::finishedScreen();
+  s.statusText = status;
+  const Verdict vs = checkStop(s);
+  const Verdict vc = checkCancel(s);
+  QCOMPARE(vs.text, stop);
+  QCOMPARE(vc.text, cancel);
+  QCOMPARE(vs.next, stop.startsWith("진행중") ? Next::Ask : Next::Notice);
+  QCOMPARE(vc.next, cancel.startsWith("진행중") ? Next::Ask : Next::Notice);
+}
+
+void TstRunCloseOut::endPostsTheRun_data() {
+  QTest::addColumn<int>("variant");
+  QTest::addColumn<int>("statements");
+  QTest::addColumn<QString>("status");
+  QTest::addColumn<QStringList>("wip");
+  QTest::addColumn<QStringList>("finished");
+  // 10 + 3N statements: lot, receipt (2), N x (issue (2) + history), finished goods (5), 2 updates.
+  QTest::newRow("finished product") << 0 << 10 + 3 * 4 << "4"
+      << QStringList{"재공품추가|FG-1002|50|0|LOT-1212-A|50",
+                     "재공품소모|SF-1002|0|52|DPR-261209|108",
+                     "재공품소모|RM-3001|0|200|CL-261115-01|3000",
+                     "재공품소모|RM-3001|0|112|CL-261201-02|2888",
+                     "재공품소모|RM-3002|0|208|SC-261101-01|9792",
+                     "제품투입|FG-1002|0|50|LOT-1212-A|0"}
+      << QStringList{"제품입고|FG-1002|50|0|LOT-1212-A|50"};
+  // 5 + 3N: no finished-goods receipt for a part.
+  QTest::newRow("part") << 1 << 5 + 3 * 2 << "4"
+      << QStringList{"재공품추가|SF-1001|100|0|LOT-1212-A|300",
+                     "재공품소모|RM-1001|0|45|PP-261105-01|1205",
+                     "재공품소모|RM-1002|0|1|MB-261101-01|44"}
+      << QStringList{};
+  // 3 + 3N: only the materials; the inspection posts the receipts later.
+  QTest::newRow("needs inspection") << 2 << 3 + 3 * 4 << "3"
+      << QStringList{"재공품소모|SF-1001|0|50|DPL-261208|150",
+                     "재공품소모|RM-3001|0|200|CL-261115-01|3000",
+                     "재공품소모|RM-3001|0|100|CL-261201-02|2900",
+                     "재공품소모|RM-3002|0|200|SC-261101-01|9800"}
+      << QStringList{};
+}
+
+void TstRunCloseOut::endPostsTheRun() {
+  QFETCH(int, variant);
+  QFETCH(int, statements);
+  QFETCH(QString, status);
+  QFETCH(QStringList, wip);
+  QFETCH(QStringList, finished);
+  test::Env env;
+  QVERIFY(env.openDb("QSQLITE", true, test::allRunsSql()));
+  env.clock.set(QDateTime(QDate(2026, 12, 12), QTime(9, 30, 5)));
+  const RunOnScreen s = screenOfVariant(variant);
+  const QString doc = s.runNo.left(11);
+
+  QCOMPARE(checkEnd(s).next, Next::Ask);
+  QCOMPARE(endStatements(s)->size(), statements);
+  const Outcome o = saveEnd(s);
+  QVERIFY(o.saved);
+  QCOMPARE(o.message, QString("저장이 완료되었습니다."));
+  QCOMPARE(o.runLot, QString("LOT-1212-A"));
+  QVERIFY(env.prompts.asked.isEmpty());
+
+  QCOMPARE(ledgerRowsOf("S_PRODUCT_STORE", s.runNo), wip);
+  QCOMPARE(ledgerRowsOf("P_PRODUCT_STORE", s.runNo), finished);
+  // Every movement of the run: its document number, the terminal's day, empty text as user.
+  QCOMPARE(env.scalar("SELECT COUNT(*) FROM (SELECT IPGO_NO AS d, REG_DATE, user_id FROM "
+                      "S_PRODUCT_STORE WHERE IPGO_NO_SUB = ?1 UNION ALL SELECT CULGO_NO, REG_DATE, "
+                      "user_id FROM S_PRODUCT_STORE WHERE CULGO_NO_SUB = ?1 UNION ALL SELECT "
+                      "IPGO_NO, REG_DATE, user_id FROM P_PRODUCT_STORE WHERE IPGO_NO_SUB = ?1) "
+                      "WHERE d <> ?2 OR REG_DATE <> '2026-12-12' OR user_id IS NOT ''",
+                      {s.runNo, doc})
+               .toInt(),
+           0);
+  QCOMPARE(test::ledgerBreaks(env, "S_PRODUCT_STORE"), 0);
+  QCOMPARE(test::ledgerBreaks(env, "P_PRODUCT_STORE"), 0);
+
+  // One lot-history row per material row, tying the run lot to the material lot.
+  const QStringList history = rowsOf(
+      "SELECT ipgo_no_sub || '|' || ipgo_product_code || '|' || culgo_no_sub || '|' || "
+      "culgo_product_code || '|' || lot_no || '|' || culgo_lot_no || '|' || process_code || '|' "
+      "|| equipment_code || '|' || reg_date FROM S_LOT_HISTORY ORDER BY rowid");
+  QCOMPARE(history.size(), s.materials.size());
+  const MaterialRow& first = s.materials.first();
+  QCOMPARE(history.first(), QStringList({s.runNo, s.productCode, "", first.productCode,
+                                         "LOT-1212-A", first.lot, s.processCode,
+                                         s.equipmentCode, "2026-12-12"})
+                                .join('|'));
+
+  const QStringList receipts = rowsOf(
+      "SELECT ipgo_no || '|' || ipgo_no_sub || '|' || ipgo_date || '|' || product_code || '|' || "
+      "lot_no || '|' || operation_no_sub || '|' || ipgo_su || '|' || palette_su || '|' || "
+      "ipgo_price || '|' || ipgo_price_sum || '|' || bigo || '|' || employee_no || '|' || "
+      "last_date || '|' || last_time || '|' || user_id FROM P_PRODUCT_IPGO");
+  if (finished.isEmpty())
+    QVERIFY(receipts.isEmpty());
+  else
+    QCOMPARE(receipts, QStringList{doc + "|" + s.runNo + "|2026-12-12|FG-1002|LOT-1212-A|" +
+                                   s.runNo + "|50|0|0|0|||2026-12-12|093005|"});
+
+  // The order's quantities are replaced by the run's; the run gets its results.
+  QCOMPARE(rowsOf("SELECT end_yn || '|' || Qty || '|' || Bad_Qty FROM B_JAKUPJISI_MASTER "
+                  "WHERE seq = ?", {s.orderSeq}),
+           QStringList{status + "|" + s.goodQty + "|" + s.badQty});
+  QSqlQuery run(gAdoCn().database());
+  run.prepare("SELECT Qty, Bad_Qty, EDATE, ETIME, SDATE, STIME, Min, employee_Su, employee_No, "
+              "lot_no, Sangsan_Bigo, Equipment_History, Equipment_bigo, Temperature, Humidity, "
+              "DewPoint, Last_date, Last_time, User_id FROM P_SANGSAN_MASTER WHERE Op_Seq_sub = ?");
+  run.addBindValue(s.runNo);
+  QVERIFY(run.exec() && run.next());
+  QStringList got;
+  for (int i = 0; i < 19; ++i) got << run.value(i).toString();
+  QCOMPARE(got, QStringList({s.goodQty, s.badQty, "2026-12-12", "09:30", "2026-12-12", "08:05",
+                             "85", "2", "1002", "LOT-1212-A", s.productionRemark,
+                             s.equipmentHistory, "", s.temperature, s.humidity, s.dewPoint,
+                             "2026-12-12", "093005", ""}));
+}
+
+void TstRunCloseOut::issuesAreCutAfterRounding_data() {
+  QTest::addColumn<double>("input");
+  QTest::addColumn<bool>("inspection");
+  QTest::addColumn<int>("issued");
+  QTest::newRow("100 x 0.29") << 100 * 0.29 << false << 29;
+  QTest::newRow("2.7") << 2.7 << false << 2;
+  QTest::newRow("0.21 posts nothing") << 0.21 << false << 0;
+  QTest::newRow("with inspection -2.5") << -2.5 << true << 3;
+  QTest::newRow("with inspection 3 x 0.1 x 10") << 3 * 0.1 * 10 << true << 3;
+}
+
+void TstRunCloseOut::issuesAreCutAfterRounding() {
+  QFETCH(double, input);
+  QFETCH(bool, inspection);
+  QFETCH(int, issued);
+  test::Env env;
+  QVERIFY(env.openDb("QSQLITE", true, test::allRunsSql()));
+  RunOnScreen s = inspection ? test::inspectedScreen() : test::finishedScreen();
+  s.materials = {{"RM-3002", input, "SC-261101-01"}};
+  QVERIFY(saveEnd(s).saved);
+  QCOMPARE(rowsOf("SELECT CULGO_SU FROM S_PRODUCT_STORE WHERE CULGO_NO_SUB = ? AND "
+                  "PRODUCT_CODE = 'RM-3002'", {s.runNo}),
+           QStringList{QString::number(issued)});
+  QCOMPARE(test::ledgerBreaks(env, "S_PRODUCT_STORE"), 0);
+}
+
+void TstRunCloseOut::faultAtEveryStatementLeavesDatabaseAsBefore_data() {
+  QTest::addColumn<int>("variant");
+  QTest::addColumn<int>("at");
+  QTest::addColumn<int>("statements");
+  const QList<std::tuple<const char*, int, int>> variants = {
+      {"finished", 0, 22}, {"part", 1, 11}, {"inspection", 2, 15}};
+  for (const auto& [name, variant, count] : variants)
+    // Position 0 injects nothing: the end saves and has written exactly one row per statement,
+    // which makes position k the k-th statement.
+    for (int at = 0; at <= count; ++at)
+      QTest::addRow("%s, statement %d", name, at) << variant << at << count;
+}
+
+void TstRunCloseOut::faultAtEveryStatementLeavesDatabaseAsBefore() {
+  QFETCH(int, variant);
+  QFETCH(int, at);
+  QFETCH(int, statements);
+  test::Env env;
+  QVERIFY(env.openDb("QSQLITE", true, test::allRunsSql() + futureRowsSql() + faultTriggersSql()));
+  QVERIFY(env.exec(QStringLiteral("UPDATE FAULT_AT SET at = %1").arg(at)));
+  const RunOnScreen s = screenOfVariant(variant);
+  const QStringList before = test::dumpDatabase();
+
+  const Outcome o = saveEnd(s);
+  if (at == 0) {
+    QVERIFY(o.saved);
+    QCOMPARE(env.scalar("SELECT n FROM FAULT_AT").toInt(), statements);
+    QCOMPARE(test::ledgerBreaks(env, "S_PRODUCT_STORE"), 0);
+    QCOMPARE(test::ledgerBreaks(env, "P_PRODUCT_STORE"), 0);
+    return;
+  }
+  QVERIFY(!o.saved);
+  QCOMPARE(o.message, QString("저장 실패"));
+  QCOMPARE(o.runLot, QString("LOT-1212-A"));  // lblLotno is set whether or not it saved
+  QCOMPARE(test::dumpDatabase(), before);
+  QCOMPARE(env.prompts.asked.size(), 1);  // the database's error, then the screen's notice
+  QVERIFY(env.prompts.asked[0].text.contains("injected fault"));
+}
+
+void TstRunCloseOut::saveFailsWhole_data() {
+  QTest::addColumn<QString>("command");
+  QTest::addColumn<QString>("otherTerminal");
+  QTest::addColumn<QString>("screenStatus");
+  QTest::addColumn<QString>("material");
+  QTest::addColumn<QString>("minutes");
+  QTest::addColumn<QString>("message");
+  const QString order = "UPDATE B_JAKUPJISI_MASTER SET end_yn = '%1' WHERE seq = '20261212004001'";
+  const QString cancelled = "DELETE FROM P_SANGSAN_MASTER WHERE Op_Seq_sub = '20261212014001'";
+  const QString failed = message::kSaveFailed;
+  for (const char* cmd : {"end", "stop"}) {
+    QTest::addRow("%s after an end elsewhere", cmd) << cmd << order.arg('4') << "진행중" << ""
+                                                    << "85분" << failed;
+    QTest::addRow("%s while waiting for inspection", cmd) << cmd << order.arg('3') << "진행중"
+                                                          << "" << "85분" << failed;
+    QTest::addRow("%s after a stop elsewhere", cmd) << cmd << order.arg('5') << "진행중" << ""
+                                                    << "85분" << failed;
+    QTest::addRow("%s after a cancel elsewhere", cmd)
+        << cmd << cancelled + ";" + order.arg('1') << "진행중" << "" << "85분" << failed;
+    QTest::addRow("%s of a run gone, order running", cmd) << cmd << cancelled << "진행중" << ""
+                                                          << "85분" << failed;
+    QTest::addRow("%s before the minutes count", cmd) << cmd << "" << "진행중" << "" << ""
+                                                      << failed;
+    QTest::addRow("%s with minutes without unit", cmd) << cmd << "" << "진행중" << "" << "85"
+                                                       << failed;
+  }
+  QTest::newRow("end of a material the master lacks") << "end" << "" << "진행중" << "RM-9999"
+                                                      << "85분" << failed;
+  QTest::newRow("end of a product the master lacks")
+      << "end" << "DELETE FROM B_PRODUCT_MASTER WHERE product_code = 'FG-1002'" << "진행중" << ""
+      << "85분" << failed;
+  const QString cancelFailed = message::kCancelFailed;
+  QTest::newRow("cancel after an end elsewhere") << "cancel" << order.arg('4') << "진행중" << ""
+                                                 << "85분" << cancelFailed;
+  // The screen still shows the run as running, but its order waits for inspection.
+  QTest::newRow("cancel while waiting for inspection") << "cancel" << order.arg('3') << "진행중"
+                                                       << "" << "85분" << cancelFailed;
+  QTest::newRow("cancel shown as waiting for inspection") << "cancel" << "" << "검사대기" << ""
+                                                          << "85분" << cancelFailed;
+  QTest::newRow("cancel of a run gone") << "cancel" << cancelled << "진행중" << "" << "85분"
+                                        << cancelFailed;
+}
+
+void TstRunCloseOut::saveFailsWhole() {
+  QFETCH(QString, command);
+  QFETCH(QString, otherTerminal);
+  QFETCH(QString, screenStatus);
+  QFETCH(QString, material);
+  QFETCH(QString, minutes);
+  QFETCH(QString, message);
+  test::Env env;
+  QStringList setup = test::allRunsSql();
+  if (!otherTerminal.isEmpty()) setup += otherTerminal.split(';');
+  QVERIFY(env.openDb("QSQLITE", true, setup));
+  RunOnScreen s = test::finishedScreen();
+  s.statusText = screenStatus;
+  s.minutes = minutes;
+  if (!material.isEmpty()) s.materials[1].productCode = material;
+  const QStringList before = test::dumpDatabase();
+  const Outcome o = save(command, s);
+  QVERIFY(!o.saved);
+  QCOMPARE(o.message, message);
+  QCOMPARE(test::dumpDatabase(), before);
+}
+
+void TstRunCloseOut::stopKeepsMinutesOnly() {
+  test::Env env;
+  QVERIFY(env.openDb("QSQLITE", true, test::allRunsSql()));
+  env.clock.set(QDateTime(QDate(2026, 12, 12), QTime(11, 2, 3)));
+  RunOnScreen s = test::finishedScreen();
+  s.statusText = order_status::kStoppedText;  // a resumed run can be stopped again
+  s.minutes = "47분";
+  const int ledgerRows = env.scalar("SELECT COUNT(*) FROM S_PRODUCT_STORE").toInt();
+  const Outcome o = saveStop(s);
+  QVERIFY(o.saved);
+  QCOMPARE(o.message, QString("저장이 완료되었습니다."));
+  QCOMPARE(env.scalar("SELECT end_yn FROM B_JAKUPJISI_MASTER WHERE seq = ?", {s.orderSeq})
+               .toString(),
+           QString("5"));
+  // The keyed quantities and texts are not stored; the order's quantities stay NULL.
+  QCOMPARE(rowsOf("SELECT COALESCE(Qty, 'null') || '|' || Min || '|' || Last_date || '|' || "
+                  "Last_time || '|' || User_id || '|' || COALESCE(Sangsan_Bigo, 'null') || '|' || "
+                  "COALESCE(lot_no, 'null') FROM P_SANGSAN_MASTER WHERE Op_Seq_sub = ?",
+                  {s.runNo}),
+           QStringList{"null|47|2026-12-12|110203||null|null"});
+  QCOMPARE(env.scalar("SELECT COALESCE(Qty, 'null') FROM B_JAKUPJISI_MASTER WHERE seq = ?",
+                      {s.orderSeq})
+               .toString(),
+           QString("null"));
+  QCOMPARE(env.scalar("SELECT COUNT(*) FROM S_PRODUCT_STORE").toInt(), ledgerRows);
+}
+
+void TstRunCloseOut::cancelDeletesTheRunAndReopensTheOrder() {
+  test::Env env;
+  const QString defects = "INSERT INTO P_BADQTY (Op_seq_sub, ProcessBad_code, Bad_Qty) VALUES "
+                          "('%1', 'ER006', 2), ('%1', 'ER999', 1)";
+  const QString downtime = "INSERT INTO P_BIGADONG (Op_seq_sub, bigadong_code, Min) VALUES "
+                           "('%1', 'BG02', 15)";
+  const RunOnScreen s = test::finishedScreen();
+  const QString other = test::kPartRun.runNo;
+  QVERIFY(env.openDb("QSQLITE", true,
+                     test::allRunsSql() + QStringList{defects.arg(s.runNo), defects.arg(other),
+                                                      downtime.arg(s.runNo), downtime.arg(other)}));
+  const Outcome o = saveCancel(s);
+  QVERIFY(o.saved);
+  QCOMPARE(o.message, QString("작업취소가 완료되었습니다."));
+  QCOMPARE(env.scalar("SELECT COUNT(*) FROM P_SANGSAN_MASTER WHERE Op_Seq_sub = ?", {s.runNo})
+               .toInt(),
+           0);
+  QCOMPARE(env.scalar("SELECT end_yn FROM B_JAKUPJISI_MASTER WHERE seq = ?", {s.orderSeq})
+               .toString(),
+           QString("1"));
+  // The run's defects and downtime go with it; a later run given its number starts clean.
+  QCOMPARE(rowsOf("SELECT Op_seq_sub FROM P_BADQTY UNION ALL SELECT Op_seq_sub FROM P_BIGADONG"),
+           QStringList({other, other, other}));
+  // Cancelling again finds no run and no running order.
+  const Outcome again = saveCancel(s);
+  QVERIFY(!again.saved);
+  QCOMPARE(again.message, QString("취소 실패"));
+}
+
+QTEST_MAIN(TstRunCloseOut)
+#include "tst_runcloseout.moc"
