@@ -20,7 +20,7 @@ const QStringList kExemptEquipment = {
 // The order's status update: from one status to running, and only while the order's
 // equipment runs nothing else (unless it is exempt). A stale list finds no row.
 SqlStatement setRunning(const OrderRow& row, const QString& from, bool byProdNo) {
-  SqlStatement st(QStringLiteral("\nUPDATE B_JAKUPJISI_MASTER\nSET end_yn = ?"), {status::kRunning},
+  SqlStatement st(QStringLiteral("\nUPDATE B_JAKUPJISI_MASTER\nSET end_yn = ?"), {order_status::kRunning},
                   1);
   if (byProdNo) {
     st.text += QStringLiteral("\nWHERE prod_no = ?\nAND seq = ?");
@@ -35,7 +35,7 @@ SqlStatement setRunning(const OrderRow& row, const QString& from, bool byProdNo)
     st.text += QStringLiteral(
         "\nAND NOT EXISTS (SELECT 1 FROM B_JAKUPJISI_MASTER B_BUSY"
         "\n                WHERE B_BUSY.equipment_code = ? AND B_BUSY.end_yn = ?)");
-    st.bind(row.equipmentCode).bind(status::kRunning);
+    st.bind(row.equipmentCode).bind(order_status::kRunning);
   }
   return st;
 }
@@ -50,18 +50,18 @@ bool equipmentBusy(const QString& equipmentCode) {
   const QVariant v = gfGetValue(
       SqlStatement(QStringLiteral("\nSELECT end_yn\nFROM B_JAKUPJISI_MASTER"
                                   "\nWHERE equipment_code = ?\nAND end_yn = ?"),
-                   {equipmentCode, status::kRunning}),
+                   {equipmentCode, order_status::kRunning}),
       kListLocation);
   // A failed look-up has been reported and counts as free; the save checks again.
-  return v.toString() == status::kRunning;
+  return v.toString() == order_status::kRunning;
 }
 
 QString startRefusal(const StartChoice& choice, const OrderRow& row,
                      const std::function<bool(const QString&)>& busy) {
   if (!choice.processChosen) return msg::kChooseProcess;
   if (!choice.hasRow) return msg::kNoOrders;
-  if (row.status == statusText::kRunning) return msg::kAlreadyRunning;
-  if (row.status == statusText::kWaitingInspection || row.status == statusText::kDone)
+  if (row.status == order_status::kRunningText) return msg::kAlreadyRunning;
+  if (row.status == order_status::kAwaitingInspectionText || row.status == order_status::kDoneText)
     return msg::kAlreadyDone;
   if (!choice.equipmentChosen) return msg::kChooseEquipment;
   if (!isExemptFromBusyRule(row.equipmentCode) && busy(row.equipmentCode))
@@ -70,8 +70,8 @@ QString startRefusal(const StartChoice& choice, const OrderRow& row,
 }
 
 StartPath startPathOf(const QString& text) {
-  if (text == statusText::kRegistered) return StartPath::NewRun;
-  if (text == statusText::kStopped) return StartPath::Resume;
+  if (text == order_status::kRegisteredText) return StartPath::NewRun;
+  if (text == order_status::kStoppedText) return StartPath::Resume;
   return StartPath::HandOverOnly;
 }
 
@@ -90,7 +90,7 @@ SqlList lsBuildStartSQL(const OrderRow& row, const QString& docNo, const QString
        row.orderDate, row.orderDate, row.crew, row.workerCode, today,
        now.toString(QStringLiteral("HHmmss")), gUserID},
       1);
-  return {insert, setRunning(row, status::kRegistered, true)};
+  return {insert, setRunning(row, order_status::kRegistered, true)};
 }
 
 std::optional<QString> startNewRun(const OrderRow& row) {
@@ -129,7 +129,7 @@ std::optional<QString> resumeRun(const OrderRow& row) {
                          {today, now.toString(QStringLiteral("HH:mm")), today,
                           now.toString(QStringLiteral("HHmmss")), gUserID, runKey},
                          1);
-    return SqlList{setRunning(row, status::kStopped, false), resumed};
+    return SqlList{setRunning(row, order_status::kStopped, false), resumed};
   });
   if (!ok) return std::nullopt;
   return runKey;
@@ -138,7 +138,7 @@ std::optional<QString> resumeRun(const OrderRow& row) {
 bool cancelOrder(const OrderRow& row) {
   const SqlList list{SqlStatement(QStringLiteral("\nDELETE FROM B_JAKUPJISI_MASTER"
                                                  "\nWHERE prod_no = ?\nAND seq = ?\nAND end_yn = ?"),
-                                  {row.prodNo, row.seq, status::kRegistered})};
+                                  {row.prodNo, row.seq, order_status::kRegistered})};
   return gfExecSQLListCount(list, kSaveLocation, 1);
 }
 
@@ -152,9 +152,9 @@ QString runningRunKey(const OrderRow& row) {
 }
 
 QString openRefusal(const QString& text) {
-  if (text == statusText::kRegistered) return msg::kOpenRegistered;
-  if (text == statusText::kStopped) return msg::kOpenStopped;
-  if (text == statusText::kDone) return msg::kOpenDone;
+  if (text == order_status::kRegisteredText) return msg::kOpenRegistered;
+  if (text == order_status::kStoppedText) return msg::kOpenStopped;
+  if (text == order_status::kDoneText) return msg::kOpenDone;
   return QString();
 }
 

@@ -3,18 +3,18 @@
 namespace mes::workorders {
 
 QString statusTextOf(const QString& code) {
-  if (code == status::kRegistered) return statusText::kRegistered;
-  if (code == status::kRunning) return statusText::kRunning;
-  if (code == status::kWaitingInspection) return statusText::kWaitingInspection;
-  if (code == status::kDone) return statusText::kDone;
-  if (code == status::kStopped) return statusText::kStopped;
+  if (code == order_status::kRegistered) return order_status::kRegisteredText;
+  if (code == order_status::kRunning) return order_status::kRunningText;
+  if (code == order_status::kAwaitingInspection) return order_status::kAwaitingInspectionText;
+  if (code == order_status::kDone) return order_status::kDoneText;
+  if (code == order_status::kStopped) return order_status::kStoppedText;
   return QString();
 }
 
 std::optional<QColor> rowColour(const QString& text) {
-  if (text == statusText::kDone) return QColor(255, 128, 128);
-  if (text == statusText::kWaitingInspection) return QColor(255, 247, 166);
-  if (text == statusText::kRunning) return QColor(0, 192, 0);
+  if (text == order_status::kDoneText) return QColor(255, 128, 128);
+  if (text == order_status::kAwaitingInspectionText) return QColor(255, 247, 166);
+  if (text == order_status::kRunningText) return QColor(0, 192, 0);
   return std::nullopt;
 }
 
@@ -94,11 +94,11 @@ SqlStatement listQuery(const ListFilter& filter, CrewFrom crew, const QString& t
       "\n         WHEN B_JAK.end_yn = ? THEN ? END AS [완료여부],"
       "\n    B_JAK.equipment_code AS [설비코드],"
       "\n    B_PM.GongJung_Test_Yn AS [공정검사유무]");
-  st.bind(status::kStopped).bind(statusText::kStopped);
-  st.bind(status::kDone).bind(statusText::kDone);
-  st.bind(status::kWaitingInspection).bind(statusText::kWaitingInspection);
-  st.bind(status::kRunning).bind(statusText::kRunning);
-  st.bind(status::kRegistered).bind(statusText::kRegistered);
+  st.bind(order_status::kStopped).bind(order_status::kStoppedText);
+  st.bind(order_status::kDone).bind(order_status::kDoneText);
+  st.bind(order_status::kAwaitingInspection).bind(order_status::kAwaitingInspectionText);
+  st.bind(order_status::kRunning).bind(order_status::kRunningText);
+  st.bind(order_status::kRegistered).bind(order_status::kRegisteredText);
   // One row per run. Op_Seq_sub is the run's unique key, so joining the runs directly gives
   // the rows a grouping by order line and run key would, and runs on the Seq index.
   s += QStringLiteral(
@@ -114,7 +114,7 @@ SqlStatement listQuery(const ListFilter& filter, CrewFrom crew, const QString& t
       "\nWHERE ((B_JAK.jisi_date <> ? AND B_JAK.end_yn IN (?, ?, ?)) OR B_JAK.jisi_date = ?)"
       "\nAND (B_E.ipaddress = ? OR B_E.ipaddress2 = ?)"
       "\nAND B_JAK.order_qty <> 0");
-  st.bind(today).bind(status::kRunning).bind(status::kWaitingInspection).bind(status::kStopped)
+  st.bind(today).bind(order_status::kRunning).bind(order_status::kAwaitingInspection).bind(order_status::kStopped)
       .bind(today);
   st.bind(address).bind(address);
   switch (filter.by) {

@@ -1,33 +1,16 @@
 #pragma once
 // The work-order list of this terminal and the terminal's process and equipment buttons: the
-// status codes and the texts the screens compare, the list's columns and row colours, the
-// filter the buttons set, and the queries behind all of them. The screen only shows the results.
+// status and shift texts the list shows, its columns and row colours, the filter the buttons
+// set, and the queries behind all of them. The screen only shows the results.
 #include <QColor>
 #include <QList>
 #include <QString>
 #include <optional>
 
+#include "production/RunCloseOut.h"  // order_status: the status codes and their texts
 #include "startup/ModDB.h"
 
 namespace mes::workorders {
-
-// B_JAKUPJISI_MASTER.end_yn. Only SQL sees the codes; the screens compare the texts below.
-namespace status {
-inline const QString kRegistered = QStringLiteral("1");
-inline const QString kRunning = QStringLiteral("2");
-inline const QString kWaitingInspection = QStringLiteral("3");
-inline const QString kDone = QStringLiteral("4");
-inline const QString kStopped = QStringLiteral("5");
-}  // namespace status
-
-// The status as the list shows it and every screen compares it (exactly, capitals included).
-namespace statusText {
-inline const QString kRegistered = QStringLiteral("미완료");
-inline const QString kRunning = QStringLiteral("진행중");
-inline const QString kWaitingInspection = QStringLiteral("검사대기");
-inline const QString kDone = QStringLiteral("완료");
-inline const QString kStopped = QStringLiteral("작업중단");
-}  // namespace statusText
 
 // The text of a status code; empty text for any code outside '1' to '5'.
 QString statusTextOf(const QString& code);

@@ -61,7 +61,7 @@ SqlStatement lsBuildJakupSQL(const NewOrder& order, const QString& prodNo, const
       {prodNo, prodNo + QStringLiteral("001"), order.processCode,
        now.toString(QStringLiteral("yyyy-MM-dd")), order.equipmentCode.trimmed(),
        order.productCode, order.productCode, order.pumbun, QString(), 0, order.quantity,
-       status::kRegistered, 1, QString(), QString(), QString(), shift::kDay, QString(),
+       order_status::kRegistered, 1, QString(), QString(), QString(), shift::kDay, QString(),
        QStringLiteral("1"), now.toString(QStringLiteral("yyyy-MM-dd")),
        now.toString(QStringLiteral("HHmmss")), gUserID},
       1);
