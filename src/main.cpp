@@ -10,6 +10,7 @@
 #include "startup/FrmSplash.h"
 #include "toolkit/Clock.h"
 #include "toolkit/Prompts.h"
+#include "toolkit/ToolkitDialogs.h"
 #include "workorders/frm_S_jakupjisi_list.h"
 
 int main(int argc, char* argv[]) {
@@ -18,6 +19,7 @@ int main(int argc, char* argv[]) {
   QApplication::setFont(QFont(QStringLiteral("NanumGothic"), 10));
 
   mes::DialogPrompter prompts;
+  mes::registerToolkitDialogs();
   mes::Clock clock;
   mes::AppContext& ctx = mes::app();
   // The program folder is the executable's, unless the environment names another.

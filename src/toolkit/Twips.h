@@ -1,8 +1,11 @@
 #pragma once
-// Screen designs are measured in twips (15 to a pixel at 96 dpi) and coloured with Windows
-// colour numbers (0x00BBGGRR). These helpers turn both into what Qt wants.
+// Screen designs are measured in twips (15 to a pixel at 96 dpi), in points for fonts and row
+// heights, and coloured with Windows colour numbers (0x00BBGGRR). These helpers turn all three
+// into what Qt wants, scaled so that a full screen's design fits the panel it runs on.
 #include <QColor>
+#include <QFont>
 #include <QRect>
+#include <QSize>
 
 namespace mes {
 
@@ -14,10 +17,29 @@ inline int twips(int t) { return int(t / 15.0 * screenScale() + 0.5); }
 inline QRect twipsRect(int left, int top, int width, int height) {
   return QRect(twips(left), twips(top), twips(width), twips(height));
 }
+// Points (1/72 inch) to pixels at 96 dpi, scaled like the twips.
+inline int points(double pt) { return int(pt * 96.0 / 72.0 * screenScale() + 0.5); }
+
+// The scale at which a design of that many twips just fits the available pixels, keeping its
+// proportions (below 1 on a smaller panel, above 1 on a larger one).
+double fitScale(int designWidthTwips, int designHeightTwips, const QSize& available);
+// Makes screenScale() the fitScale of that design on the primary screen's available area (the
+// desktop without its panels) and returns it; 1.0 when there is no screen.
+double scaleToPanel(int designWidthTwips, int designHeightTwips);
+
+// A font of the designs: the size in points as the design gives it, drawn in pixels so that a
+// panel's own dpi setting cannot make text outgrow its twips-sized control.
+QFont designFont(const QString& family, double pointSize, bool bold);
+// The designs' Korean face (굴림 on the plant's PCs); NanumGothic is what the panels carry.
+inline const QString kGulim = QStringLiteral("NanumGothic");
 
 // 33023 (0x0080FF) is orange, not blue: the low byte is red.
 inline QColor winColor(unsigned int n) {
   return QColor(int(n & 0xFF), int((n >> 8) & 0xFF), int((n >> 16) & 0xFF));
+}
+// The Windows colour number of red, green, blue (the designs give some colours as triples).
+constexpr unsigned int rgbColor(int r, int g, int b) {
+  return unsigned(r) | (unsigned(g) << 8) | (unsigned(b) << 16);
 }
 
 }  // namespace mes

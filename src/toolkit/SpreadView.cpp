@@ -1,0 +1,347 @@
+#include "SpreadView.h"
+
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
+#include <algorithm>
+#include <vector>
+
+#include "Twips.h"
+
+namespace mes::spread {
+
+int columnPixels(int widthUnits) { return int(std::max(widthUnits, 0) * 10 * screenScale() + 0.5); }
+
+// --- header
+
+SpreadHeader::SpreadHeader(SpreadModel* sheet, QWidget* parent)
+    : QHeaderView(Qt::Horizontal, parent), sheet_(sheet) {
+  setSectionsClickable(true);
+  setHighlightSections(false);
+  setSectionResizeMode(QHeaderView::Interactive);
+  setMinimumSectionSize(0);
+}
+
+QSize SpreadHeader::sizeHint() const {
+  QSize s = QHeaderView::sizeHint();
+  int h = 0;
+  for (int k = 0; k < sheet_->headerRows(); ++k) h += points(sheet_->headerRowHeight(k));
+  s.setHeight(h);
+  return s;
+}
+
+void SpreadHeader::paintEvent(QPaintEvent* event) {
+  QPainter p(viewport());
+  const QColor back = winColor(color::HeaderBack);
+  const QColor dark = winColor(color::HeaderDark);
+  const QColor ink = winColor(color::HeaderText);
+  p.fillRect(viewport()->rect(), back);
+  const int rows = sheet_->headerRows();
+  std::vector<int> top(size_t(rows) + 1, 0);
+  for (int k = 0; k < rows; ++k) top[size_t(k) + 1] = top[size_t(k)] + points(sheet_->headerRowHeight(k));
+
+  for (int k = 0; k < rows; ++k) {
+    for (int logical = 0; logical < count(); ++logical) {
+      const int col = logical + 1;
+      bool covered = false;
+      const SpreadModel::Span* span = sheet_->headerSpanAt(k, col, &covered);
+      if (covered && !span) continue;
+      const int cols = span ? span->cols : 1;
+      const int spanRows = span ? std::min(span->rows, rows - k) : 1;
+      // A joined cell reaches across the visible columns it covers.
+      int x = -1;
+      int w = 0;
+      for (int l = logical; l < std::min(count(), logical + cols); ++l) {
+        if (isSectionHidden(l)) continue;
+        if (x < 0) x = sectionViewportPosition(l);
+        w += sectionSize(l);
+      }
+      if (w <= 0) continue;
+      const QRect r(x, top[size_t(k)], w, top[size_t(k + spanRows)] - top[size_t(k)]);
+      if (!r.intersects(event->rect())) continue;
+      p.fillRect(r, back);
+      p.setPen(dark);
+      p.drawLine(r.topRight(), r.bottomRight());
+      p.drawLine(r.bottomLeft(), r.bottomRight());
+      p.setPen(ink);
+      p.setFont(sheet_->headerFont(k));
+      // A caption with a line feed shows on two lines.
+      p.drawText(r.adjusted(2, 1, -2, -1), Qt::AlignCenter | Qt::TextWordWrap,
+                 sheet_->value(col, kHeaderRow + k));
+    }
+  }
+}
+
+// --- delegate
+
+void SpreadDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+  painter->fillRect(option.rect, index.data(Qt::BackgroundRole).value<QBrush>());
+  const int type = index.data(SpreadModel::CellTypeRole).toInt();
+  const QWidget* w = option.widget;
+  QStyle* style = w ? w->style() : nullptr;
+  if (type == TypeButton && style) {
+    QStyleOptionButton b;
+    b.rect = option.rect.adjusted(2, 2, -2, -2);
+    b.text = index.data(SpreadModel::ButtonTextRole).toString();
+    b.state = QStyle::State_Enabled | QStyle::State_Raised;
+    b.fontMetrics = QFontMetrics(index.data(Qt::FontRole).value<QFont>());
+    painter->save();
+    painter->setFont(index.data(Qt::FontRole).value<QFont>());
+    style->drawControl(QStyle::CE_PushButton, &b, painter, w);
+    painter->restore();
+  } else if (type == TypePicture) {
+    const QPixmap pic = index.data(SpreadModel::PictureRole).value<QPixmap>();
+    if (!pic.isNull()) painter->drawPixmap(option.rect, pic);
+  } else {
+    QStyleOptionViewItem o(option);
+    initStyleOption(&o, index);
+    // The cell's own colour is the screen's message (a status, an editable cell): selection
+    // is laid over it below rather than painted instead of it.
+    o.backgroundBrush = Qt::NoBrush;
+    o.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
+    if (style) style->drawControl(QStyle::CE_ItemViewItem, &o, painter, w);
+  }
+  if (option.state & QStyle::State_Selected) {
+    QColor sel = winColor(color::Selection);
+    sel.setAlpha(110);
+    painter->fillRect(option.rect, sel);
+  }
+  if (option.state & QStyle::State_HasFocus) {
+    painter->save();
+    painter->setPen(QPen(winColor(color::HeaderText), 2));
+    painter->drawRect(option.rect.adjusted(1, 1, -1, -1));
+    painter->restore();
+  }
+}
+
+QWidget* SpreadDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const {
+  const int type = index.data(SpreadModel::CellTypeRole).toInt();
+  QWidget* editor = nullptr;
+  if (type == TypeCombo) {
+    auto* combo = new QComboBox(parent);
+    combo->addItems(index.data(SpreadModel::ComboListRole).toString().split(QLatin1Char('\t')));
+    editor = combo;
+  } else {
+    auto* line = new QLineEdit(parent);
+    line->setFrame(false);
+    if (type == TypeEdit) line->setMaxLength(std::max(1, index.data(SpreadModel::MaxLengthRole).toInt()));
+    line->setAlignment(Qt::Alignment(index.data(Qt::TextAlignmentRole).toInt()));
+    editor = line;
+  }
+  editor->setFont(index.data(Qt::FontRole).value<QFont>());
+  editor->installEventFilter(const_cast<SpreadDelegate*>(this));
+  return editor;
+}
+
+void SpreadDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const {
+  const QString text = index.data(Qt::EditRole).toString();
+  if (auto* combo = qobject_cast<QComboBox*>(editor)) {
+    combo->setCurrentText(text);
+  } else if (auto* line = qobject_cast<QLineEdit*>(editor)) {
+    line->setText(text);
+    // Typing replaces what the cell held, as on the plant's grids.
+    if (replaceOnEdit) line->selectAll();
+  }
+}
+
+void SpreadDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const {
+  if (auto* combo = qobject_cast<QComboBox*>(editor))
+    model->setData(index, combo->currentText(), Qt::EditRole);
+  else if (auto* line = qobject_cast<QLineEdit*>(editor))
+    model->setData(index, line->text(), Qt::EditRole);
+}
+
+bool SpreadDelegate::editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
+                                 const QModelIndex& index) {
+  if (index.data(SpreadModel::CellTypeRole).toInt() == TypeButton) {
+    if (event->type() == QEvent::MouseButtonRelease) {
+      const auto* me = static_cast<QMouseEvent*>(event);
+      if (me->button() == Qt::LeftButton && option.rect.contains(me->position().toPoint())) emit buttonClicked(index);
+      return true;
+    }
+    return event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick;
+  }
+  return QStyledItemDelegate::editorEvent(event, model, option, index);
+}
+
+bool SpreadDelegate::eventFilter(QObject* object, QEvent* event) {
+  if (event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    auto* editor = qobject_cast<QWidget*>(object);
+    if (editor && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
+      emit commitData(editor);
+      emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+      emit enterPressed();
+      return true;
+    }
+  }
+  return QStyledItemDelegate::eventFilter(object, event);
+}
+
+// --- view
+
+SpreadView::SpreadView(QWidget* parent)
+    : QTableView(parent),
+      sheet_(new SpreadModel(this)),
+      header_(new SpreadHeader(sheet_, this)),
+      delegate_(new SpreadDelegate(this)) {
+  setHorizontalHeader(header_);
+  setModel(sheet_);
+  setItemDelegate(delegate_);
+  setWordWrap(true);
+  setCornerButtonEnabled(false);
+  verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  verticalHeader()->setMinimumSectionSize(1);
+  setOperationMode(0);
+
+  const QString back = winColor(color::HeaderBack).name();
+  const QString dark = winColor(color::HeaderDark).name();
+  const int bar = int(40 * screenScale() + 0.5);
+  setStyleSheet(QStringLiteral("QTableView { gridline-color: %1; background-color: white; }"
+                               "QScrollBar:vertical { width: %2px; } QScrollBar:horizontal { height: %2px; }"
+                               "QHeaderView::section:vertical { background-color: %3; color: %4;"
+                               " border: 0px; border-right: 1px solid %5; border-bottom: 1px solid %5; }"
+                               "QTableCornerButton::section { background-color: %3; border: 1px solid %5; }")
+                    .arg(winColor(color::Outline).name())
+                    .arg(bar)
+                    .arg(back, winColor(color::HeaderText).name(), dark));
+
+  connect(sheet_, &SpreadModel::layoutSettingsChanged, this, &SpreadView::applyLayout);
+  // A reset (a fill, a set-up) forgets the sections' sizes and hidden states.
+  connect(sheet_, &QAbstractItemModel::modelReset, this, &SpreadView::applyLayout);
+  connect(sheet_, &SpreadModel::userEdited, this, &SpreadView::Change);
+  connect(this, &QAbstractItemView::clicked, this,
+          [this](const QModelIndex& i) { emit Click(i.column() + 1, i.row() + 1); });
+  connect(this, &QAbstractItemView::doubleClicked, this,
+          [this](const QModelIndex& i) { emit DblClick(i.column() + 1, i.row() + 1); });
+  connect(verticalHeader(), &QHeaderView::sectionClicked, this, [this](int r) { emit Click(0, r + 1); });
+  connect(header_, &QHeaderView::sectionClicked, this, [this](int c) { emit Click(c + 1, 0); });
+  connect(delegate_, &SpreadDelegate::buttonClicked, this,
+          [this](const QModelIndex& i) { emit ButtonClicked(i.column() + 1, i.row() + 1); });
+  connect(delegate_, &SpreadDelegate::enterPressed, this, &SpreadView::moveDown);
+  applyLayout();
+}
+
+int SpreadView::ActiveRow() const {
+  const QModelIndex i = currentIndex();
+  return i.isValid() ? i.row() + 1 : 0;
+}
+
+int SpreadView::ActiveCol() const {
+  const QModelIndex i = currentIndex();
+  return i.isValid() ? i.column() + 1 : 0;
+}
+
+int SpreadView::SelBlockRow() const {
+  int top = -1;
+  for (const QItemSelectionRange& r : selectionModel()->selection())
+    if (top < 0 || r.top() + 1 < top) top = r.top() + 1;
+  return top;
+}
+
+int SpreadView::SelBlockRow2() const {
+  int bottom = -1;
+  for (const QItemSelectionRange& r : selectionModel()->selection()) bottom = std::max(bottom, r.bottom() + 1);
+  return bottom;
+}
+
+void SpreadView::SetActiveCell(int col, int row) {
+  const QModelIndex i = sheet_->index(row - 1, col - 1);
+  if (!i.isValid()) {
+    clearActiveCell();
+    return;
+  }
+  setCurrentIndex(i);
+  scrollTo(i);
+}
+
+void SpreadView::clearActiveCell() { selectionModel()->clear(); }
+
+void SpreadView::editActiveCell() {
+  const QModelIndex i = currentIndex();
+  if (i.isValid() && (sheet_->flags(i) & Qt::ItemIsEditable)) edit(i);
+}
+
+void SpreadView::setOperationMode(int mode) {
+  operationMode_ = mode;
+  const EditTriggers editing = DoubleClicked | SelectedClicked | AnyKeyPressed | EditKeyPressed;
+  switch (mode) {
+    case 1:
+      setSelectionBehavior(SelectItems);
+      setSelectionMode(SingleSelection);
+      setEditTriggers(NoEditTriggers);
+      break;
+    case 2:
+      setSelectionBehavior(SelectRows);
+      setSelectionMode(SingleSelection);
+      setEditTriggers(editing);
+      break;
+    case 3:
+    case 4:
+    case 5:
+      setSelectionBehavior(SelectRows);
+      setSelectionMode(mode == 3 ? SingleSelection : mode == 4 ? MultiSelection : ExtendedSelection);
+      setEditTriggers(NoEditTriggers);
+      break;
+    default:
+      setSelectionBehavior(SelectItems);
+      setSelectionMode(ContiguousSelection);
+      setEditTriggers(editing);
+  }
+}
+
+void SpreadView::setEditModeReplace(bool on) { delegate_->replaceOnEdit = on; }
+
+void SpreadView::setUserResize(bool on) {
+  header_->setSectionResizeMode(on ? QHeaderView::Interactive : QHeaderView::Fixed);
+}
+
+void SpreadView::keyPressEvent(QKeyEvent* event) {
+  if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && state() != EditingState) {
+    moveDown();
+    event->accept();
+    return;
+  }
+  QTableView::keyPressEvent(event);
+}
+
+void SpreadView::focusInEvent(QFocusEvent* event) {
+  const bool none = !currentIndex().isValid();
+  QTableView::focusInEvent(event);
+  // Qt makes the first cell current when a grid takes the focus without one; on these screens
+  // only the worker's touch chooses a row (a touch sets its own cell right after this).
+  if (none) selectionModel()->clearCurrentIndex();
+}
+
+void SpreadView::moveDown() {
+  const QModelIndex i = currentIndex();
+  if (i.isValid() && i.row() + 1 < sheet_->rowCount()) setCurrentIndex(i.sibling(i.row() + 1, i.column()));
+}
+
+void SpreadView::applyLayout() {
+  setFont(sheet_->sheetFont());
+  for (int c = 1; c <= sheet_->maxCols(); ++c) {
+    header_->resizeSection(c - 1, columnPixels(sheet_->colWidth(c)));
+    setColumnHidden(c - 1, sheet_->colHidden(c));
+  }
+  QHeaderView* rows = verticalHeader();
+  rows->setDefaultSectionSize(points(sheet_->rowHeight(kAll)));
+  // Rows of their own height or hidden are rare; a plain fill of thousands skips this loop.
+  const bool shaped = sheet_->anyRowHeight() || sheet_->anyRowHidden();
+  if (shaped || rowsShaped_) {
+    for (int r = 1; r <= sheet_->maxRows(); ++r) {
+      rows->resizeSection(r - 1, points(sheet_->rowHeight(r)));
+      setRowHidden(r - 1, sheet_->rowHidden(r));
+    }
+  }
+  rowsShaped_ = shaped;
+  rows->setFixedWidth(columnPixels(sheet_->colWidth(0)));
+  header_->setFixedHeight(header_->sizeHint().height());
+  updateGeometries();
+  header_->viewport()->update();
+}
+
+}  // namespace mes::spread

@@ -1,0 +1,116 @@
+#pragma once
+// The grid control of the screens (each screen calls its own `ss`): a table view over a
+// SpreadModel with a column header of several rows and joined header cells, tall touch rows,
+// the row-state marks in its row header, and the events the screens handle, reported with the
+// grid's 1-based column and row. Screens lay it out, fill it and address its cells through
+// clsSpread; they read its row count, active cell and column lookup here directly.
+#include <QHeaderView>
+#include <QStyledItemDelegate>
+#include <QTableView>
+
+#include "SpreadModel.h"
+
+namespace mes::spread {
+
+// The column header: as many rows as the sheet has header rows, with joined cells.
+class SpreadHeader : public QHeaderView {
+  Q_OBJECT
+ public:
+  SpreadHeader(SpreadModel* sheet, QWidget* parent);
+  QSize sizeHint() const override;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  SpreadModel* sheet_;
+};
+
+// Paints cells by their type (buttons, check boxes, pictures, numbers) and opens the editor
+// a cell's type asks for.
+class SpreadDelegate : public QStyledItemDelegate {
+  Q_OBJECT
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                        const QModelIndex& index) const override;
+  void setEditorData(QWidget* editor, const QModelIndex& index) const override;
+  void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
+
+  bool replaceOnEdit = true;
+
+ signals:
+  void buttonClicked(const QModelIndex& index);
+  // Enter closed the editor: the grid moves to the cell below.
+  void enterPressed();
+
+ protected:
+  bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override;
+  bool eventFilter(QObject* object, QEvent* event) override;
+};
+
+class SpreadView : public QTableView {
+  Q_OBJECT
+ public:
+  explicit SpreadView(QWidget* parent = nullptr);
+
+  SpreadModel* sheet() const { return sheet_; }
+
+  // What the screens read (and a few set) of their grid directly.
+  int MaxRows() const { return sheet_->maxRows(); }
+  void setMaxRows(int n) { sheet_->setMaxRows(n); }
+  int MaxCols() const { return sheet_->maxCols(); }
+  // 0 while no cell is active: after a set-up or a fill, until the worker touches a row.
+  int ActiveRow() const;
+  int ActiveCol() const;
+  int GetColFromID(const QString& id) const { return sheet_->colFromId(id); }
+  // The first and the last row of the selected block; -1 when nothing is selected.
+  int SelBlockRow() const;
+  int SelBlockRow2() const;
+
+  // Makes a cell the active cell; a cell that does not exist leaves none active.
+  void SetActiveCell(int col, int row);
+  void clearActiveCell();
+  // Opens the active cell's editor (edit mode).
+  void editActiveCell();
+  bool isEditing() const { return state() == EditingState; }
+
+  // Interaction settings: operation mode 0 edits cell by cell, 1 is read-only, 2 selects whole
+  // rows (row mode), 3 to 5 select rows without editing.
+  void setOperationMode(int mode);
+  int operationMode() const { return operationMode_; }
+  void setEditModeReplace(bool on);
+  void setUserResize(bool on);
+  void setUserColAction(bool on) { userColAction_ = on; }
+  bool userColAction() const { return userColAction_; }
+
+ signals:
+  void Click(int col, int row);
+  void DblClick(int col, int row);
+  void ButtonClicked(int col, int row);
+  // The worker changed a cell; changes by program never raise it.
+  void Change(int col, int row);
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+
+ private:
+  void applyLayout();
+  void moveDown();
+
+  SpreadModel* sheet_;
+  SpreadHeader* header_;
+  SpreadDelegate* delegate_;
+  int operationMode_ = 0;
+  bool userColAction_ = true;
+  bool rowsShaped_ = false;  // some row had its own height or was hidden
+};
+
+// Pixels of a column width: a unit is about one character of the lists' 12-point bold face
+// (10 pixels at the design's scale), so the main list's visible columns fill the panel.
+int columnPixels(int widthUnits);
+
+}  // namespace mes::spread

@@ -1,0 +1,91 @@
+#include "ToolkitDialogs.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QLabel>
+
+#include "Keypads.h"
+#include "MessageDialogs.h"
+#include "Prompts.h"
+#include "startup/AppContext.h"
+
+namespace mes {
+
+namespace {
+
+// Runs a freshly built window modally; a busy pointer left over from a database call must not
+// sit over a question.
+template <typename Window, typename Setup>
+void runModal(Setup&& setup) {
+  Window w;
+  setup(w);
+  const bool busy = QApplication::overrideCursor() != nullptr;
+  if (busy) QApplication::setOverrideCursor(Qt::ArrowCursor);
+  w.exec();
+  if (busy) QApplication::restoreOverrideCursor();
+}
+
+// A caller's text replaces the design text; without one the design text shows.
+void setMessage(MessageDialog& w, const PromptRequest& r) {
+  if (!r.text.isEmpty()) w.Lb_msg->setText(r.text);
+}
+
+QString ask(const QString& kind, const QString& text = QString()) {
+  PromptRequest r;
+  r.kind = kind;
+  r.text = text;
+  return prompter().ask(r);
+}
+
+}  // namespace
+
+void registerToolkitDialogs() {
+  DialogPrompter::registerDialog(dialog::Notice, [](const PromptRequest& r) {
+    runModal<frm_MSG_001>([&](frm_MSG_001& w) { setMessage(w, r); });
+    return QString();
+  });
+  DialogPrompter::registerDialog(dialog::Exit, [](const PromptRequest&) {
+    runModal<frm_MSG_002>([](frm_MSG_002&) {});
+    return frm_MSG_002::AA;
+  });
+  DialogPrompter::registerDialog(dialog::YesNo, [](const PromptRequest& r) {
+    runModal<frm_MSG_004>([&](frm_MSG_004& w) { setMessage(w, r); });
+    return frm_MSG_004::AA;
+  });
+  DialogPrompter::registerDialog(dialog::Keypad, [](const PromptRequest&) {
+    runModal<frmKey2>([](frmKey2&) {});
+    return frmKey2::KEYPAD_no;
+  });
+  DialogPrompter::registerDialog(dialog::KeypadJaju, [](const PromptRequest&) {
+    runModal<frmKey2_jaju>([](frmKey2_jaju&) {});
+    return frmKey2_jaju::KEYPAD_no;
+  });
+}
+
+void notice(const QString& text) { ask(dialog::Notice, text); }
+
+QString askExit() {
+  // Anything but a plain "Exit" (a window closed without a choice included) is no.
+  frm_MSG_002::AA = ask(dialog::Exit, frm_MSG_002::kDesignText) == kAnswerExit ? kAnswerExit : kAnswerCancel;
+  return frm_MSG_002::AA;
+}
+
+QString askYesNo(const QString& question) {
+  const QString shown = question.isEmpty() ? frm_MSG_004::kDesignText : question;
+  frm_MSG_004::AA = ask(dialog::YesNo, shown) == kAnswerExit ? kAnswerExit : kAnswerCancel;
+  if (frm_MSG_004::onAnswered)
+    frm_MSG_004::onAnswered(frm_MSG_004::AA == kAnswerExit ? QStringLiteral("OK") : QString());
+  return frm_MSG_004::AA;
+}
+
+QString keypad() {
+  frmKey2::KEYPAD_no = ask(dialog::Keypad);
+  return frmKey2::KEYPAD_no;
+}
+
+QString keypadJaju() {
+  frmKey2_jaju::KEYPAD_no = ask(dialog::KeypadJaju);
+  return frmKey2_jaju::KEYPAD_no;
+}
+
+}  // namespace mes

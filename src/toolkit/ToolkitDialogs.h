@@ -1,0 +1,33 @@
+#pragma once
+// How screens show the toolkit's dialogs and keypads: through the prompt seam, so that tests
+// answer them with a scripted prompter and nothing ever blocks on a window nobody can touch.
+// Each helper keeps the dialog's public answer (AA, KEYPAD_no) as the system always has, so
+// a caller may read the returned value or the public one alike.
+#include <QString>
+
+namespace mes {
+
+// The prompt kinds: the windows' own names.
+namespace dialog {
+inline const QString Notice = QStringLiteral("frm_MSG_001");
+inline const QString Exit = QStringLiteral("frm_MSG_002");
+inline const QString YesNo = QStringLiteral("frm_MSG_004");
+inline const QString Keypad = QStringLiteral("frmKey2");
+inline const QString KeypadJaju = QStringLiteral("frmKey2_jaju");
+}  // namespace dialog
+
+// Makes the prompt seam show the real windows for every kind above (once, at start-up).
+void registerToolkitDialogs();
+
+// The notice, with the caller's text (line feeds give several lines).
+void notice(const QString& text);
+// The exit question "정말로 종료하시겠습니까?": "Exit" or "Cancel", also left in frm_MSG_002::AA.
+QString askExit();
+// The yes/no question (no text: its design text): "Exit" for yes or "Cancel", also left in
+// frm_MSG_004::AA and handed to frm_MSG_004::onAnswered.
+QString askYesNo(const QString& question = QString());
+// A keypad's entry, empty when the worker closed it; also left in its KEYPAD_no.
+QString keypad();
+QString keypadJaju();
+
+}  // namespace mes
