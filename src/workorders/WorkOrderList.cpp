@@ -19,33 +19,34 @@ std::optional<QColor> rowColour(const QString& text) {
 }
 
 const QList<ListColumn>& listColumns() {
-  using K = ListColumn::Kind;
-  const Qt::Alignment L = Qt::AlignLeft, R = Qt::AlignRight, C = Qt::AlignHCenter;
+  using namespace spread;
+  const int L = AlignLeft, R = AlignRight, C = AlignCentre;
+  const int Edit = TypeEdit, Number = TypeNumber, Check = TypeCheckBox;
   static const QList<ListColumn> columns = {
-      {QStringLiteral("생산지시"), col::kRunKey, 13, K::Edit, C, false},
-      {QStringLiteral("작업지시번호"), col::kOrderNo, 13, K::Edit, C, false},
-      {QStringLiteral("지시순번"), col::kSeq, 12, K::Edit, L, false},
-      {QStringLiteral("구분"), col::kShift, 8, K::Edit, C, false},
-      {QStringLiteral("작업번호"), col::kWorkNo, 12, K::Edit, L, false},
-      {QStringLiteral("작업\n등록일자"), col::kOrderDate, 12, K::Edit, L, true},
-      {QStringLiteral("공정코드"), col::kProcessCode, 6, K::Edit, L, false},
-      {QStringLiteral("공정명"), col::kProcessName, 12, K::Edit, C, true},
-      {QStringLiteral("제품코드"), col::kProductCode, 6, K::Edit, L, false},
-      {QStringLiteral("설비명"), col::kEquipmentName, 20, K::Edit, L, true},
-      {QStringLiteral("기종코드"), col::kCarCode, 8, K::Edit, L, false},
-      {QStringLiteral("기종명"), col::kCarName, 15, K::Edit, L, true},
-      {QStringLiteral("품번"), col::kPumbun, 30, K::Edit, L, true},
-      {QStringLiteral("Rev.No"), col::kRevNo, 8, K::Edit, L, false},
-      {QStringLiteral("품명"), col::kProductName, 40, K::Edit, L, true},
-      {QStringLiteral("규격"), col::kStandard, 14, K::Edit, L, false},
-      {QStringLiteral("지시\n수량"), col::kOrderQty, 8, K::Number, R, true},
-      {QStringLiteral("생산\n수량"), col::kProducedQty, 8, K::Number, R, true},
-      {QStringLiteral("작업인원"), col::kCrew, 5, K::Number, C, true},
-      {QStringLiteral("작업자"), col::kWorker, 10, K::Edit, L, true},
-      {QStringLiteral("작업자코드"), col::kWorkerCode, 10, K::Edit, L, false},
-      {QStringLiteral("완료\n여부"), col::kStatus, 12, K::Edit, C, true},
-      {QStringLiteral("설비코드"), col::kEquipmentCode, 10, K::Edit, L, false},
-      {QStringLiteral("공정검사유무"), col::kInspection, 10, K::Check, L, false},
+      {QStringLiteral("생산지시"), col::kRunKey, 13, Edit, C, false},
+      {QStringLiteral("작업지시번호"), col::kOrderNo, 13, Edit, C, false},
+      {QStringLiteral("지시순번"), col::kSeq, 12, Edit, L, false},
+      {QStringLiteral("구분"), col::kShift, 8, Edit, C, false},
+      {QStringLiteral("작업번호"), col::kWorkNo, 12, Edit, L, false},
+      {QStringLiteral("작업\n등록일자"), col::kOrderDate, 12, Edit, L, true},
+      {QStringLiteral("공정코드"), col::kProcessCode, 6, Edit, L, false},
+      {QStringLiteral("공정명"), col::kProcessName, 12, Edit, C, true},
+      {QStringLiteral("제품코드"), col::kProductCode, 6, Edit, L, false},
+      {QStringLiteral("설비명"), col::kEquipmentName, 20, Edit, L, true},
+      {QStringLiteral("기종코드"), col::kCarCode, 8, Edit, L, false},
+      {QStringLiteral("기종명"), col::kCarName, 15, Edit, L, true},
+      {QStringLiteral("품번"), col::kPumbun, 30, Edit, L, true},
+      {QStringLiteral("Rev.No"), col::kRevNo, 8, Edit, L, false},
+      {QStringLiteral("품명"), col::kProductName, 40, Edit, L, true},
+      {QStringLiteral("규격"), col::kStandard, 14, Edit, L, false},
+      {QStringLiteral("지시\n수량"), col::kOrderQty, 8, Number, R, true},
+      {QStringLiteral("생산\n수량"), col::kProducedQty, 8, Number, R, true},
+      {QStringLiteral("작업인원"), col::kCrew, 5, Number, C, true},
+      {QStringLiteral("작업자"), col::kWorker, 10, Edit, L, true},
+      {QStringLiteral("작업자코드"), col::kWorkerCode, 10, Edit, L, false},
+      {QStringLiteral("완료\n여부"), col::kStatus, 12, Edit, C, true},
+      {QStringLiteral("설비코드"), col::kEquipmentCode, 10, Edit, L, false},
+      {QStringLiteral("공정검사유무"), col::kInspection, 10, Check, L, false},
   };
   return columns;
 }

@@ -9,6 +9,7 @@
 
 #include "production/RunCloseOut.h"  // order_status: the status codes and their texts
 #include "startup/ModDB.h"
+#include "toolkit/SpreadModel.h"
 
 namespace mes::workorders {
 
@@ -55,12 +56,11 @@ inline const QString kInspection = QStringLiteral("공정검사유무");
 
 // One column of the list, in the order the query delivers its columns.
 struct ListColumn {
-  enum class Kind { Edit, Number, Check };
   QString header;
   QString id;
   int width;
-  Kind kind;
-  Qt::Alignment align;
+  int cellType;  // spread::TypeEdit, TypeNumber or TypeCheckBox
+  int align;     // spread::AlignLeft, AlignRight or AlignCentre
   bool shown;
 };
 const QList<ListColumn>& listColumns();
