@@ -126,6 +126,11 @@ void TstFrmJakupjisiList::loadShowsTheTerminalsButtonsAndList() {
   const int r = t.rowOf("20261212002001");
   QCOMPARE(t.w->ss->sheet()->data(t.w->ss->model()->index(r - 1, 0), Qt::BackgroundRole).value<QBrush>().color(),
            QColor(255, 247, 166));
+
+  // A reload that finds fewer processes hides the buttons beyond the last one.
+  QVERIFY(t.env.exec("DELETE FROM B_EQUIPMENT_TIME WHERE process_code = 'P30'"));
+  t.w->btnFind->click();
+  QCOMPARE(t.shown(t.w->btnEquipment), (QStringList{"사출", "도장"}));
 }
 
 void TstFrmJakupjisiList::processEquipmentAndRowChoice() {
