@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <unistd.h>
 
+#include "production/ProductionDialogs.h"
 #include "startup/AppContext.h"
 #include "startup/FrmSplash.h"
 #include "toolkit/Clock.h"
@@ -21,6 +22,7 @@ int main(int argc, char* argv[]) {
 
   mes::DialogPrompter prompts;
   mes::registerToolkitDialogs();
+  mes::registerProductionDialogs();
   mes::Clock clock;
   mes::AppContext& ctx = mes::app();
   // The program folder is the executable's, unless the environment names another.

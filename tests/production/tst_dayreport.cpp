@@ -1,0 +1,607 @@
+// The production entry screen driven as a worker drives it: a run started on the demo plant is
+// handed over, shown and fed; the prompts are answered by the scripted prompter.
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include "TestSupport.h"
+#include "production/MaterialGrid.h"
+#include "production/frm_S_dayReport.h"
+#include "production/frm_S_employee.h"
+#include "production/frm_S_lot_select.h"
+#include "toolkit/SpreadView.h"
+#include "toolkit/TouchButton.h"
+#include "toolkit/clsSpread.h"
+#include "workorders/frm_S_jakupjisi_list.h"
+
+using namespace mes;
+namespace mat = mes::material;
+
+namespace {
+
+const QString kRun = QStringLiteral("20261212001001");
+const QString kOrder = QStringLiteral("20261212003001");
+
+// The demo's door-trim assembly order started on 조립 라인 1호 at 09:00, as the start leaves it.
+const QStringList kStarted = {
+    "UPDATE B_JAKUPJISI_MASTER SET end_yn = '2' WHERE seq = '20261212003001'",
+    "INSERT INTO P_SANGSAN_MASTER (Prod_no, Seq, Op_Seq, Op_Seq_sub, Process_Code, Equipment_Code, "
+    "Product_Code, JisiQty, Qty, Bad_Qty, Sdate, Stime, Edate, Etime, Min, JISI_DATE, jakup_Date, "
+    "employee_Su, employee_No, Last_date, Last_time, User_id) VALUES ('20261212003', "
+    "'20261212003001', '20261212001', '20261212001001', 'P30', 'E301', 'FG-1001', '50', '0', '0', "
+    "'2026-12-12', '09:00', '', '', '0', '2026-12-12', '2026-12-12', '2', '1004', '2026-12-12', "
+    "'090000', '')",
+};
+
+// What the work-order list does when it hands a run over.
+frm_S_dayReport* handOver(const QString& status = QStringLiteral("미완료"), const QString& run = kRun,
+                          const QString& equipment = QStringLiteral("E301")) {
+  frm_S_dayReport* s = frm_S_dayReport::instance();
+  s->show();
+  s->lvSerchSQL = QStringLiteral("AND B_PR.process_code = 'P30'");
+  s->lvEquipment_code = equipment;
+  s->lblseq = kOrder;
+  s->lblEnd_Yn = status;
+  s->lblGongJung = QStringLiteral("1");
+  s->lblOp_seq_sub = run;
+  s->lblProcess_code = QStringLiteral("P30");
+  for (QPlainTextEdit* box : {s->TxtSangsan_Bigo, s->TxtEquipment_History, s->TxtEquipment_bigo,
+                              s->txtTemperature, s->txtHumidity, s->txtDewPoint})
+    box->clear();
+  s->lsQuery();
+  return s;
+}
+
+// Each test gets a fresh screen, as the next hand-over after an unload would.
+struct Screen {
+  test::Env env;
+  frm_S_dayReport* s = nullptr;
+  explicit Screen(const QStringList& extra = {}, bool start = true) {
+    env.openDb("QSQLITE", true, start ? kStarted + extra : extra);
+    s = handOver();
+  }
+  ~Screen() {
+    if (frm_S_dayReport::isLoaded()) delete frm_S_dayReport::instance();
+  }
+  QStringList rows() const {
+    QStringList out;
+    mat::Grid& g = s->materialGrid();
+    for (int r = 1; r <= g.rowCount(); ++r)
+      out << g.text(mat::kProductCode, r) + " " + g.text(mat::kLotNo, r) + " " +
+                 QString::number(g.value(mat::kInput, r));
+    return out;
+  }
+  QStringList notices() const {
+    QStringList out;
+    for (const PromptRequest& r : env.prompts.asked) out << r.text;
+    return out;
+  }
+  QVariant run(const QString& column) {
+    return env.scalar("SELECT " + column + " FROM P_SANGSAN_MASTER WHERE Op_Seq_sub = ?", {kRun});
+  }
+};
+
+}  // namespace
+
+class TstDayReport : public QObject {
+  Q_OBJECT
+ private slots:
+  void handedOverRunShows();
+  void runNotFoundClearsScreen();
+  void timersTickWhileHiddenAndUnderModals();
+  void failingTicksShowOneBox();
+  void quantityModes();
+  void materialClicksNeedQuantities();
+  void lotChoiceSplitsAndReloadDiscards();
+  void textFields_data();
+  void textFields();
+  void textFieldFailures();
+  void crewSizeStoredAtOnce();
+  void timePickers();
+  void workerPicker();
+  void lotPickerWindow();
+  void inspectionGate_data();
+  void inspectionGate();
+  void navigationAndExit();
+  void endOfRun();
+  void endRefusals_data();
+  void endRefusals();
+  void stopAndCancel();
+};
+
+void TstDayReport::handedOverRunShows() {
+  Screen t;
+  frm_S_dayReport* s = t.s;
+  QCOMPARE(s->lblOp_seq_sub, kRun);
+  QCOMPARE(s->lbl_jakupjisi_num, kOrder);
+  QCOMPARE(s->lblJakupdate->text(), QString("2026-12-12"));
+  QCOMPARE(s->lbl_juya->text(), QString("주간"));
+  QCOMPARE(s->lblWC_name->text(), QString("조립 (조립 라인 1호)"));
+  QCOMPARE(s->lblWC_code, QString("P30"));
+  QCOMPARE(s->lblProduct_code, QString("FG-1001"));
+  QCOMPARE(s->lblpumbun->text(), QString("82305-SD100"));
+  QCOMPARE(s->lblproduct_name->text(), QString("도어 트림 ASSY (LH)"));
+  QCOMPARE(s->lblcar_name->text(), QString("준중형 세단"));
+  QCOMPARE(s->lblEmployee_name->text(), QString("최유진"));
+  QCOMPARE(s->lblemployee_no, QString("1004"));
+  QCOMPARE(s->lblJakupsu->text(), QString("2"));
+  QCOMPARE(s->lblStDate->text(), QString("2026-12-12"));
+  QCOMPARE(s->lblStTime->text(), QString("09:00"));
+  QCOMPARE(s->lblEdTime->text(), QString());
+  QCOMPARE(s->lblJisi_Cnt->text(), QString("0"));
+  QCOMPARE(s->lblOk_Cnt->text(), QString("0"));
+  QCOMPARE(s->lblJakup_Cnt->text(), QString("0"));
+  QCOMPARE(s->lblProduct_Gubun, QString("완제품"));
+  QCOMPARE(s->lblEnd_Yn, QString("미완료"));
+  QVERIFY(s->Timer2->isActive());
+  QCOMPARE(s->lbl_okcnt2, QString("0"));
+  QCOMPARE(t.rows(), QStringList({"RM-3001 0 0", "RM-3002 0 0", "SF-1001 0 0"}));
+  s->Timer1_Timer();
+  QCOMPARE(s->lblMin->text(), QString("30분"));
+  QCOMPARE(s->lblTime->text(), QString("09:30:05"));
+  QVERIFY(t.env.prompts.asked.isEmpty());
+}
+
+void TstDayReport::runNotFoundClearsScreen() {
+  Screen t({"UPDATE B_JAKUPJISI_MASTER SET end_yn = '4' WHERE seq = '20261212003001'"});
+  frm_S_dayReport* s = t.s;
+  QCOMPARE(s->lblOp_seq_sub, QString());
+  QCOMPARE(s->lblseq, QString());
+  QCOMPARE(s->lblJakupdate->text(), QString());
+  QCOMPARE(s->lblOk_Cnt->text(), QString("0"));
+  QCOMPARE(s->lbl_okcnt2, QString("0"));
+  QCOMPARE(s->lblEnd_Yn, QString("미완료"));    // as the list wrote it
+  QCOMPARE(s->lblProcess_code, QString("P30"));  // likewise
+  QVERIFY(!s->Timer2->isActive());
+  QCOMPARE(s->lblWC_name->text(), QString("조립 (조립 라인 1호)"));
+  QCOMPARE(s->ss->MaxRows(), 0);
+  // Nothing to click on.
+  s->lblOk_Cnt_Click();
+  s->lblJakupsu_Click();
+  QVERIFY(t.env.prompts.asked.isEmpty());
+}
+
+void TstDayReport::timersTickWhileHiddenAndUnderModals() {
+  Screen t;
+  frm_S_dayReport* s = t.s;
+  s->Timer2->setInterval(50);
+  s->hide();
+  t.env.clock.set(QDateTime(QDate(2026, 12, 12), QTime(10, 15, 30)));
+  QVERIFY(t.env.exec("UPDATE P_SANGSAN_MASTER SET Qty = 12, Bad_Qty = 1"));
+  QTRY_COMPARE_WITH_TIMEOUT(s->lblMin->text(), QString("75분"), 2500);
+  QTRY_COMPARE_WITH_TIMEOUT(s->lbl_okcnt2, QString("12"), 2500);
+  QCOMPARE(s->lblTime->text(), QString("10:15:30"));
+  // Under a modal window (a keypad left open), the clock goes on.
+  t.env.clock.set(QDateTime(QDate(2026, 12, 12), QTime(10, 20, 0)));
+  t.env.prompts.onAsk = [&](const PromptRequest&) {
+    QTRY_COMPARE_WITH_TIMEOUT(s->lblMin->text(), QString("80분"), 2500);
+  };
+  s->lblJakupsu_Click();
+  QCOMPARE(t.env.prompts.asked.size(), 1);
+  QCOMPARE(s->lblMin->text(), QString("80분"));
+}
+
+void TstDayReport::failingTicksShowOneBox() {
+  Screen t;
+  frm_S_dayReport* s = t.s;
+  s->Timer1->stop();
+  s->Timer2->stop();
+  QVERIFY(t.env.exec("ALTER TABLE P_SANGSAN_MASTER RENAME TO P_SANGSAN_MASTER_GONE"));
+  // While the first box is open, the timers fire again (a modal window runs its own loop).
+  int reentered = 0;
+  t.env.prompts.onAsk = [&](const PromptRequest&) {
+    ++reentered;
+    s->Timer1_Timer();
+    s->Timer2_Timer();
+  };
+  s->Timer1_Timer();
+  QCOMPARE(reentered, 1);
+  for (int i = 0; i < 10; ++i) {
+    s->Timer1_Timer();
+    s->Timer2_Timer();
+  }
+  QCOMPARE(t.env.prompts.asked.size(), 1);
+  QCOMPARE(s->lblTime->text(), QString("09:30:05"));  // the clock goes on regardless
+}
+
+void TstDayReport::quantityModes() {
+  Screen t;
+  frm_S_dayReport* s = t.s;
+  // Good quantity 100 on the keypad: the production follows it and the totals stop.
+  t.env.prompts.answer("100");
+  s->lblOk_Cnt_Click();
+  QCOMPARE(t.env.prompts.asked.last().kind, QString("frmKey2"));
+  QCOMPARE(s->lblOk_Cnt->text(), QString("100"));
+  QCOMPARE(s->lblJakup_Cnt->text(), QString("100"));
+  QVERIFY(!s->Timer2->isActive());
+  QCOMPARE(t.rows(), QStringList({"RM-3001 0 600", "RM-3002 0 400", "SF-1001 0 100"}));
+  // Five defects saved by the defect entry: production 105, good stays 100, totals back on.
+  t.env.prompts.answer("5");
+  s->lblBad_Cnt_Click();
+  QCOMPARE(t.env.prompts.asked.last().kind, QString("frm_S_badqty"));
+  QCOMPARE(t.env.prompts.asked.last().args.value("run").toString(), kRun);
+  QCOMPARE(s->lblBad_Cnt->text(), QString("5"));
+  QCOMPARE(s->lblJakup_Cnt->text(), QString("105"));
+  QVERIFY(s->Timer2->isActive());
+  s->Timer1_Timer();
+  QCOMPARE(s->lblOk_Cnt->text(), QString("100"));
+  QCOMPARE(t.rows(), QStringList({"RM-3001 0 630", "RM-3002 0 420", "SF-1001 0 105"}));
+  // The defect entry closed without saving rebuilds the grid all the same.
+  s->lblBad_Cnt_Click();
+  QCOMPARE(s->lblBad_Cnt->text(), QString("5"));
+  // A keypad closed without a value leaves the good quantity and switches the totals on.
+  t.env.prompts.answer("40");
+  s->lblOk_Cnt_Click();
+  QVERIFY(!s->Timer2->isActive());
+  s->lblOk_Cnt_Click();
+  QVERIFY(s->Timer2->isActive());
+  QCOMPARE(s->lblOk_Cnt->text(), QString("40"));
+}
+
+void TstDayReport::materialClicksNeedQuantities() {
+  Screen t;
+  frm_S_dayReport* s = t.s;
+  const int input = s->ss->GetColFromID(mat::kInput);
+  const int lot = s->ss->GetColFromID(mat::kLotNo);
+  s->ss_Click(input, 1);
+  s->ss_Click(lot, 1);
+  s->ss_Click(0, 1);
+  s->ss_Click(input, 0);
+  s->ss_Click(s->ss->GetColFromID(mat::kUnit), 1);
+  QCOMPARE(t.env.prompts.asked.size(), 2);
+  QCOMPARE(t.env.prompts.asked[0].title, QString("입력순서 오류"));
+  QCOMPARE(t.env.prompts.asked[0].kind, kMessageBox);
+  QCOMPARE(t.env.prompts.asked[1].kind, QString("frm_MSG_001"));
+  QCOMPARE(t.env.prompts.asked[1].text, QString("양품수량이나 불량수량을 먼저 입력 하십시오."));
+  // With a quantity, the keypad sets the input; closing it keeps what was there.
+  t.env.prompts.answer({"10", "77"});
+  s->lblOk_Cnt_Click();
+  s->ss_Click(input, 2);
+  QCOMPARE(s->materialGrid().value(mat::kInput, 2), 77.0);
+  s->ss_Click(input, 2);
+  QCOMPARE(s->materialGrid().value(mat::kInput, 2), 77.0);
+}
+
+void TstDayReport::lotChoiceSplitsAndReloadDiscards() {
+  Screen t;
+  frm_S_dayReport* s = t.s;
+  const int lot = s->ss->GetColFromID(mat::kLotNo);
+  t.env.prompts.answer("50");  // 50 assemblies need 300 clips
+  s->lblOk_Cnt_Click();
+  QCOMPARE(t.rows()[0], QString("RM-3001 0 300"));
+  // The first clip lot holds only 200: the row keeps 200 and a new row takes 100.
+  t.env.prompts.answer(lotpicker::LotChoice{"CL-261115-01", 200}.toAnswer());
+  s->ss_Click(lot, 1);
+  const PromptRequest& asked = t.env.prompts.asked.last();
+  QCOMPARE(asked.kind, QString("frm_S_lot_select"));
+  QCOMPARE(asked.args.value("material").toString(), QString("RM-3001"));
+  QCOMPARE(asked.args.value("lot").toString(), QString("0"));
+  QCOMPARE(asked.args.value("run").toString(), kRun);
+  QCOMPARE(t.rows(), QStringList({"RM-3001 CL-261115-01 200", "RM-3001 0 100", "RM-3002 0 200",
+                                  "SF-1001 0 50"}));
+  QCOMPARE(s->materialGrid().value(mat::kLotStock, 1), 200.0);
+  // The same lot on the split row is refused; the row keeps no lot.
+  t.env.prompts.answer(lotpicker::LotChoice{"CL-261115-01", 200}.toAnswer());
+  s->ss_Click(lot, 2);
+  QCOMPARE(t.env.prompts.asked.last().text, QString("이미 등록 된 LOT 입니다.\r\n다시확인하세요."));
+  QCOMPARE(s->materialGrid().text(mat::kLotNo, 2), QString("0"));
+  // A row with its lot cannot be given another.
+  s->ss_Click(lot, 1);
+  QCOMPARE(t.env.prompts.asked.last().text, QString("등록한 LOT NO는 변경할 수 없습니다."));
+  // A second lot covers the rest without a split.
+  t.env.prompts.answer(lotpicker::LotChoice{"CL-261201-02", 1000}.toAnswer());
+  s->ss_Click(lot, 2);
+  QCOMPARE(s->ss->MaxRows(), 4);
+  // Keying the good quantity again rebuilds the grid: lots and splits are gone.
+  t.env.prompts.answer("50");
+  s->lblOk_Cnt_Click();
+  QCOMPARE(t.rows(), QStringList({"RM-3001 0 300", "RM-3002 0 200", "SF-1001 0 50"}));
+}
+
+void TstDayReport::textFields_data() {
+  QTest::addColumn<QString>("box");
+  QTest::addColumn<QString>("save");
+  QTest::addColumn<QString>("clear");
+  QTest::addColumn<QString>("column");
+  QTest::newRow("production remark") << "TxtSangsan_Bigo" << "CmdSangsan_Bigo_OK" << "CmdSangsan_Bigo_D"
+                                     << "Sangsan_Bigo";
+  QTest::newRow("equipment history") << "TxtEquipment_History" << "CmdEquipment_History_Ok"
+                                     << "CmdEquipment_History_D" << "Equipment_History";
+  QTest::newRow("equipment remark") << "TxtEquipment_bigo" << "CmdEquipment_bigo_OK"
+                                    << "CmdEquipment_bigo_D" << "Equipment_bigo";
+  QTest::newRow("temperature") << "txtTemperature" << "CmdTemperature_OK" << "CmdTemperature_D"
+                               << "Temperature";
+  QTest::newRow("coolant") << "txtHumidity" << "CmdHumidity_OK" << "CmdHumidity_D" << "Humidity";
+  QTest::newRow("dew point") << "txtDewPoint" << "CmdDewPoint_OK" << "CmdDewPoint_D" << "DewPoint";
+}
+
+void TstDayReport::textFields() {
+  QFETCH(QString, box);
+  QFETCH(QString, save);
+  QFETCH(QString, clear);
+  QFETCH(QString, column);
+  Screen t;
+  auto* text = t.s->findChild<QPlainTextEdit*>(box);
+  auto* saveButton = t.s->findChild<QPushButton*>(save);
+  auto* clearButton = t.s->findChild<QPushButton*>(clear);
+  QVERIFY(text && saveButton && clearButton);
+  // Empty: nothing happens.
+  QTest::mouseClick(saveButton, Qt::LeftButton);
+  QTest::mouseClick(clearButton, Qt::LeftButton);
+  QVERIFY(t.env.prompts.asked.isEmpty());
+  // Stored verbatim, apostrophes and all, in its own column only.
+  const QString typed = "it's 23'5\"; x', Qty=9 --";
+  text->setPlainText(typed);
+  QTest::mouseClick(saveButton, Qt::LeftButton);
+  QCOMPARE(t.notices(), QStringList({"저장 완료"}));
+  QCOMPARE(t.run(column).toString(), typed);
+  QCOMPARE(t.run("Qty").toInt(), 0);
+  // Clear empties the column and the box.
+  QTest::mouseClick(clearButton, Qt::LeftButton);
+  QCOMPARE(t.notices().last(), QString("취소 완료"));
+  QCOMPARE(t.run(column), QVariant(QString("")));  // empty text, not NULL
+  QCOMPARE(text->toPlainText(), QString());
+  // The hand-over brings what was stored back into the box.
+  text->setPlainText("25.1");
+  QTest::mouseClick(saveButton, Qt::LeftButton);
+  text->clear();
+  handOver();
+  QCOMPARE(text->toPlainText(), QString("25.1"));
+}
+
+void TstDayReport::textFieldFailures() {
+  Screen t({"CREATE TRIGGER no_texts BEFORE UPDATE OF Sangsan_Bigo ON P_SANGSAN_MASTER "
+            "BEGIN SELECT RAISE(ABORT, 'refused'); END"});
+  frm_S_dayReport* s = t.s;
+  // A failed clear keeps the text and says so, after the data access's own box.
+  s->TxtSangsan_Bigo->setPlainText("keep me");
+  QTest::mouseClick(s->CmdSangsan_Bigo_D, Qt::LeftButton);
+  QCOMPARE(t.notices().size(), 2);
+  QVERIFY(t.notices()[0].contains("refused"));
+  QCOMPARE(t.notices()[1], QString("저장 실패"));
+  QCOMPARE(s->TxtSangsan_Bigo->toPlainText(), QString("keep me"));
+  // A save for a run that is no longer there fails instead of reporting success.
+  QVERIFY(t.env.exec("DELETE FROM P_SANGSAN_MASTER"));
+  s->txtDewPoint->setPlainText("3");
+  QTest::mouseClick(s->CmdDewPoint_OK, Qt::LeftButton);
+  QCOMPARE(t.notices().last(), QString("저장 실패"));
+}
+
+void TstDayReport::crewSizeStoredAtOnce() {
+  Screen t;
+  t.env.prompts.answer("4");
+  QTest::mouseClick(t.s->lblJakupsu, Qt::LeftButton);
+  QCOMPARE(t.s->lblJakupsu->text(), QString("4"));
+  QCOMPARE(t.run("employee_su").toInt(), 4);
+  QCOMPARE(t.env.prompts.asked.size(), 1);  // the keypad, no notice
+  // A keypad closed without a number changes nothing.
+  t.s->lblJakupsu_Click();
+  QCOMPARE(t.s->lblJakupsu->text(), QString("4"));
+}
+
+void TstDayReport::timePickers() {
+  Screen t;
+  frm_S_dayReport* s = t.s;
+  t.env.prompts.answer({"08:30", "", "25:00", "08:00"});
+  s->lblStTime_Click();
+  QCOMPARE(t.env.prompts.asked.last().kind, QString("frm_S_starttime"));
+  QCOMPARE(s->lblStTime->text(), QString("08:30"));
+  s->lblStTime_Click();  // closed
+  s->lblStTime_Click();  // no time of day
+  QCOMPARE(s->lblStTime->text(), QString("08:30"));
+  // An end time before the start lies on the next day.
+  s->lblEdTime_Click();
+  QCOMPARE(t.env.prompts.asked.last().kind, QString("frm_S_endtime"));
+  s->Timer1_Timer();
+  QCOMPARE(s->lblMin->text(), QString("1410분"));
+}
+
+void TstDayReport::workerPicker() {
+  Screen t;
+  frm_S_dayReport* s = t.s;
+  {
+    frm_S_employee w(kRun, "P30");
+    QCOMPARE(w.lblOp_seq_sub, kRun);
+    QCOMPARE(w.ss->MaxRows(), 6);  // the one who left is not listed
+    w.txtemployee_name->setText("서");
+    QTest::mouseClick(w.cmd_query, Qt::LeftButton);
+    QCOMPARE(w.ss->MaxRows(), 1);
+    // Saving with nobody touched keeps the window open.
+    w.show();
+    w.cmdSave_Click();
+    QVERIFY(w.isVisible());
+    QCOMPARE(t.run("employee_no").toString(), QString("1004"));
+    w.ss->SetActiveCell(2, 1);
+    w.cmdSave_Click();
+    QVERIFY(!w.isVisible());
+    // Stored at once, before the run ends.
+    QCOMPARE(t.run("employee_no").toString(), QString("1002"));
+    t.env.prompts.answer(w.answer());
+  }
+  s->lblEmployee_name_Click();
+  QCOMPARE(t.env.prompts.asked.last().kind, QString("frm_S_employee"));
+  QCOMPARE(s->lblEmployee_name->text(), QString("이서연"));
+  QCOMPARE(s->lblemployee_no, QString("1002"));
+  // Closing the picker changes nothing.
+  s->lblEmployee_name_Click();
+  QCOMPARE(s->lblemployee_no, QString("1002"));
+}
+
+void TstDayReport::lotPickerWindow() {
+  Screen t;
+  frm_S_lot_select w("RM-3001", "0", kRun);
+  QCOMPARE(w.ss->MaxRows(), 3);
+  QCOMPARE(w.lblProduct_code, QString("RM-3001"));
+  w.show();
+  w.cmdSave_Click();  // nothing touched yet
+  QVERIFY(w.isVisible());
+  // "전체조회" shows what was posted meanwhile.
+  QVERIFY(t.env.exec("INSERT INTO S_PRODUCT_STORE (PRODUCT_CODE, lot_no, IPGO_SU, CULGO_SU, REG_DATE) "
+                     "VALUES ('RM-3001', 'CL-261115-01', 0, 200, '2026-12-12')"));
+  QTest::mouseClick(w.btn_Query, Qt::LeftButton);
+  QCOMPARE(w.ss->MaxRows(), 2);
+  w.ss->SetActiveCell(3, 2);
+  w.cmdSave_Click();
+  QVERIFY(!w.isVisible());
+  const auto choice = lotpicker::LotChoice::fromAnswer(w.answer());
+  QVERIFY(choice);
+  QCOMPARE(choice->lot, QString("CL-261210-03"));
+  QCOMPARE(choice->stock, 2000.0);
+  frm_S_lot_select closed("RM-3001", "0", kRun);
+  closed.Command14_Click();
+  QCOMPARE(closed.answer(), QString());
+}
+
+void TstDayReport::inspectionGate_data() {
+  QTest::addColumn<QString>("seq");
+  QTest::addColumn<QString>("status");
+  QTest::addColumn<QString>("flag");
+  QTest::addColumn<QString>("notice");
+  QTest::newRow("no order") << "" << "검사대기" << "1" << "";
+  QTest::newRow("done") << kOrder << "완료" << "1" << "이미 완료된 작업입니다.";
+  QTest::newRow("running") << kOrder << "진행중" << "1" << "작업이 완료되지 않았습니다.";
+  QTest::newRow("registered") << kOrder << "미완료" << "1" << "작업이 완료되지 않았습니다.";
+  QTest::newRow("needs no inspection") << kOrder << "검사대기" << "0" << "검사 대상이 아닙니다.";
+  QTest::newRow("waiting for inspection") << kOrder << "검사대기" << "1" << "검사화면으로 이동합니다.";
+}
+
+void TstDayReport::inspectionGate() {
+  QFETCH(QString, seq);
+  QFETCH(QString, status);
+  QFETCH(QString, flag);
+  QFETCH(QString, notice);
+  Screen t;
+  t.s->lblseq = seq;
+  t.s->lblEnd_Yn = status;
+  t.s->lblGongJung = flag;
+  QTest::mouseClick(t.s->btnProcess_test, Qt::LeftButton);
+  QCOMPARE(t.notices(), notice.isEmpty() ? QStringList() : QStringList{notice});
+}
+
+void TstDayReport::navigationAndExit() {
+  Screen t;
+  frm_S_dayReport* s = t.s;
+  QVERIFY(s->btnDayReport->isChosen());
+  QTest::mouseClick(s->btnJakupJisi, Qt::LeftButton);
+  QVERIFY(frm_S_jakupjisi_list::instance()->isVisible());
+  QVERIFY(!s->isVisible());
+  QVERIFY(s->Timer1->isActive());
+  t.env.prompts.answer({"Cancel", "Exit"});
+  QTest::mouseClick(s->btnExit, Qt::LeftButton);
+  QVERIFY(t.env.terminated.isEmpty());
+  QTest::mouseClick(s->btnExit, Qt::LeftButton);
+  QCOMPARE(t.env.prompts.asked.last().kind, QString("frm_MSG_002"));
+  QCOMPARE(t.env.terminated, QList<int>({0}));
+  delete frm_S_jakupjisi_list::instance();
+}
+
+namespace {
+// Keys the good quantity and chooses a covering lot for every material row.
+void produceWithLots(Screen& t, const QString& good) {
+  t.env.prompts.answer(good);
+  t.s->lblOk_Cnt_Click();
+  const int lot = t.s->ss->GetColFromID(mat::kLotNo);
+  const QStringList lots{"CL-261201-02", "SC-261101-01", "DPL-261208"};
+  for (int r = 1; r <= 3; ++r) {
+    t.env.prompts.answer(lotpicker::LotChoice{lots[r - 1], 1000}.toAnswer());
+    t.s->ss_Click(lot, r);
+  }
+  t.s->Timer1_Timer();
+}
+}  // namespace
+
+void TstDayReport::endOfRun() {
+  Screen t;
+  produceWithLots(t, "50");
+  t.s->txtLot_No->setText("L-7");
+  t.s->TxtSangsan_Bigo->setPlainText("it's done");
+  t.env.prompts.answer("Exit");
+  QTest::mouseClick(t.s->btnEnd, Qt::LeftButton);
+  const int n = int(t.env.prompts.asked.size());
+  QCOMPARE(t.env.prompts.asked[n - 2].kind, QString("frm_MSG_004"));
+  QCOMPARE(t.env.prompts.asked[n - 2].text, QString("작업완료 시 삭제 불가능합니다. 진행하시겠습니까?"));
+  QCOMPARE(t.env.prompts.asked[n - 1].text, QString("저장이 완료되었습니다."));
+  // The product waits for process inspection: the order goes to '3', the materials are issued.
+  QCOMPARE(t.env.scalar("SELECT end_yn FROM B_JAKUPJISI_MASTER WHERE seq = ?", {kOrder}).toString(),
+           QString("3"));
+  QCOMPARE(t.run("Qty").toInt(), 50);
+  QCOMPARE(t.run("lot_no").toString(), QString("L-7"));
+  QCOMPARE(t.run("Sangsan_Bigo").toString(), QString("it's done"));
+  QCOMPARE(t.run("Min").toInt(), 30);
+  QCOMPARE(t.env.scalar("SELECT COUNT(*) FROM S_LOT_HISTORY WHERE ipgo_no_sub = ?", {kRun}).toInt(), 3);
+  QCOMPARE(t.env.scalar("SELECT CULGO_SU FROM S_PRODUCT_STORE WHERE CULGO_NO_SUB = ? AND "
+                        "PRODUCT_CODE = 'RM-3001'",
+                        {kRun})
+               .toInt(),
+           300);
+  // Back to the refreshed list; the screen is gone, the next hand-over builds it afresh.
+  QVERIFY(!frm_S_dayReport::isLoaded());
+  QVERIFY(frm_S_jakupjisi_list::instance()->isVisible());
+  delete frm_S_jakupjisi_list::instance();
+}
+
+void TstDayReport::endRefusals_data() {
+  QTest::addColumn<QString>("good");
+  QTest::addColumn<bool>("lots");
+  QTest::addColumn<QString>("answer");
+  QTest::addColumn<QString>("notice");
+  QTest::newRow("nothing produced") << "" << false << "" << "생산수량이 0입니다.";
+  QTest::newRow("a lot missing") << "50" << false << "" << "LOT NO를 입력하지 않았습니다.";
+  QTest::newRow("question refused") << "50" << true << "Cancel" << "작업완료 시 삭제 불가능합니다. 진행하시겠습니까?";
+}
+
+void TstDayReport::endRefusals() {
+  QFETCH(QString, good);
+  QFETCH(bool, lots);
+  QFETCH(QString, answer);
+  QFETCH(QString, notice);
+  Screen t;
+  if (lots)
+    produceWithLots(t, good);
+  else if (!good.isEmpty()) {
+    t.env.prompts.answer(good);
+    t.s->lblOk_Cnt_Click();
+  }
+  t.env.prompts.answer(answer);
+  QTest::mouseClick(t.s->btnEnd, Qt::LeftButton);
+  QCOMPARE(t.notices().last(), notice);
+  QCOMPARE(t.env.scalar("SELECT end_yn FROM B_JAKUPJISI_MASTER WHERE seq = ?", {kOrder}).toString(),
+           QString("2"));
+  QVERIFY(frm_S_dayReport::isLoaded());
+  QVERIFY(t.s->isVisible());
+}
+
+void TstDayReport::stopAndCancel() {
+  {
+    Screen t;
+    t.s->Timer1_Timer();
+    t.env.prompts.answer("Exit");
+    QTest::mouseClick(t.s->btnStop, Qt::LeftButton);
+    QCOMPARE(t.env.prompts.asked[0].text, QString("진행중인 작업을 중단합니다."));
+    QCOMPARE(t.notices().last(), QString("저장이 완료되었습니다."));
+    QCOMPARE(t.env.scalar("SELECT end_yn FROM B_JAKUPJISI_MASTER WHERE seq = ?", {kOrder}).toString(),
+             QString("5"));
+    QCOMPARE(t.run("Min").toInt(), 30);
+    QVERIFY(!frm_S_dayReport::isLoaded());
+  }
+  {
+    Screen t;
+    t.env.prompts.answer("Exit");
+    QTest::mouseClick(t.s->btnCancel, Qt::LeftButton);
+    QCOMPARE(t.notices().last(), QString("작업취소가 완료되었습니다."));
+    QCOMPARE(t.env.scalar("SELECT end_yn FROM B_JAKUPJISI_MASTER WHERE seq = ?", {kOrder}).toString(),
+             QString("1"));
+    QVERIFY(t.run("Qty").isNull());
+    // Hidden, kept, still ticking.
+    QVERIFY(frm_S_dayReport::isLoaded());
+    QVERIFY(!t.s->isVisible());
+    QVERIFY(t.s->Timer1->isActive());
+  }
+  delete frm_S_jakupjisi_list::instance();
+}
+
+QTEST_MAIN(TstDayReport)
+#include "tst_dayreport.moc"

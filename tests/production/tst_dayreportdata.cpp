@@ -1,0 +1,153 @@
+// What the production entry screen reads of a run, its ticks' reads and their failures.
+#include <QTest>
+
+#include "TestSupport.h"
+#include "production/DayReportData.h"
+#include "production/ProductionFixture.h"
+
+using namespace mes;
+using namespace mes::dayreport;
+
+class TstDayReportData : public QObject {
+  Q_OBJECT
+ private slots:
+  void runFound_data();
+  void runFound();
+  void runNotFound_data();
+  void runNotFound();
+  void shiftText_data();
+  void shiftText();
+  void titleTakesTheEquipmentsFirstProcess();
+  void tickReads();
+  void failingTicksShowOneBox();
+};
+
+void TstDayReportData::runFound_data() {
+  QTest::addColumn<QString>("driver");
+  QTest::newRow("QSQLITE") << "QSQLITE";
+  QTest::newRow("ODBC") << "SQLite3";
+}
+
+void TstDayReportData::runFound() {
+  QFETCH(QString, driver);
+  test::Env env;
+  QVERIFY(env.openDb(driver, false, test::kPlant + test::startedRun()));
+  const auto r = loadRun(test::kRun, "e01");  // codes match without regard to case
+  QVERIFY(r);
+  QCOMPARE(r->seq, test::kOrder);
+  QCOMPARE(r->opSeqSub, test::kRun);
+  QCOMPARE(r->jakupNum, QString("J-7"));
+  QCOMPARE(r->jisiDate, QString("2024-01-05"));
+  QCOMPARE(r->juya, QString("야간"));
+  QCOMPARE(r->processCode, QString("P100"));
+  QCOMPARE(r->equipmentCode, QString("E01"));
+  QCOMPARE(r->productCode, QString("P"));
+  QCOMPARE(r->carName, QString("준중형"));
+  QCOMPARE(r->productName, QString("도어 ASSY"));
+  QCOMPARE(r->remaining, QString("0"));  // the order has no stored good quantity yet
+  QCOMPARE(r->okQty, QString("0"));
+  QCOMPARE(r->badQty, QString("0"));
+  QCOMPARE(r->crewSize, QString("2"));
+  QCOMPARE(r->workerNo, QString("E0001"));
+  QCOMPARE(r->workerName, QString("김민수"));
+  QCOMPARE(r->startDate, QString("2024-01-05"));
+  QCOMPARE(r->startTime, QString("13:45"));
+  QCOMPARE(r->resumeDate, QString());
+  QCOMPARE(r->endTime, QString());
+  QCOMPARE(r->productKind, QString("완제품"));
+  QCOMPARE(r->sangsanBigo, QString());
+  // The remaining quantity once the order holds an earlier run's results.
+  QVERIFY(env.exec("UPDATE B_JAKUPJISI_MASTER SET Qty = 120, Bad_Qty = 7"));
+  QCOMPARE(loadRun(test::kRun, "E01")->remaining, QString("373"));
+  QVERIFY(env.prompts.asked.isEmpty());
+}
+
+void TstDayReportData::runNotFound_data() {
+  QTest::addColumn<QString>("change");
+  QTest::newRow("order done") << "UPDATE B_JAKUPJISI_MASTER SET end_yn = '4'";
+  QTest::newRow("order stopped") << "UPDATE B_JAKUPJISI_MASTER SET end_yn = '5'";
+  QTest::newRow("other equipment") << "UPDATE B_JAKUPJISI_MASTER SET equipment_code = 'E02'";
+  QTest::newRow("product without a model") << "UPDATE B_PRODUCT_MASTER SET car_code = 'ZZ'";
+  QTest::newRow("run gone") << "DELETE FROM P_SANGSAN_MASTER";
+}
+
+void TstDayReportData::runNotFound() {
+  QFETCH(QString, change);
+  test::Env env;
+  QVERIFY(env.openDb("QSQLITE", false, test::kPlant + test::startedRun() + QStringList{change}));
+  QVERIFY(!loadRun(test::kRun, "E01"));
+  QVERIFY(env.prompts.asked.isEmpty());
+}
+
+void TstDayReportData::shiftText_data() {
+  QTest::addColumn<QString>("juya");
+  QTest::addColumn<QString>("shown");
+  QTest::newRow("day") << "'1'" << "주간";
+  QTest::newRow("night") << "'0'" << "야간";
+  QTest::newRow("NULL is day") << "NULL" << "주간";
+  QTest::newRow("anything else") << "'9'" << "";
+}
+
+void TstDayReportData::shiftText() {
+  QFETCH(QString, juya);
+  QFETCH(QString, shown);
+  test::Env env;
+  QVERIFY(env.openDb("QSQLITE", false,
+                     test::kPlant + test::startedRun() +
+                         QStringList{"UPDATE B_JAKUPJISI_MASTER SET Juya_Gubun = " + juya}));
+  QCOMPARE(loadRun(test::kRun, "E01")->juya, shown);
+}
+
+void TstDayReportData::titleTakesTheEquipmentsFirstProcess() {
+  test::Env env;
+  QVERIFY(env.openDb("QSQLITE", false, test::kPlant));
+  QCOMPARE(loadTitle("E01"), QString("조립 (조립 1호)"));
+  QCOMPARE(loadTitle("E02"), QString(" (조립 2호)"));
+}
+
+void TstDayReportData::tickReads() {
+  test::Env env;
+  QVERIFY(env.openDb("QSQLITE", false, test::kPlant + test::startedRun()));
+  TickReader reader(kCaption);
+  QCOMPARE(readStoredMinutes(reader, test::kRun), qint64(0));  // NULL
+  QVERIFY(env.exec("UPDATE P_SANGSAN_MASTER SET Min = 95, Qty = 40, Bad_Qty = 3"));
+  QCOMPARE(readStoredMinutes(reader, test::kRun), qint64(95));
+  QCOMPARE(readStoredMinutes(reader, "nothing"), qint64(0));
+  // A second, ended run of the same order counts into the totals.
+  QVERIFY(env.exec("INSERT INTO P_SANGSAN_MASTER (Seq, Op_Seq_sub, Qty, Bad_Qty) VALUES ('" +
+                   test::kOrder + "', '20240104002001', 100, NULL)"));
+  const OrderTotals t = readOrderTotals(reader, test::kOrder);
+  QCOMPARE(t.good, qint64(140));
+  QCOMPARE(t.bad, qint64(3));
+  QCOMPARE(readOrderTotals(reader, "none").good, qint64(0));
+  QVERIFY(env.prompts.asked.isEmpty());
+}
+
+void TstDayReportData::failingTicksShowOneBox() {
+  test::Env env;
+  env.clock.set(test::kFixtureNow);
+  QVERIFY(env.openDb("QSQLITE", false, test::kPlant + test::startedRun()));
+  TickReader reader(kCaption);
+  QVERIFY(env.exec("ALTER TABLE P_SANGSAN_MASTER RENAME TO P_SANGSAN_MASTER_AWAY"));
+  for (int i = 0; i < 5; ++i) {
+    QCOMPARE(readStoredMinutes(reader, test::kRun), qint64(0));
+    QCOMPARE(readOrderTotals(reader, test::kOrder).good, qint64(0));
+  }
+  QCOMPARE(env.prompts.asked.size(), 1);
+  QVERIFY(env.prompts.asked[0].text.contains("P_SANGSAN_MASTER"));
+  QVERIFY(reader.failing());
+  // Every failure is logged.
+  QCOMPARE(env.readFile("202401.err").count("ERR LOCATION : 생산실적입력"), 10);
+  // Back to work: the next failure is a new one and shows its box.
+  QVERIFY(env.exec("ALTER TABLE P_SANGSAN_MASTER_AWAY RENAME TO P_SANGSAN_MASTER"));
+  QVERIFY(env.exec("UPDATE P_SANGSAN_MASTER SET Min = 7"));
+  QCOMPARE(readStoredMinutes(reader, test::kRun), qint64(7));
+  QVERIFY(!reader.failing());
+  QVERIFY(env.exec("ALTER TABLE P_SANGSAN_MASTER RENAME TO P_SANGSAN_MASTER_AWAY"));
+  readStoredMinutes(reader, test::kRun);
+  readStoredMinutes(reader, test::kRun);
+  QCOMPARE(env.prompts.asked.size(), 2);
+}
+
+QTEST_GUILESS_MAIN(TstDayReportData)
+#include "tst_dayreportdata.moc"
