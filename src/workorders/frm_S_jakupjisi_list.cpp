@@ -3,11 +3,14 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTimer>
 
 #include "frm_S_Jakup.h"
+#include "production/frm_S_dayReport.h"
 #include "startup/AppContext.h"
 #include "startup/ModBas.h"
+#include "startup/ModFN.h"
 #include "startup/ModIP.h"
 #include "toolkit/Clock.h"
 #include "toolkit/MessageDialogs.h"
@@ -419,7 +422,26 @@ void frm_S_jakupjisi_list::btnDayReport_Click() {
   handOver(row, runningRunKey(row));
 }
 
-void frm_S_jakupjisi_list::handOver(const OrderRow&, const QString&) {}
+void frm_S_jakupjisi_list::handOver(const OrderRow& row, const QString& runKey) {
+  // Shown first, so that its load has run before its members are written; this screen hides
+  // last, after the production screen has loaded the run.
+  frm_S_dayReport* d = frm_S_dayReport::instance();
+  d->show();
+  // Kept for the production screen as the list's process filter; nothing runs it as SQL, and
+  // its literal is quoted as a literal must be.
+  d->lvSerchSQL = QStringLiteral("AND B_PR.process_code = '") + gfSQLStr(row.processCode) + QLatin1Char('\'');
+  d->lvEquipment_code = row.equipmentCode;
+  d->lblseq = row.seq;
+  d->lblEnd_Yn = row.status;  // the status before the start: "미완료" or "작업중단"
+  d->lblGongJung = row.inspection;
+  d->lblOp_seq_sub = runKey;
+  d->lblProcess_code = row.processCode;
+  for (QPlainTextEdit* box : {d->TxtSangsan_Bigo, d->TxtEquipment_History, d->TxtEquipment_bigo,
+                              d->txtTemperature, d->txtHumidity, d->txtDewPoint})
+    box->clear();
+  d->lsQuery();
+  hide();
+}
 
 void frm_S_jakupjisi_list::btnExit_Click() {
   // The program ends at once, connection and all, as it always has.

@@ -3,10 +3,12 @@
 // buttons, answer the dialogs, then look at the database and the screen.
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTimer>
 #include <QTest>
 
 #include "TestSupport.h"
+#include "production/frm_S_dayReport.h"
 #include "toolkit/MessageDialogs.h"
 #include "toolkit/ToolkitDialogs.h"
 #include "toolkit/TouchButton.h"
@@ -22,6 +24,30 @@ using namespace mes::workorders;
 namespace {
 
 constexpr unsigned kOrange = TouchButton::kChosen;
+
+// Watches the hand-over: what the production screen held when it was shown, and what it had
+// loaded when the main screen hid itself.
+class HandOverWatch : public QObject {
+ public:
+  HandOverWatch(frm_S_jakupjisi_list* list, frm_S_dayReport* day) : list_(list), day_(day) {
+    list->installEventFilter(this);
+    day->installEventFilter(this);
+  }
+  QStringList steps;
+
+ protected:
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (o == day_ && e->type() == QEvent::Show)
+      steps << QStringLiteral("show: list %1, seq '%2'").arg(list_->isVisible() ? "shown" : "hidden", day_->lblseq);
+    if (o == list_ && e->type() == QEvent::Hide)
+      steps << QStringLiteral("hide: loaded '%1' on '%2'").arg(day_->lblOp_seq_sub, day_->lblequipment_code);
+    return false;
+  }
+
+ private:
+  frm_S_jakupjisi_list* list_;
+  frm_S_dayReport* day_;
+};
 constexpr unsigned kNormal = TouchButton::kNormal;
 
 // A terminal at the demo's address, on the demo database.
@@ -38,6 +64,7 @@ struct Terminal {
   }
   ~Terminal() {
     if (frm_S_Jakup::isLoaded()) delete frm_S_Jakup::instance();
+    if (frm_S_dayReport::isLoaded()) delete frm_S_dayReport::instance();
     w.reset();
   }
 
@@ -90,6 +117,9 @@ class TstFrmJakupjisiList : public QObject {
   void workerRegistersAnOrder();
   void registrationFailedSaveKeepsTheWindow();
   void workerStartsAnOrder();
+  void workerResumesAStoppedOrder();
+  void openingTheRunningRun();
+  void emptyStatusHandsOverWithoutWriting();
   void startRefusalsOnTheScreen();
   void failedNewRunShowsTheCriticalBox();
   void cancel();
@@ -261,15 +291,117 @@ void TstFrmJakupjisiList::registrationFailedSaveKeepsTheWindow() {
 void TstFrmJakupjisiList::workerStartsAnOrder() {
   Terminal t;
   QVERIFY(t.open());
+  frm_S_dayReport* d = frm_S_dayReport::instance();
+  QVERIFY(!d->isVisible());
+  HandOverWatch watch(t.w.get(), d);
+  d->TxtSangsan_Bigo->setPlainText("a remark of an earlier run");
   t.process("조립")->click();
   t.equipment("조립 라인 1호")->click();
   t.touchRow(t.rowOf("20261212003001"));
   t.w->btnStart->click();
+  QVERIFY(t.env.prompts.asked.isEmpty());
   QCOMPARE(t.status("20261212003001"), QString("2"));
   QCOMPARE(t.env.scalar("SELECT Op_Seq_sub || '/' || Equipment_Code || '/' || employee_Su || '/' || JisiQty"
                         " FROM P_SANGSAN_MASTER").toString(),
            QString("20261212001001/E301/2/50"));
+
+  // Shown first, with nothing written yet; loaded before the main screen hides.
+  QCOMPARE(watch.steps, (QStringList{"show: list shown, seq ''", "hide: loaded '20261212001001' on 'E301'"}));
+  QVERIFY(d->isVisible());
+  QVERIFY(!t.w->isVisible());
+  QCOMPARE(d->lblseq, QString("20261212003001"));
+  QCOMPARE(d->lblEnd_Yn, QString("미완료"));
+  QCOMPARE(d->lblGongJung, QString("1"));
+  QCOMPARE(d->lblProcess_code, QString("P30"));
+  QCOMPARE(d->lvEquipment_code, QString("E301"));
+  QCOMPARE(d->lvSerchSQL, QString("AND B_PR.process_code = 'P30'"));
+  QCOMPARE(d->TxtSangsan_Bigo->toPlainText(), QString());
+  QCOMPARE(d->lblWC_name->text(), QString("조립 (조립 라인 1호)"));
+
+  // Back to the list from the production screen: as the worker left it.
+  d->btnJakupJisi->click();
+  QVERIFY(t.w->isVisible());
+  QCOMPARE(t.w->filter(), ListFilter::equipment("E301", "P30"));
+}
+
+void TstFrmJakupjisiList::workerResumesAStoppedOrder() {
+  Terminal t;
+  QVERIFY(t.open({"UPDATE B_JAKUPJISI_MASTER SET end_yn = '5' WHERE seq = '20261212002001'",
+                  "INSERT INTO P_SANGSAN_MASTER (Prod_no, Seq, Op_Seq, Op_Seq_sub, Process_Code, Equipment_Code,"
+                  " Product_Code, Qty, Bad_Qty, Sdate, Stime, Min, employee_Su) VALUES ('20261212002',"
+                  " '20261212002001', '20261212004', '20261212004001', 'P20', 'E201', 'SF-2002', 7, 1,"
+                  " '2026-12-12', '08:00', 45, 1)"}));
+  t.env.clock.set(QDateTime(QDate(2026, 12, 12), QTime(10, 15, 0)));
+  // A stopped order without its run is refused: running with no run, nothing could end it.
+  QVERIFY(t.env.exec("UPDATE B_JAKUPJISI_MASTER SET end_yn = '5' WHERE seq = '20261212001001'"));
+  t.process("사출")->click();
+  t.touchRow(t.rowOf("20261212001001"));
+  t.w->btnStart->click();
+  QCOMPARE(t.lastNotice(), msg::kResumeFailed);
+  QCOMPARE(t.status("20261212001001"), QString("5"));
+  QVERIFY(t.w->isVisible() && !frm_S_dayReport::isLoaded());
+  t.env.prompts.asked.clear();
+
+  t.process("도장")->click();
+  t.touchRow(t.rowOf("20261212002001"));
+  QCOMPARE(t.cell(col::kStatus, t.rowOf("20261212002001")), QString("작업중단"));
+  t.w->btnStart->click();
   QVERIFY(t.env.prompts.asked.isEmpty());
+  QCOMPARE(t.status("20261212002001"), QString("2"));
+  QCOMPARE(t.env.scalar("SELECT StopDate || ' ' || StopTime || ' ' || Min || ' ' || Qty FROM P_SANGSAN_MASTER")
+               .toString(),
+           QString("2026-12-12 10:15 45 7"));
+  frm_S_dayReport* d = frm_S_dayReport::instance();
+  QCOMPARE(d->lblEnd_Yn, QString("작업중단"));
+  QCOMPARE(d->lblOp_seq_sub, QString("20261212004001"));
+  QVERIFY(!t.w->isVisible());
+}
+
+void TstFrmJakupjisiList::openingTheRunningRun() {
+  Terminal t;
+  QVERIFY(t.open({"UPDATE B_JAKUPJISI_MASTER SET end_yn = '3' WHERE seq = '20261212003001'",
+                  "UPDATE B_JAKUPJISI_MASTER SET end_yn = '2' WHERE seq = '20261212004001'",
+                  "INSERT INTO P_SANGSAN_MASTER (Seq, Op_Seq, Op_Seq_sub, Equipment_Code, Sangsan_Bigo)"
+                  " VALUES ('20261212003001', '20261212001', '20261212001001', 'E301', '검사 전 메모'),"
+                  " ('20261212004001', '20261212002', '20261212002001', 'E302', '')"}));
+  frm_S_dayReport* d = frm_S_dayReport::instance();
+  HandOverWatch watch(t.w.get(), d);
+  // "생산작업현황" needs no process or equipment choice and writes nothing.
+  t.touchRow(t.rowOf("20261212003001"));
+  t.w->btnDayReport->click();
+  QVERIFY(t.env.prompts.asked.isEmpty());
+  QCOMPARE(watch.steps, (QStringList{"show: list shown, seq ''", "hide: loaded '20261212001001' on 'E301'"}));
+  QCOMPARE(d->lblEnd_Yn, QString("검사대기"));
+  QCOMPARE(d->TxtSangsan_Bigo->toPlainText(), QString("검사 전 메모"));
+  QCOMPARE(t.status("20261212003001"), QString("3"));
+
+  // A row whose run another terminal has cancelled meanwhile: no run is shown, not the one
+  // the production screen held before.
+  d->btnJakupJisi->click();
+  QVERIFY(t.env.exec("DELETE FROM P_SANGSAN_MASTER WHERE Op_Seq_sub = '20261212002001'"));
+  d->TxtEquipment_bigo->setPlainText("typed before");
+  t.touchRow(t.rowOf("20261212004001"));
+  t.w->btnDayReport->click();
+  QCOMPARE(d->lblOp_seq_sub, QString());
+  QCOMPARE(d->lblseq, QString());  // its load found no run
+  QCOMPARE(d->TxtEquipment_bigo->toPlainText(), QString());
+  QCOMPARE(d->lblEnd_Yn, QString("진행중"));
+  QVERIFY(d->isVisible() && !t.w->isVisible());
+}
+
+void TstFrmJakupjisiList::emptyStatusHandsOverWithoutWriting() {
+  Terminal t;
+  QVERIFY(t.open({"UPDATE B_JAKUPJISI_MASTER SET end_yn = '9' WHERE seq = '20261212001001'"}));
+  t.process("사출")->click();
+  t.touchRow(t.rowOf("20261212001001"));
+  t.w->btnStart->click();
+  QVERIFY(t.env.prompts.asked.isEmpty());
+  QCOMPARE(t.runs(), 0);
+  QCOMPARE(t.status("20261212001001"), QString("9"));
+  frm_S_dayReport* d = frm_S_dayReport::instance();
+  QCOMPARE(d->lblOp_seq_sub, QString());
+  QCOMPARE(d->lblEnd_Yn, QString());
+  QVERIFY(d->isVisible() && !t.w->isVisible());
 }
 
 void TstFrmJakupjisiList::startRefusalsOnTheScreen() {
