@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTimer>
+#include <QWindow>
 
 #include "frm_S_Jakup.h"
 #include "production/frm_S_dayReport.h"
@@ -75,7 +76,7 @@ frm_S_jakupjisi_list::frm_S_jakupjisi_list(QWidget* parent) : QWidget(parent) {
   setGeometry(twipsRect(0, 0, 28635, 15600));
   // The message dialogs place themselves at a fraction of this screen's size.
   QPointer<frm_S_jakupjisi_list> self(this);
-  MessageDialog::mainWindowSize = [self] { return self ? self->size() : QSize(); };
+  MessageDialog::mainWindowSize = [self] { return self ? self->size() : twipsRect(0, 0, 28635, 15600).size(); };
 
   auto* sizer = new QWidget(this);  // the design's resizing container
   sizer->setGeometry(twipsRect(120, 0, 28500, 15540));
@@ -354,6 +355,10 @@ void frm_S_jakupjisi_list::btnJakup_Click() {
     return;
   }
   frm_S_Jakup* f = frm_S_Jakup::instance();
+  // Not a child of this screen (it lives and closes on its own), but the window system keeps
+  // it in front of this full screen.
+  f->winId();
+  f->windowHandle()->setTransientParent(window()->windowHandle());
   f->show();
   f->txtprocess_code->setText(lvJakup_procode);
   f->txtprocess_name->setText(lvJakup_proname);

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTimer>
+#include <QWindow>
 #include <QTest>
 
 #include "TestSupport.h"
@@ -239,6 +240,7 @@ void TstFrmJakupjisiList::workerRegistersAnOrder() {
   QVERIFY(f->isVisible());
   QCOMPARE(f->txtprocess_name->text(), QString("조립"));
   QCOMPARE(f->txtequipment_name->text(), QString("조립 라인 2호"));
+  QCOMPARE(f->windowHandle()->transientParent(), t.w->windowHandle());
   auto products = [f] {
     QStringList out;
     for (int r = 1; r <= f->ss->MaxRows(); ++r)
