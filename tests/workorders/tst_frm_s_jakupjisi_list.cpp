@@ -264,6 +264,15 @@ void TstFrmJakupjisiList::workerRegistersAnOrder() {
   QCOMPARE(t.w->ss->MaxRows(), 1);
   t.w->btnFind->click();
   QCOMPARE(t.rowOf("20261212006001"), 5);
+
+  // And on to its first run.
+  t.touchRow(5);
+  t.w->btnStart->click();
+  QCOMPARE(t.status("20261212006001"), QString("2"));
+  frm_S_dayReport* d = frm_S_dayReport::instance();
+  QVERIFY(d->isVisible() && !t.w->isVisible());
+  QCOMPARE(d->lblOp_seq_sub, QString("20261212001001"));
+  QCOMPARE(d->lblseq, QString("20261212006001"));
 }
 
 void TstFrmJakupjisiList::registrationFailedSaveKeepsTheWindow() {
