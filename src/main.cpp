@@ -13,6 +13,7 @@
 #include "toolkit/Clock.h"
 #include "toolkit/Prompts.h"
 #include "toolkit/ToolkitDialogs.h"
+#include "toolkit/Twips.h"
 #include "workorders/frm_S_jakupjisi_list.h"
 
 int main(int argc, char* argv[]) {
@@ -38,7 +39,11 @@ int main(int argc, char* argv[]) {
   };
 
   FrmSplash::Hooks hooks = FrmSplash::systemHooks();
-  hooks.openMainScreen = [] { frm_S_jakupjisi_list::instance()->show(); };
+  hooks.openMainScreen = [] {
+    // Full screens are designed for the main screen's size; fit that design to the panel.
+    mes::scaleToPanel(28635, 15600);
+    frm_S_jakupjisi_list::instance()->show();
+  };
   auto* splash = new FrmSplash(hooks);
   if (!splash->Form_Load()) return 1;
   splash->show();

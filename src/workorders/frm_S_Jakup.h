@@ -1,0 +1,48 @@
+#pragma once
+// Work-order registration: the main screen hands over a process and an equipment, the worker
+// narrows the products allowed there by part number and model name, picks one and registers
+// an order for it, dated today, quantity 1. The window closes after a save and is built afresh
+// at the next opening.
+#include <QPointer>
+#include <QWidget>
+
+#include "toolkit/clsSpread.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace mes {
+class TouchButton;
+}
+
+class frm_S_Jakup : public QWidget {
+  Q_OBJECT
+ public:
+  explicit frm_S_Jakup(QWidget* parent = nullptr);
+  ~frm_S_Jakup() override;
+  // The open registration window, created and loaded when none is open.
+  static frm_S_Jakup* instance();
+  static bool isLoaded() { return !instance_.isNull(); }
+
+  // Reloads the products of the process and equipment, narrowed by the two filters.
+  void lsQuery();
+
+  QLineEdit* txtprocess_name = nullptr;
+  QLineEdit* txtequipment_name = nullptr;
+  QLineEdit* txtPumbun = nullptr;
+  QLineEdit* txtCar_Name = nullptr;
+  QLineEdit* txtprocess_code = nullptr;    // hidden
+  QLineEdit* txtequipment_code = nullptr;  // hidden
+  mes::TouchButton* cmd_query = nullptr;   // "조회"
+  mes::spread::SpreadView* ss = nullptr;
+  QPushButton* cmdSave = nullptr;          // "등록"
+  QPushButton* Command14 = nullptr;        // "닫기"
+
+ private:
+  void lsInitProductGrid();
+  void cmdSave_Click();
+
+  clsSpread CS1;
+  static inline QPointer<frm_S_Jakup> instance_;
+};

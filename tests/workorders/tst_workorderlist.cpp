@@ -1,0 +1,249 @@
+// The work-order list and the terminal's buttons: which orders a terminal lists, with which
+// texts and colours, and which process and equipment buttons it gets.
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTest>
+
+#include "TestSupport.h"
+#include "workorders/WorkOrderList.h"
+
+using namespace mes;
+using namespace mes::workorders;
+
+namespace {
+
+const QString kHere = QStringLiteral("10.0.0.1");
+const QString kToday = QStringLiteral("2026-12-12");
+
+// Master data: E1 is served through ipaddress, E2 through ipaddress2, E9 by another PC.
+// Product PX names a model that does not exist.
+const QStringList kMasters = {
+    "INSERT INTO B_PROCESS VALUES ('P10', '사출'), ('P20', '도장'), ('P30', '조립')",
+    "INSERT INTO B_EQUIPMENT (equipment_code, equipment_name, ipaddress, ipaddress2) VALUES"
+    " ('E1', '사출기 1호', '10.0.0.1', ''), ('E2', '도장 부스', '10.0.0.9', '10.0.0.1'),"
+    " ('E9', '남의 설비', '10.0.0.9', ''), ('E3', '조립 라인', '10.0.0.1', NULL)",
+    "INSERT INTO B_EQUIPMENT_TIME VALUES ('E1', 'P10', 'PA'), ('E1', 'P10', 'PB'),"
+    " ('E2', 'P20', 'PA'), ('E9', 'P30', 'PA'), ('E1', 'P20', 'PA'), ('E3', 'P99', 'PA')",
+    "INSERT INTO B_CAR VALUES ('C1', '세단')",
+    "INSERT INTO B_PRODUCT_MASTER (product_code, pumbun, eono, product_name, standard, car_code,"
+    " GongJung_Test_Yn) VALUES ('PA', 'PA-100', 'A', '패널', 'LH', 'C1', '1'),"
+    " ('PX', 'PX-100', '', '고아', '', 'CX', '0')",
+    "INSERT INTO B_EMPLOYEE (employee_no, employee_name) VALUES ('1002', '이서연'), ('1003', '박지훈')",
+};
+
+bool insertRow(const QString& table, const QVariantMap& values) {
+  QStringList cols, marks;
+  for (auto it = values.cbegin(); it != values.cend(); ++it) {
+    cols << it.key();
+    marks << QStringLiteral("?");
+  }
+  QSqlQuery q(gAdoCn().database());
+  q.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                .arg(table, cols.join(QLatin1Char(',')), marks.join(QLatin1Char(','))));
+  for (const QVariant& v : values) q.addBindValue(v);
+  if (!q.exec()) qWarning() << q.lastError().text();
+  return q.isActive();
+}
+
+// One order with sensible defaults; the overrides replace or add columns (a null QVariant
+// stores NULL).
+bool insertOrder(const QVariantMap& overrides) {
+  QVariantMap o{{"prod_no", "20261212001"}, {"seq", "20261212001001"}, {"process_code", "P10"},
+                {"jisi_date", kToday},       {"equipment_code", "E1"},    {"product_code", "PA"},
+                {"order_qty", 10},           {"end_yn", "1"},             {"Juya_Gubun", "1"},
+                {"employee_Su", 2},          {"employee_No", ""}};
+  for (auto it = overrides.cbegin(); it != overrides.cend(); ++it) o[it.key()] = it.value();
+  return insertRow(QStringLiteral("B_JAKUPJISI_MASTER"), o);
+}
+
+struct ListRowSeen {
+  QString runKey, status, shift, processName, worker;
+  QVariant crew;
+};
+
+QList<ListRowSeen> fetchList(const ListFilter& filter, CrewFrom crew) {
+  QList<ListRowSeen> out;
+  Recordset rs;
+  gfOpenRS(listQuery(filter, crew, kToday, kHere), rs, "test");
+  const auto& cols = listColumns();
+  auto at = [&](const QString& id) {
+    for (int i = 0; i < cols.size(); ++i)
+      if (cols[i].id == id) return i;
+    return -1;
+  };
+  for (; !rs.eof(); rs.moveNext())
+    out.append({rs.text(at(col::kRunKey)), rs.text(at(col::kStatus)), rs.text(at(col::kShift)),
+                rs.text(at(col::kProcessName)), rs.text(at(col::kWorker)), rs.value(at(col::kCrew))});
+  return out;
+}
+
+}  // namespace
+
+class TstWorkOrderList : public QObject {
+  Q_OBJECT
+ private slots:
+  void inclusionTextsAndColours_data();
+  void inclusionTextsAndColours();
+  void filtersNarrowTheList();
+  void crewOfTheRefreshComesFromTheRun();
+  void queryRunsOnBothClientPaths_data();
+  void queryRunsOnBothClientPaths();
+  void buttonsOfThisTerminal();
+};
+
+void TstWorkOrderList::inclusionTextsAndColours_data() {
+  QTest::addColumn<QVariantMap>("order");
+  QTest::addColumn<int>("runs");  // run rows of the order, each its own key, worked by 1003
+  QTest::addColumn<int>("rows");  // rows listed
+  QTest::addColumn<QString>("status");
+  QTest::addColumn<QString>("shift");
+  QTest::addColumn<QString>("processName");
+  QTest::addColumn<QString>("worker");
+
+  const QString y = QStringLiteral("2026-12-11");
+  // Today's orders in every state are listed, with their texts.
+  QTest::newRow("today 1") << QVariantMap{{"end_yn", "1"}} << 0 << 1 << "미완료" << "주간" << "사출" << "";
+  QTest::newRow("today 2") << QVariantMap{{"end_yn", "2"}} << 1 << 1 << "진행중" << "주간" << "사출" << "박지훈";
+  QTest::newRow("today 3") << QVariantMap{{"end_yn", "3"}} << 1 << 1 << "검사대기" << "주간" << "사출" << "박지훈";
+  QTest::newRow("today 4") << QVariantMap{{"end_yn", "4"}} << 1 << 1 << "완료" << "주간" << "사출" << "박지훈";
+  QTest::newRow("today 5") << QVariantMap{{"end_yn", "5"}} << 1 << 1 << "작업중단" << "주간" << "사출" << "박지훈";
+  QTest::newRow("today code 9") << QVariantMap{{"end_yn", "9"}} << 0 << 1 << "" << "주간" << "사출" << "";
+  // Earlier days: only what still runs, waits for inspection or is stopped.
+  QTest::newRow("earlier 1") << QVariantMap{{"jisi_date", y}, {"end_yn", "1"}} << 0 << 0 << "" << "" << "" << "";
+  QTest::newRow("earlier 4") << QVariantMap{{"jisi_date", y}, {"end_yn", "4"}} << 1 << 0 << "" << "" << "" << "";
+  QTest::newRow("earlier 2") << QVariantMap{{"jisi_date", y}, {"end_yn", "2"}} << 1 << 1 << "진행중" << "주간" << "사출" << "박지훈";
+  QTest::newRow("earlier 3") << QVariantMap{{"jisi_date", y}, {"end_yn", "3"}} << 1 << 1 << "검사대기" << "주간" << "사출" << "박지훈";
+  QTest::newRow("earlier 5") << QVariantMap{{"jisi_date", y}, {"end_yn", "5"}} << 1 << 1 << "작업중단" << "주간" << "사출" << "박지훈";
+  // Quantity 0 and missing master rows drop the order; a missing process only empties it.
+  QTest::newRow("order_qty 0") << QVariantMap{{"order_qty", 0}} << 0 << 0 << "" << "" << "" << "";
+  QTest::newRow("no product") << QVariantMap{{"product_code", "NOPE"}} << 0 << 0 << "" << "" << "" << "";
+  QTest::newRow("no model") << QVariantMap{{"product_code", "PX"}} << 0 << 0 << "" << "" << "" << "";
+  QTest::newRow("no equipment") << QVariantMap{{"equipment_code", "NOPE"}} << 0 << 0 << "" << "" << "" << "";
+  QTest::newRow("no process") << QVariantMap{{"process_code", "P99"}} << 0 << 1 << "미완료" << "주간" << "" << "";
+  // Which terminal: the second address serves as well as the first; another PC's is not here.
+  QTest::newRow("ipaddress2") << QVariantMap{{"equipment_code", "E2"}} << 0 << 1 << "미완료" << "주간" << "사출" << "";
+  QTest::newRow("other PC") << QVariantMap{{"equipment_code", "E9"}} << 0 << 0 << "" << "" << "" << "";
+  // Shift texts.
+  QTest::newRow("night") << QVariantMap{{"Juya_Gubun", "0"}} << 0 << 1 << "미완료" << "야간" << "사출" << "";
+  QTest::newRow("shift NULL") << QVariantMap{{"Juya_Gubun", QVariant()}} << 0 << 1 << "미완료" << "주간" << "사출" << "";
+  QTest::newRow("shift other") << QVariantMap{{"Juya_Gubun", "7"}} << 0 << 1 << "미완료" << "" << "사출" << "";
+  // One row per run; the worker is the order's, else the run's.
+  QTest::newRow("two runs") << QVariantMap{{"end_yn", "2"}} << 2 << 2 << "진행중" << "주간" << "사출" << "박지훈";
+  QTest::newRow("order's worker") << QVariantMap{{"end_yn", "2"}, {"employee_No", "1002"}} << 1 << 1 << "진행중" << "주간" << "사출" << "이서연";
+  QTest::newRow("run's worker") << QVariantMap{{"end_yn", "2"}, {"employee_No", "9999"}} << 1 << 1 << "진행중" << "주간" << "사출" << "박지훈";
+}
+
+void TstWorkOrderList::inclusionTextsAndColours() {
+  QFETCH(QVariantMap, order);
+  QFETCH(int, runs);
+  QFETCH(int, rows);
+  QFETCH(QString, status);
+  QFETCH(QString, shift);
+  QFETCH(QString, processName);
+  QFETCH(QString, worker);
+  test::Env env;
+  QVERIFY(env.openDb("QSQLITE", false, kMasters));
+  QVERIFY(insertOrder(order));
+  for (int i = 1; i <= runs; ++i)
+    QVERIFY(insertRow("P_SANGSAN_MASTER", {{"Seq", "20261212001001"},
+                                          {"Op_Seq_sub", QString("2026121100%1001").arg(i)},
+                                          {"employee_No", "1003"}}));
+  const auto seen = fetchList(ListFilter::none(), CrewFrom::RunElseOrder);
+  QCOMPARE(seen.size(), rows);
+  for (const auto& r : seen) {
+    QCOMPARE(r.status, status);
+    QCOMPARE(r.shift, shift);
+    QCOMPARE(r.processName, processName);
+    QCOMPARE(r.worker, worker);
+    QCOMPARE(r.runKey.isEmpty(), runs == 0);
+  }
+  if (rows == 2) QVERIFY(seen[0].runKey != seen[1].runKey);
+
+  // Colours follow the text: three statuses colour the row, the rest keep the grid's own.
+  const std::optional<QColor> colour = rowColour(status);
+  if (status == "완료") QCOMPARE(colour, std::optional<QColor>(QColor(255, 128, 128)));
+  else if (status == "검사대기") QCOMPARE(colour, std::optional<QColor>(QColor(255, 247, 166)));
+  else if (status == "진행중") QCOMPARE(colour, std::optional<QColor>(QColor(0, 192, 0)));
+  else QVERIFY(!colour);
+}
+
+void TstWorkOrderList::filtersNarrowTheList() {
+  test::Env env;
+  QVERIFY(env.openDb("QSQLITE", false, kMasters));
+  QVERIFY(insertOrder({}));
+  QVERIFY(insertOrder({{"prod_no", "20261212002"}, {"seq", "20261212002001"}, {"process_code", "P20"}}));
+  QVERIFY(insertOrder({{"prod_no", "20261212003"}, {"seq", "20261212003001"}, {"process_code", "P20"},
+                       {"equipment_code", "E2"}}));
+  QVERIFY(insertOrder({{"prod_no", "20261212004"}, {"seq", "20261212004001"}, {"process_code", "P99"}}));
+  auto count = [](const ListFilter& f) { return fetchList(f, CrewFrom::Order).size(); };
+  QCOMPARE(count(ListFilter::none()), 4);
+  QCOMPARE(count(ListFilter::process("P20")), 2);
+  // The process filter goes through the process table, so an order of an unknown process
+  // falls out of it while the equipment filter still finds it by the order's own code.
+  QCOMPARE(count(ListFilter::process("P99")), 0);
+  QCOMPARE(count(ListFilter::equipment("E1", "P99")), 1);
+  QCOMPARE(count(ListFilter::equipment("E2", "P20")), 1);
+  QCOMPARE(count(ListFilter::equipment("E1", "P20")), 1);
+  // A code that carries an apostrophe is a value like any other.
+  QCOMPARE(count(ListFilter::process("P1' OR '1'='1")), 0);
+}
+
+void TstWorkOrderList::crewOfTheRefreshComesFromTheRun() {
+  test::Env env;
+  QVERIFY(env.openDb("QSQLITE", false, kMasters));
+  QVERIFY(insertOrder({{"end_yn", "2"}, {"employee_Su", 2}}));
+  QVERIFY(insertOrder({{"prod_no", "20261212002"}, {"seq", "20261212002001"}, {"employee_Su", 4}}));
+  QVERIFY(insertRow("P_SANGSAN_MASTER",
+                    {{"Seq", "20261212001001"}, {"Op_Seq_sub", "20261212001001"}, {"employee_Su", 5}}));
+  const auto refresh = fetchList(ListFilter::none(), CrewFrom::RunElseOrder);
+  const auto filtered = fetchList(ListFilter::process("P10"), CrewFrom::Order);
+  QCOMPARE(refresh.size(), 2);
+  QCOMPARE(refresh[0].crew.toInt(), 5);
+  QCOMPARE(refresh[1].crew.toInt(), 4);
+  QCOMPARE(filtered[0].crew.toInt(), 2);
+  QCOMPARE(filtered[1].crew.toInt(), 4);
+}
+
+void TstWorkOrderList::queryRunsOnBothClientPaths_data() {
+  QTest::addColumn<QString>("driver");
+  QTest::newRow("QSQLITE") << "QSQLITE";
+  QTest::newRow("ODBC") << "SQLite3";
+}
+
+void TstWorkOrderList::queryRunsOnBothClientPaths() {
+  QFETCH(QString, driver);
+  test::Env env;
+  QVERIFY(env.openDb(driver, false, kMasters));
+  QVERIFY(insertOrder({{"end_yn", "3"}}));
+  const auto seen = fetchList(ListFilter::equipment("E1", "P10"), CrewFrom::RunElseOrder);
+  QCOMPARE(seen.size(), 1);
+  // The Korean texts come back intact from bound values.
+  QCOMPARE(seen[0].status, QString("검사대기"));
+  QCOMPARE(seen[0].processName, QString("사출"));
+  QVERIFY(env.prompts.asked.isEmpty());
+}
+
+void TstWorkOrderList::buttonsOfThisTerminal() {
+  test::Env env;
+  QVERIFY(env.openDb("QSQLITE", false, kMasters));
+  // P30 runs only on another PC's equipment, P99 is not in the process table.
+  QCOMPARE(loadProcessButtons(kHere),
+           (QList<TerminalButton>{{"P10", "사출"}, {"P20", "도장"}}));
+  // The second address serves as well as the first.
+  QCOMPARE(loadEquipmentButtons(processEquipmentQuery(kHere, "P20")),
+           (QList<TerminalButton>{{"E1", "사출기 1호"}, {"E2", "도장 부스"}}));
+  QCOMPARE(loadEquipmentButtons(processEquipmentQuery(kHere, "P30")), QList<TerminalButton>{});
+  QCOMPARE(loadProcessButtons("10.9.9.9"), QList<TerminalButton>{});
+
+  // The row query finds the row's equipment only when an order of that process, equipment
+  // and date exists on this terminal.
+  QVERIFY(insertOrder({{"equipment_code", "E2"}, {"process_code", "P20"}}));
+  QCOMPARE(loadEquipmentButtons(rowEquipmentQuery(kHere, "P20", "E2", kToday)),
+           (QList<TerminalButton>{{"E2", "도장 부스"}}));
+  QCOMPARE(loadEquipmentButtons(rowEquipmentQuery(kHere, "P20", "E2", "2026-12-11")),
+           QList<TerminalButton>{});
+  QVERIFY(env.prompts.asked.isEmpty());
+}
+
+QTEST_MAIN(TstWorkOrderList)
+#include "tst_workorderlist.moc"
