@@ -3,6 +3,7 @@
 #include <QPushButton>
 
 #include "frm_S_Gongjung_Test.h"
+#include "production/ProductionDialogs.h"
 #include "startup/AppContext.h"
 #include "startup/ModBas.h"
 #include "toolkit/Prompts.h"
@@ -95,21 +96,9 @@ frm_S_jaju_employee::frm_S_jaju_employee(QWidget* parent)
 
 void frm_S_jaju_employee::lsEmpSpreadInit() {
   CS1->SetInit(0, 3, 40, 0, 16, true, true, false, QStringLiteral("1"), true);
-  auto col = [](const QString& id, int width, bool hidden) {
-    SprColType c;
-    c.argColID = id;
-    c.argColWidth = width;
-    c.argCellTag = QString();
-    c.argCellType = spread::TypeEdit;
-    c.argDecPlaces = 0;
-    c.argHalign = spread::AlignLeft;
-    c.argColHidden = hidden;
-    c.argLock = true;
-    return c;
-  };
-  CS1->SetColType(1, kColIdx, col(kColIdx, 0, true));
-  CS1->SetColType(2, kColNo, col(kColNo, 18, false));
-  CS1->SetColType(3, kColName, col(kColName, 18, false));
+  CS1->SetColType(1, kColIdx, textColumn(kColIdx, 0, true));
+  CS1->SetColType(2, kColNo, textColumn(kColNo, 18, false));
+  CS1->SetColType(3, kColName, textColumn(kColName, 18, false));
 }
 
 void frm_S_jaju_employee::lsEmpQuery() {

@@ -286,40 +286,40 @@ void clsSpread::SetHeadInitRow(int argHeader, double argFontSize, bool argFontBo
   sheet()->setColWidth(0, argColWidth);
 }
 
-void clsSpread::SetColType(int argCol, const QString& argHeadName, const SprColType& spec) {
+void clsSpread::SetColType(int argCol, const QString& argHeadName, const SprColType& colType) {
   SpreadModel* s = sheet();
   if (argCol < 1 || argCol > s->maxCols()) {
     qCWarning(lcSpread) << "SetColType: no column" << argCol;
     return;
   }
   bool ok = false;
-  const int header = spec.argSpreadHeader.trimmed().toInt(&ok);
+  const int header = colType.argSpreadHeader.trimmed().toInt(&ok);
   s->setText(argCol, ok ? header : kHeaderRow, argHeadName);
-  s->setColId(argCol, spec.argColID);
-  s->setColHidden(argCol, spec.argColHidden);
-  s->setColWidth(argCol, spec.argColWidth);
+  s->setColId(argCol, colType.argColID);
+  s->setColHidden(argCol, colType.argColHidden);
+  s->setColWidth(argCol, colType.argColWidth);
   // Settings of the whole column hold for the rows a later fill brings.
   const Block column{argCol, argCol, kAll, kAll};
-  s->setProp(Prop::CellTag, column, spec.argCellTag);
-  s->setProp(Prop::CellType, column, spec.argCellType);
-  switch (spec.argCellType) {
+  s->setProp(Prop::CellTag, column, colType.argCellTag);
+  s->setProp(Prop::CellType, column, colType.argCellType);
+  switch (colType.argCellType) {
     case TypeNumber:
-      s->setProp(Prop::MaxValue, column, std::pow(10.0, std::clamp(spec.argMaxLength, 1, 300)) - 1);
-      s->setProp(Prop::DecPlaces, column, spec.argDecPlaces);
-      s->setProp(Prop::ShowSep, column, spec.argShowSep);
+      s->setProp(Prop::MaxValue, column, std::pow(10.0, std::clamp(colType.argMaxLength, 1, 300)) - 1);
+      s->setProp(Prop::DecPlaces, column, colType.argDecPlaces);
+      s->setProp(Prop::ShowSep, column, colType.argShowSep);
       break;
     case TypeEdit:
-      s->setProp(Prop::MaxLength, column, spec.argMaxLength);
-      s->setProp(Prop::MultiLine, column, spec.argMultiLine);
+      s->setProp(Prop::MaxLength, column, colType.argMaxLength);
+      s->setProp(Prop::MultiLine, column, colType.argMultiLine);
       break;
     case TypeTime: s->setProp(Prop::Time24, column, true); break;
     default: break;
   }
-  s->setProp(Prop::HAlign, column, spec.argHalign);
-  s->setProp(Prop::VAlign, column, spec.argValign);
-  if (!spec.argLock) s->setProp(Prop::BackColor, column, color::Editable);
-  if (spec.argPopup) s->setProp(Prop::BackColor, column, color::Popup);
-  s->setProp(Prop::Lock, column, spec.argLock);
+  s->setProp(Prop::HAlign, column, colType.argHalign);
+  s->setProp(Prop::VAlign, column, colType.argValign);
+  if (!colType.argLock) s->setProp(Prop::BackColor, column, color::Editable);
+  if (colType.argPopup) s->setProp(Prop::BackColor, column, color::Popup);
+  s->setProp(Prop::Lock, column, colType.argLock);
 }
 
 void clsSpread::SetFocus(int argCol, int argRow) {
@@ -338,21 +338,21 @@ void clsSpread::SetInsertRow(int argRow, int argCol) {
   sheet()->setProp(Prop::Lock, b, false);
 }
 
-void clsSpread::SetRowType(int argRow, const QString& argHeadName, const SprRowType& spec) {
+void clsSpread::SetRowType(int argRow, const QString& argHeadName, const SprRowType& rowType) {
   SpreadModel* s = sheet();
   s->setText(kHeaderRow, argRow, argHeadName);
-  s->setRowHidden(argRow, argRow, spec.argRowHidden);
-  s->setRowHeight(argRow, spec.argRowHeight);
+  s->setRowHidden(argRow, argRow, rowType.argRowHidden);
+  s->setRowHeight(argRow, rowType.argRowHeight);
   const Block row{kAll, kAll, argRow, argRow};
-  s->setProp(Prop::CellType, row, spec.argCellType);
-  if (spec.argCellType == TypeNumber) {
-    s->setProp(Prop::DecPlaces, row, spec.argDecPlaces);
-    s->setProp(Prop::ShowSep, row, spec.argShowSep);
-  } else if (spec.argCellType == TypeEdit) {
-    s->setProp(Prop::MaxLength, row, spec.argMaxLength);
+  s->setProp(Prop::CellType, row, rowType.argCellType);
+  if (rowType.argCellType == TypeNumber) {
+    s->setProp(Prop::DecPlaces, row, rowType.argDecPlaces);
+    s->setProp(Prop::ShowSep, row, rowType.argShowSep);
+  } else if (rowType.argCellType == TypeEdit) {
+    s->setProp(Prop::MaxLength, row, rowType.argMaxLength);
   }
-  s->setProp(Prop::HAlign, row, spec.argHalign);
-  s->setProp(Prop::VAlign, row, spec.argValign);
+  s->setProp(Prop::HAlign, row, rowType.argHalign);
+  s->setProp(Prop::VAlign, row, rowType.argValign);
 }
 
 // --- row-state marks and row checks

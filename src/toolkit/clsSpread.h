@@ -111,13 +111,13 @@ class clsSpread : public QObject {
   void SetCboClsList(int Col, int Row);
   void SetHeadInit(int argHeader = 0, double argFontSize = 9, bool argFontBold = true, int argRowHeight = 25);
   void SetHeadInitRow(int argHeader = 0, double argFontSize = 9, bool argFontBold = true, int argColWidth = 10);
-  void SetColType(int argCol, const QString& argHeadName, const SprColType& spec = {});
+  void SetColType(int argCol, const QString& argHeadName, const SprColType& colType = {});
   void SetFocus(int argCol, int argRow);
   void SetRowHidden(int argRow, bool argVisible = true);
   void SetRowHidden2(int Row, int Row2, bool argVisible = true);
   void SetColHidden(int argCol, bool argVisible = true);
   void SetInsertRow(int argRow, int argCol = -1);
-  void SetRowType(int argRow, const QString& argHeadName, const SprRowType& spec = {});
+  void SetRowType(int argRow, const QString& argHeadName, const SprRowType& rowType = {});
 
   QString TextWithColID(const QString& ColID, int Row) const;
   void TextWithColID(const QString& ColID, int Row, const QVariant& argValue);
