@@ -199,13 +199,13 @@ OrderTotals readOrderTotals(TickReader& reader, const QString& orderSeq) {
 SqlStatement runTextUpdate(const QString& column, const QString& text, const QString& run) {
   // The column comes from the screen's fixed table of fields, never from input. A cleared field
   // holds empty text, not NULL.
-  return stock::textStatement(
+  return SqlStatement(
       QStringLiteral("\nUPDATE P_SANGSAN_MASTER\nSET %1 = ?\nWHERE op_seq_sub = ?").arg(column),
       {text, run}, 1);
 }
 
 SqlStatement crewSizeUpdate(qint64 crewSize, const QString& run) {
-  return stock::textStatement(
+  return SqlStatement(
       QStringLiteral("\nUPDATE P_SANGSAN_MASTER\nSET employee_su = ?\nWHERE op_seq_sub = ?"),
       {crewSize, run}, 1);
 }

@@ -163,15 +163,15 @@ std::optional<SqlList> stopStatements(const RunOnScreen& run) {
   if (!minutes) return std::nullopt;
   const Clock& c = mes::clock();
   return SqlList{
-      stock::textStatement(kOrderStatusSql, {st::kStopped, run.orderSeq, st::kRunning}, 1),
-      stock::textStatement(kStopRunSql, {*minutes, c.today(), c.hhmmss(), gUserID, run.runNo}, 1)};
+      SqlStatement(kOrderStatusSql, {st::kStopped, run.orderSeq, st::kRunning}, 1),
+      SqlStatement(kStopRunSql, {*minutes, c.today(), c.hhmmss(), gUserID, run.runNo}, 1)};
 }
 
 SqlList cancelStatements(const RunOnScreen& run) {
-  return {stock::textStatement(kDeleteRunSql, {run.runNo}, 1),
-          stock::textStatement(kOrderStatusSql, {st::kRegistered, run.orderSeq, st::kRunning}, 1),
-          stock::textStatement(kDeleteDefectsSql, {run.runNo}),
-          stock::textStatement(kDeleteDowntimeSql, {run.runNo})};
+  return {SqlStatement(kDeleteRunSql, {run.runNo}, 1),
+          SqlStatement(kOrderStatusSql, {st::kRegistered, run.orderSeq, st::kRunning}, 1),
+          SqlStatement(kDeleteDefectsSql, {run.runNo}),
+          SqlStatement(kDeleteDowntimeSql, {run.runNo})};
 }
 
 Outcome saveEnd(const RunOnScreen& run) {
@@ -204,9 +204,9 @@ Outcome saveCancel(const RunOnScreen& run) {
 }  // namespace mes::closeout
 
 void lsSaveResult(SqlList& list, const RunResult& r) {
-  list.append(stock::textStatement(kEndOrderSql,
+  list.append(SqlStatement(kEndOrderSql,
                                    {r.goodQty, r.badQty, r.status, r.orderSeq, st::kRunning}, 1));
-  list.append(stock::textStatement(
+  list.append(SqlStatement(
       kEndRunSql,
       {r.goodQty, r.badQty, r.endDate, r.endTime, r.startDate, r.startTime, r.minutes, r.crewSize,
        r.workerNo, r.productionRemark, r.equipmentHistory, r.equipmentRemark, r.temperature,

@@ -62,7 +62,7 @@ void lockProduct(SqlList& list, Ledger ledger, const QString& productCode) {
   const QString text = dialect().stockProductLock(ledgerTable(ledger));
   if (text.isEmpty()) return;
   // The server compares codes without regard to case, so one lock serves every spelling.
-  const SqlStatement lock = textStatement(text, {productCode.toUpper()});
+  const SqlStatement lock = SqlStatement(text, {productCode.toUpper()});
   if (!holdsStatement(list, lock)) list.append(lock);
 }
 
@@ -85,13 +85,6 @@ QVariant quantityValue(double quantity) {
   return QVariant(r);
 }
 
-SqlStatement textStatement(const QString& text, QVariantList binds, int expectRows) {
-  for (QVariant& v : binds)
-    if (v.metaType() == QMetaType::fromType<QString>() && v.toString().isNull())
-      v = QVariant(QStringLiteral(""));
-  return SqlStatement(text, std::move(binds), expectRows);
-}
-
 QString runLot(const QString& lotText) { return lotText.isEmpty() ? kNoLot : lotText; }
 
 QString runDocNo(const QString& runNo) { return runNo.left(11); }
@@ -111,7 +104,7 @@ void gsLockStockProducts(SqlList& list, Ledger ledger, const QStringList& produc
 
 void gsAddRunLotUpdate(SqlList& list, const QString& runNo, const QString& lot) {
   // The run must still be there: a run cancelled on another terminal fails the close-out here.
-  list.append(textStatement(kRunLotSql, {lot, runNo}, 1));
+  list.append(SqlStatement(kRunLotSql, {lot, runNo}, 1));
 }
 
 void gsAddMaterialConsumption(SqlList& list, const RunPosting& run, const MaterialRow& row) {
@@ -121,7 +114,7 @@ void gsAddMaterialConsumption(SqlList& list, const RunPosting& run, const Materi
                      run.movementDate, runDocNo(run.runNo), run.runNo);
   const QString process = run.processCode.isEmpty() ? kNoProcess : run.processCode;
   list.append(
-      textStatement(kLotHistorySql, {run.runNo, run.productCode, row.productCode, lot, row.lot,
+      SqlStatement(kLotHistorySql, {run.runNo, run.productCode, row.productCode, lot, row.lot,
                                      process, run.equipmentCode, run.movementDate}));
 }
 
@@ -137,14 +130,14 @@ void gsAddStockMovement(SqlList& list, Ledger ledger, Side side, const QString& 
   const QVariant signedQ = quantityValue(receipt ? quantity : -quantity);
 
   lockProduct(list, ledger, productCode);
-  list.append(textStatement(kShiftSql.arg(table), {signedQ, productCode, movementDate}));
+  list.append(SqlStatement(kShiftSql.arg(table), {signedQ, productCode, movementDate}));
   const SqlDialect& d = dialect();
   const QString insert =
       kInsertSql.arg(table, receipt ? QStringLiteral("IPGO_NO") : QStringLiteral("CULGO_NO"),
                      receipt ? QStringLiteral("IPGO_NO_SUB") : QStringLiteral("CULGO_NO_SUB"),
                      receipt ? QStringLiteral("IPGO_SU") : QStringLiteral("CULGO_SU"),
                      d.serverDate(), d.serverTimeCompact());
-  list.append(textStatement(insert,
+  list.append(SqlStatement(insert,
                             {docNo, subNo, productCode, q, kind, lot, productCode, productCode,
                              movementDate, signedQ, movementDate, gUserID, productCode},
                             1));
@@ -156,7 +149,7 @@ void gsAddFinishedGoodsReceipt(SqlList& list, const QString& productCode, const 
   gsAddStockMovement(list, Ledger::WorkInProcess, Side::Issue, kind::kToFinishedGoods, productCode,
                      lot, quantity, movementDate, docNo, subNo);
   const QDateTime now = mes::clock().now();
-  list.append(textStatement(
+  list.append(SqlStatement(
       kReceiptRowSql, {docNo, subNo, movementDate, productCode, lot, runNo, quantityValue(quantity),
                        gUserID, now.toString(QStringLiteral("yyyy-MM-dd")),
                        now.toString(QStringLiteral("HHmmss")), gUserID}));

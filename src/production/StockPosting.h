@@ -68,10 +68,6 @@ struct RunPosting {
 
 inline const QString kFinishedProduct = QStringLiteral("완제품");
 
-// A statement whose empty texts reach the database as empty text: the screen's empty labels
-// and gUserID are null strings, which a driver binds as NULL where '' has always been written.
-SqlStatement textStatement(const QString& text, QVariantList binds, int expectRows = -1);
-
 // The run lot: the typed text, or "0" when the box is empty.
 QString runLot(const QString& lotText);
 // The document number of a run's movements: the first 11 characters of its run number (the

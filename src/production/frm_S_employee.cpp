@@ -54,7 +54,7 @@ SqlStatement employeeListQuery(const QString& nameFilter, const QString& numberF
 
 bool storeWorker(const QString& run, const QString& employeeNo) {
   return gfExecSQL(
-      stock::textStatement(QStringLiteral("\nUPDATE P_SANGSAN_MASTER\nSET employee_no = ?\nWHERE op_seq_sub = ?"),
+      SqlStatement(QStringLiteral("\nUPDATE P_SANGSAN_MASTER\nSET employee_no = ?\nWHERE op_seq_sub = ?"),
                            {employeeNo, run}, 1),
       kCaption);
 }

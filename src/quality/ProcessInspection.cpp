@@ -104,12 +104,12 @@ SqlList inspectionRows(const Inspection& in, const QString& number, const QDateT
     const double price = itemPrice(item.rate, minutes);
     total += price;
     const QString sub = number.left(11) + QStringLiteral("%1").arg(i + 1, 3, 10, QLatin1Char('0'));
-    list.append(stock::textStatement(
+    list.append(SqlStatement(
         kItemSql, {in.seq, in.runNo, number, sub, day, in.inspectorNo, in.productCode, item.itemCode,
                    numberValue(item.badQty), numberValue(price), completionMark(item.mark), day,
                    lastTime, gUserID}));
   }
-  list.append(stock::textStatement(
+  list.append(SqlStatement(
       kHeaderSql, {in.seq, in.runNo, number, day, in.inspectorNo, in.productCode, in.startTime,
                    endTime, minutes, numberValue(in.inspected), numberValue(in.good),
                    numberValue(in.bad), numberValue(total), QString(), day, lastTime, gUserID}));
@@ -117,7 +117,7 @@ SqlList inspectionRows(const Inspection& in, const QString& number, const QDateT
 }
 
 SqlStatement releaseOrder(const QString& seq) {
-  return stock::textStatement(
+  return SqlStatement(
       kReleaseSql, {order_status::kDone, seq, order_status::kAwaitingInspection}, 1);
 }
 
@@ -150,7 +150,7 @@ SaveOutcome saveInspection(const Inspection& in) {
   if (saved) return SaveOutcome::Saved;
   // A release that met no order in '3' rolls back without a box of its own; tell that apart
   // from a failure the data access has already shown.
-  const QVariant st = gfGetValue(stock::textStatement(kStatusSql, {in.seq}), kCaption);
+  const QVariant st = gfGetValue(SqlStatement(kStatusSql, {in.seq}), kCaption);
   if (st.isValid() && st.toString() != order_status::kAwaitingInspection) return SaveOutcome::NotWaiting;
   return SaveOutcome::Failed;
 }

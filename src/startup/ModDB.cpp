@@ -44,7 +44,14 @@ bool mes::execStatement(const QSqlDatabase& db, const SqlStatement& st, DbError&
     err = DbError::from(q.lastError());
     return false;
   }
-  for (const QVariant& v : st.binds) q.addBindValue(v);
+  for (const QVariant& v : st.binds) {
+    // Text with nothing in it is stored as empty text, as the plant's terminal always wrote it
+    // (an empty label, gUserID); only an invalid QVariant stands for NULL.
+    if (v.metaType() == QMetaType::fromType<QString>() && v.toString().isNull())
+      q.addBindValue(QStringLiteral(""));
+    else
+      q.addBindValue(v);
+  }
   if (!q.exec()) {
     err = DbError::from(q.lastError());
     return false;

@@ -19,6 +19,7 @@ class QSqlError;
 namespace mes {
 
 // Every value reaches the database as a bound parameter ("?" in the text), never as SQL text.
+// A null QString is bound as empty text; an invalid QVariant() is bound as NULL.
 struct SqlStatement {
   QString text;
   QVariantList binds;

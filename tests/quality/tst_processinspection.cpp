@@ -174,7 +174,6 @@ void TstProcessInspection::saveRows() {
                                    "2026-12-12", "1004", "FG-1001", "A001", 2, 500, "OK",
                                    "2026-12-12", "100345", ""};
   for (int i = 0; i < expectedFirst.size(); ++i) QCOMPARE(first[i].toString(), expectedFirst[i].toString());
-  QVERIFY(!first[13].toString().isNull());
   QCOMPARE(rows[1].binds[3].toString(), QString("20261212007002"));
   QCOMPARE(rows[1].binds[10].toString(), QString(""));  // no mark
   QCOMPARE(rows[2].binds[3].toString(), QString("20261212007003"));
@@ -189,7 +188,6 @@ void TstProcessInspection::saveRows() {
     if (i != 12) QCOMPARE(h[i].toString(), expectedHeader[i].toString());
   // 500 + 83.333... + 20.833...
   QCOMPARE(text15(h[12]), QString("604.166666666667"));
-  QVERIFY(!h[13].toString().isNull());
 }
 
 void TstProcessInspection::releaseComparesAndSets() {

@@ -154,6 +154,11 @@ void TstModDB::boundValuesStoredVerbatim() {
   QVERIFY(gfExecSQL({"INSERT INTO T (id, v) VALUES (?, ?)", {10, nasty}}, "loc"));
   QCOMPARE(gfGetValue({"SELECT v FROM T WHERE id = ?", {10}}, "loc").toString(), nasty);
   QCOMPARE(env.scalar("SELECT COUNT(*) FROM T").toInt(), 4);
+  // An empty label is stored as empty text; only an invalid value is NULL.
+  QVERIFY(gfExecSQL({"INSERT INTO T (id, v, n) VALUES (?, ?, ?)", {11, QString(), QVariant()}}, "loc"));
+  QCOMPARE(env.scalar("SELECT v IS NULL FROM T WHERE id = 11").toInt(), 0);
+  QCOMPARE(env.scalar("SELECT v FROM T WHERE id = 11").toString(), QString(""));
+  QCOMPARE(env.scalar("SELECT n IS NULL FROM T WHERE id = 11").toInt(), 1);
 }
 
 void TstModDB::closedConnectionReconnectsSilently() {
