@@ -741,10 +741,11 @@ void frm_S_dayReport::backToList() {
   list->btnFind_Click();
 }
 
-bool frm_S_dayReport::closeOut(CloseOutCheck check, CloseOutSave save) {
+bool frm_S_dayReport::closeOut(CloseOutCheck check, CloseOutSave save, bool readAfterQuestion) {
   const closeout::RunOnScreen run = runOnScreen();
   if (!confirmed(check(run))) return false;
-  const closeout::Outcome done = save(run);
+  // The one-second refresh keeps counting the minutes while the question is open.
+  const closeout::Outcome done = save(readAfterQuestion ? runOnScreen() : run);
   if (!done.runLot.isEmpty()) lblLotno = done.runLot;  // as posted, saved or not
   notice(done.message);
   if (!done.saved) return false;
@@ -753,18 +754,18 @@ bool frm_S_dayReport::closeOut(CloseOutCheck check, CloseOutSave save) {
 }
 
 void frm_S_dayReport::btnEnd_Click() {
-  if (!closeOut(closeout::checkEnd, closeout::saveEnd)) return;
+  if (!closeOut(closeout::checkEnd, closeout::saveEnd, true)) return;
   Timer2->stop();
   Unload();
 }
 
 void frm_S_dayReport::btnStop_Click() {
-  if (!closeOut(closeout::checkStop, closeout::saveStop)) return;
+  if (!closeOut(closeout::checkStop, closeout::saveStop, false)) return;
   Timer2->stop();
   Unload();
 }
 
 void frm_S_dayReport::btnCancel_Click() {
   // Hidden, not unloaded: the screen and its timers stay for the next hand-over.
-  if (closeOut(closeout::checkCancel, closeout::saveCancel)) hide();
+  if (closeOut(closeout::checkCancel, closeout::saveCancel, false)) hide();
 }

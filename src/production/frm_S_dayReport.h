@@ -197,10 +197,12 @@ class frm_S_dayReport : public QWidget {
   void chooseLot(int row);
   bool confirmed(const mes::closeout::Verdict& v);
   void backToList();
-  // A close-out command: check, confirm, save and tell; on success back to the list.
+  // A close-out command: check, confirm, save and tell; on success back to the list. The save
+  // takes the screen as it stands after the question when readAfterQuestion is set (the end),
+  // else as it stood at the click (the stop keeps the minutes it read before asking).
   using CloseOutCheck = mes::closeout::Verdict (*)(const mes::closeout::RunOnScreen&);
   using CloseOutSave = mes::closeout::Outcome (*)(const mes::closeout::RunOnScreen&);
-  bool closeOut(CloseOutCheck check, CloseOutSave save);
+  bool closeOut(CloseOutCheck check, CloseOutSave save, bool readAfterQuestion);
   QPlainTextEdit* fieldBox(int field) const;
 
   mes::dayreport::TickReader ticks_{mes::dayreport::kCaption};

@@ -98,6 +98,8 @@ class TstDayReport : public QObject {
   void endRefusals_data();
   void endRefusals();
   void stopAndCancel();
+  void minutesWhileTheQuestionIsOpen_data();
+  void minutesWhileTheQuestionIsOpen();
 };
 
 void TstDayReport::handedOverRunShows() {
@@ -588,6 +590,36 @@ void TstDayReport::stopAndCancel() {
     QVERIFY(!t.s->isVisible());
     QVERIFY(t.s->Timer1->isActive());
   }
+  delete frm_S_jakupjisi_list::instance();
+}
+
+// The worker takes two minutes over the question while the one-second refresh goes on: the end
+// stores the minutes as they stand when it is confirmed, with the end time of that moment; the
+// stop keeps the minutes it read before it asked.
+void TstDayReport::minutesWhileTheQuestionIsOpen_data() {
+  QTest::addColumn<bool>("end");
+  QTest::addColumn<int>("minutes");
+  QTest::newRow("end") << true << 32;
+  QTest::newRow("stop") << false << 30;
+}
+
+void TstDayReport::minutesWhileTheQuestionIsOpen() {
+  QFETCH(bool, end);
+  QFETCH(int, minutes);
+  Screen t;
+  produceWithLots(t, "50");
+  QCOMPARE(t.s->lblMin->text(), QString("30분"));
+  t.env.prompts.onAsk = [&](const PromptRequest& r) {
+    if (r.kind != QLatin1String("frm_MSG_004")) return;
+    t.env.clock.advanceSecs(120);
+    t.s->Timer1_Timer();
+  };
+  t.env.prompts.answer("Exit");
+  QTest::mouseClick(end ? t.s->btnEnd : t.s->btnStop, Qt::LeftButton);
+  t.env.prompts.onAsk = nullptr;
+  QCOMPARE(t.notices().last(), QString("저장이 완료되었습니다."));
+  QCOMPARE(t.run("Min").toInt(), minutes);
+  if (end) QCOMPARE(t.run("ETIME").toString(), QString("09:32"));
   delete frm_S_jakupjisi_list::instance();
 }
 
