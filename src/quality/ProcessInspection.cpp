@@ -37,8 +37,6 @@ const QString kReleaseSql = QStringLiteral(
     "\nSET end_yn = ?"
     "\nWHERE seq = ? AND end_yn = ?");
 
-const QString kStatusSql = QStringLiteral("\nSELECT end_yn FROM B_JAKUPJISI_MASTER\nWHERE seq = ?");
-
 }  // namespace
 
 std::optional<int> clockMinutes(const QString& hhmm) {
@@ -148,11 +146,9 @@ SaveOutcome saveInspection(const Inspection& in) {
     return list;
   });
   if (saved) return SaveOutcome::Saved;
-  // A release that met no order in '3' rolls back without a box of its own; tell that apart
-  // from a failure the data access has already shown.
-  const QVariant st = gfGetValue(SqlStatement(kStatusSql, {in.seq}), kCaption);
-  if (st.isValid() && st.toString() != order_status::kAwaitingInspection) return SaveOutcome::NotWaiting;
-  return SaveOutcome::Failed;
+  // A missed row count rolls back without a box; tell that apart from a failure the data access
+  // has already shown.
+  return gfLastTxMissedRowCount() ? SaveOutcome::RowCountMissed : SaveOutcome::Failed;
 }
 
 }  // namespace mes::inspection

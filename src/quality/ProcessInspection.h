@@ -114,8 +114,10 @@ void lsTestStockPosting(SqlList& list, const QString& productCode, const QString
 enum class SaveOutcome {
   Saved,
   Refused,     // the bad quantities exceed the inspected quantity; nothing was run
-  NotWaiting,  // the order is not waiting for inspection; nothing was written
-  Failed,      // reported by the data access; nothing was written
+  // A statement missed its one row: the order no longer waits for inspection, or a posting
+  // found the product not once in the master. Nothing was written, and nothing shown yet.
+  RowCountMissed,
+  Failed,  // reported by the data access with its box; nothing was written
 };
 
 // Checks, numbers and saves the inspection in one transaction at the clock's now. Shows nothing

@@ -320,7 +320,7 @@ void frm_S_Gongjung_Test::btn_Savejaju_Click() {
       return;
     }
     case SaveOutcome::Refused: notice(kBadExceedsInspected); return;
-    case SaveOutcome::NotWaiting: notice(closeout::message::kSaveFailed); return;
+    case SaveOutcome::RowCountMissed: notice(closeout::message::kSaveFailed); return;
     case SaveOutcome::Failed: return;  // the data access has shown the database's message
   }
 }

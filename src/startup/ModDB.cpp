@@ -134,10 +134,13 @@ void reportClosed(const QString& location) {
   gsErrorProc(DbError{kProviderFailure, kClosedDescription}, QString(), location);
 }
 
+bool lastTxMissedRowCount = false;
+
 // One write transaction. The statements come either from the list or from the builder; a
 // forced count (>= 0) overrides each statement's own expected row count.
 bool runTransaction(const QString& location, const SqlList* list, const TxBuilder* build,
                     int forcedCount) {
+  lastTxMissedRowCount = false;
   pointer::busy();
   if (!ensureConnected()) {
     pointer::normal();
@@ -172,7 +175,10 @@ bool runTransaction(const QString& location, const SqlList* list, const TxBuilde
     if (!execStatement(db, st, err, &affected, nullptr)) return fail(err, err.description);
     const int expected = forcedCount >= 0 ? forcedCount : st.expectRows;
     // A count that differs is the caller's failure to tell: no box, only the location logged.
-    if (expected >= 0 && affected != expected) return fail(DbError{}, QString());
+    if (expected >= 0 && affected != expected) {
+      lastTxMissedRowCount = true;
+      return fail(DbError{}, QString());
+    }
   }
   if (!commitTx(db, err)) return fail(err, err.description);
   pointer::normal();
@@ -365,6 +371,8 @@ bool gfExecSQLListCount(const SqlList& list, const QString& location, int expect
 bool gfExecSQLTx(const QString& location, const TxBuilder& build) {
   return runTransaction(location, nullptr, &build, -1);
 }
+
+bool gfLastTxMissedRowCount() { return lastTxMissedRowCount; }
 
 QVariantList gfGetRow(const SqlStatement& st, const QString& location) {
   Recordset rs;

@@ -149,6 +149,10 @@ bool gfExecSQLList(const mes::SqlList& list, const QString& location);
 bool gfExecSQLListCount(const mes::SqlList& list, const QString& location, int expectedRows = 1);
 // One write transaction whose statements come from build(), which may read inside it first.
 bool gfExecSQLTx(const QString& location, const mes::TxBuilder& build);
+// Whether the last transaction that failed was rolled back because a statement missed its
+// expected row count. That failure is logged without a box, so its caller tells the worker;
+// every other failure has shown its box already.
+bool gfLastTxMissedRowCount();
 
 // The fields of the first row; one empty text when there is no row; an empty list on failure.
 QVariantList gfGetRow(const mes::SqlStatement& st, const QString& location);

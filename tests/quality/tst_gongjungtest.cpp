@@ -69,7 +69,8 @@ class TstGongjungTest : public QObject {
   void inspectorPicker();
   void saveAsAWorker();
   void refusedWhenBadExceedsInspected();
-  void orderReleasedElsewhere();
+  void saveThatMissesItsRow_data();
+  void saveThatMissesItsRow();
   void failedSaveKeepsTheScreen();
 };
 
@@ -248,16 +249,26 @@ void TstGongjungTest::refusedWhenBadExceedsInspected() {
   QVERIFY(s->isVisible());
 }
 
-// Another terminal has released the order meanwhile: nothing is written twice, and the worker
-// is told.
-void TstGongjungTest::orderReleasedElsewhere() {
+// Another terminal has released the order meanwhile, or the product has left the master: nothing
+// is written, and the worker is told (the data access shows no box for a missed row count).
+void TstGongjungTest::saveThatMissesItsRow_data() {
+  QTest::addColumn<QString>("meanwhile");
+  QTest::newRow("order released elsewhere")
+      << "UPDATE B_JAKUPJISI_MASTER SET end_yn = '4' WHERE seq = '20261212003001'";
+  QTest::newRow("product gone from the master")
+      << "DELETE FROM B_PRODUCT_MASTER WHERE product_code = 'FG-1001'";
+}
+
+void TstGongjungTest::saveThatMissesItsRow() {
+  QFETCH(QString, meanwhile);
   test::Env env;
   QVERIFY(env.openDb("QSQLITE", true, test::waitingSql(test::kInspectedRun)));
   frm_S_Gongjung_Test* s = handOver();
-  QVERIFY(env.exec("UPDATE B_JAKUPJISI_MASTER SET end_yn = '4' WHERE seq = '20261212003001'"));
+  QVERIFY(env.exec(meanwhile));
   const QStringList before = test::dumpDatabase();
   s->btn_Savejaju->click();
   QCOMPARE(env.prompts.asked.size(), 1);
+  QCOMPARE(env.prompts.asked[0].kind, dialog::Notice);
   QCOMPARE(env.prompts.asked[0].text, QString("저장 실패"));
   QCOMPARE(test::dumpDatabase(), before);
   QVERIFY(s->isVisible());

@@ -58,8 +58,8 @@ class TstInspectionSave : public QObject {
   void faultAnywhereWritesNothing();
   void numbersPerDay();
   void numberPastTheLastOfTheDayFailsTheSave();
-  void onlyAnOrderWaitingForInspection_data();
-  void onlyAnOrderWaitingForInspection();
+  void missedRowCountWritesNothing_data();
+  void missedRowCountWritesNothing();
   void badBeyondInspectedIsRefused();
 };
 
@@ -213,26 +213,27 @@ void TstInspectionSave::numberPastTheLastOfTheDayFailsTheSave() {
 
 // The hand-over lets a run through whose order is running or stopped ("작업중단"), and a stale
 // screen may hold an order another terminal has released: none of them is written or posted.
-void TstInspectionSave::onlyAnOrderWaitingForInspection_data() {
-  QTest::addColumn<QString>("status");
-  QTest::newRow("running") << "2";
-  QTest::newRow("stopped") << "5";
-  QTest::newRow("already done") << "4";
-  QTest::newRow("registered") << "1";
+// Nor is an inspection whose product has left the master meanwhile (its receipt would find no
+// master row). None of these shows a box: the screen tells the worker.
+void TstInspectionSave::missedRowCountWritesNothing_data() {
+  QTest::addColumn<QString>("meanwhile");
+  const QString order = "UPDATE B_JAKUPJISI_MASTER SET end_yn = '%1' WHERE seq = '20261212003001'";
+  QTest::newRow("running") << order.arg('2');
+  QTest::newRow("stopped") << order.arg('5');
+  QTest::newRow("already done") << order.arg('4');
+  QTest::newRow("registered") << order.arg('1');
+  QTest::newRow("product gone from the master")
+      << "DELETE FROM B_PRODUCT_MASTER WHERE product_code = 'FG-1001'";
 }
 
-void TstInspectionSave::onlyAnOrderWaitingForInspection() {
-  QFETCH(QString, status);
+void TstInspectionSave::missedRowCountWritesNothing() {
+  QFETCH(QString, meanwhile);
   test::Env env;
-  QVERIFY(env.openDb("QSQLITE", true,
-                     waitingSql(test::kInspectedRun) +
-                         QStringList{QStringLiteral("UPDATE B_JAKUPJISI_MASTER SET end_yn = '%1' "
-                                                    "WHERE seq = '20261212003001'")
-                                         .arg(status)}));
+  QVERIFY(env.openDb("QSQLITE", true, waitingSql(test::kInspectedRun) + QStringList{meanwhile}));
   const QStringList before = test::dumpDatabase();
-  QCOMPARE(saveInspection(finishedInspection()), SaveOutcome::NotWaiting);
+  QCOMPARE(saveInspection(finishedInspection()), SaveOutcome::RowCountMissed);
   QCOMPARE(test::dumpDatabase(), before);
-  QVERIFY(env.prompts.asked.isEmpty());  // the screen tells the worker
+  QVERIFY(env.prompts.asked.isEmpty());
 }
 
 void TstInspectionSave::badBeyondInspectedIsRefused() {

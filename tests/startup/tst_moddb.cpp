@@ -58,6 +58,7 @@ void TstModDB::listRollsBackAtFirstFailure() {
                      {"INSERT INTO T (id, v) VALUES (?, ?)", {5, "boom"}},
                      {"INSERT INTO T (id, v) VALUES (?, ?)", {6, "y"}}};
   QVERIFY(!gfExecSQLList(list, "frm_S_dayReport"));
+  QVERIFY(!gfLastTxMissedRowCount());  // the database refused it, and its box was shown
   QCOMPARE(env.scalar("SELECT COUNT(*) FROM T").toInt(), 3);
   QCOMPARE(env.prompts.asked.size(), 1);
   QVERIFY(env.prompts.asked[0].text.contains("boom refused"));
@@ -89,6 +90,8 @@ void TstModDB::listCountDemandsExactRows() {
   // A first statement that does its one row, so a rollback is visible.
   const SqlList list{{"UPDATE T SET v = 'first' WHERE id = 3"}, {sql}};
   QCOMPARE(gfExecSQLListCount(list, "frm_S_jakupjisi_list", 1), ok);
+  // No box for a missed count: the caller learns it from here and tells the worker.
+  QCOMPARE(gfLastTxMissedRowCount(), !ok);
   QCOMPARE(env.scalar("SELECT v FROM T WHERE id = 3").toString(), ok ? QString("first") : QString());
   QVERIFY(env.prompts.asked.isEmpty());
   QCOMPARE(env.readFile("202612.err"),
