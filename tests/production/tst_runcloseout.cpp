@@ -91,6 +91,8 @@ class TstRunCloseOut : public QObject {
   void stopAndCancelChecks();
   void endPostsTheRun_data();
   void endPostsTheRun();
+  void endEdgeCases_data();
+  void endEdgeCases();
   void issuesAreCutAfterRounding_data();
   void issuesAreCutAfterRounding();
   void faultAtEveryStatementLeavesDatabaseAsBefore_data();
@@ -225,13 +227,19 @@ void TstRunCloseOut::endPostsTheRun() {
   QFETCH(QStringList, finished);
   test::Env env;
   QVERIFY(env.openDb("QSQLITE", true, test::allRunsSql()));
-  env.clock.set(QDateTime(QDate(2026, 12, 12), QTime(9, 30, 5)));
-  const RunOnScreen s = screenOfVariant(variant);
+  // Ended the day after its order, with a start time and a worker other than the start's, so
+  // that the movement date, the run's start date and every written column tell their source.
+  env.clock.set(QDateTime(QDate(2026, 12, 13), QTime(9, 30, 5)));
+  RunOnScreen s = screenOfVariant(variant);
+  s.startTime = "08:12";
+  s.workerNo = "1009";
   const QString doc = s.runNo.left(11);
 
   QCOMPARE(checkEnd(s).next, Next::Ask);
   QCOMPARE(endStatements(s)->size(), statements);
+  const QString serverBefore = env.scalar("SELECT strftime('%H%M%S', 'now', 'localtime')").toString();
   const Outcome o = saveEnd(s);
+  const QString serverAfter = env.scalar("SELECT strftime('%H%M%S', 'now', 'localtime')").toString();
   QVERIFY(o.saved);
   QCOMPARE(o.message, QString("저장이 완료되었습니다."));
   QCOMPARE(o.runLot, QString("LOT-1212-A"));
@@ -239,13 +247,17 @@ void TstRunCloseOut::endPostsTheRun() {
 
   QCOMPARE(ledgerRowsOf("S_PRODUCT_STORE", s.runNo), wip);
   QCOMPARE(ledgerRowsOf("P_PRODUCT_STORE", s.runNo), finished);
-  // Every movement of the run: its document number, the terminal's day, empty text as user.
-  QCOMPARE(env.scalar("SELECT COUNT(*) FROM (SELECT IPGO_NO AS d, REG_DATE, user_id FROM "
-                      "S_PRODUCT_STORE WHERE IPGO_NO_SUB = ?1 UNION ALL SELECT CULGO_NO, REG_DATE, "
-                      "user_id FROM S_PRODUCT_STORE WHERE CULGO_NO_SUB = ?1 UNION ALL SELECT "
-                      "IPGO_NO, REG_DATE, user_id FROM P_PRODUCT_STORE WHERE IPGO_NO_SUB = ?1) "
-                      "WHERE d <> ?2 OR REG_DATE <> '2026-12-12' OR user_id IS NOT ''",
-                      {s.runNo, doc})
+  // Every movement of the run: its document number, the terminal's day as movement date, the
+  // server's date and clock as last date and time, empty text as user.
+  QCOMPARE(env.scalar("SELECT COUNT(*) FROM (SELECT IPGO_NO AS d, REG_DATE, last_date, last_time, "
+                      "user_id FROM S_PRODUCT_STORE WHERE IPGO_NO_SUB = ?1 UNION ALL SELECT "
+                      "CULGO_NO, REG_DATE, last_date, last_time, user_id FROM S_PRODUCT_STORE "
+                      "WHERE CULGO_NO_SUB = ?1 UNION ALL SELECT IPGO_NO, REG_DATE, last_date, "
+                      "last_time, user_id FROM P_PRODUCT_STORE WHERE IPGO_NO_SUB = ?1) "
+                      "WHERE d <> ?2 OR REG_DATE <> '2026-12-13' OR user_id IS NOT '' OR "
+                      "last_date <> strftime('%Y-%m-%d', 'now', 'localtime') OR "
+                      "(?3 <= ?4 AND last_time NOT BETWEEN ?3 AND ?4)",
+                      {s.runNo, doc, serverBefore, serverAfter})
                .toInt(),
            0);
   QCOMPARE(test::ledgerBreaks(env, "S_PRODUCT_STORE"), 0);
@@ -260,7 +272,7 @@ void TstRunCloseOut::endPostsTheRun() {
   const MaterialRow& first = s.materials.first();
   QCOMPARE(history.first(), QStringList({s.runNo, s.productCode, "", first.productCode,
                                          "LOT-1212-A", first.lot, s.processCode,
-                                         s.equipmentCode, "2026-12-12"})
+                                         s.equipmentCode, "2026-12-13"})
                                 .join('|'));
 
   const QStringList receipts = rowsOf(
@@ -271,8 +283,8 @@ void TstRunCloseOut::endPostsTheRun() {
   if (finished.isEmpty())
     QVERIFY(receipts.isEmpty());
   else
-    QCOMPARE(receipts, QStringList{doc + "|" + s.runNo + "|2026-12-12|FG-1002|LOT-1212-A|" +
-                                   s.runNo + "|50|0|0|0|||2026-12-12|093005|"});
+    QCOMPARE(receipts, QStringList{doc + "|" + s.runNo + "|2026-12-13|FG-1002|LOT-1212-A|" +
+                                   s.runNo + "|50|0|0|0|||2026-12-13|093005|"});
 
   // The order's quantities are replaced by the run's; the run gets its results.
   QCOMPARE(rowsOf("SELECT end_yn || '|' || Qty || '|' || Bad_Qty FROM B_JAKUPJISI_MASTER "
@@ -286,10 +298,86 @@ void TstRunCloseOut::endPostsTheRun() {
   QVERIFY(run.exec() && run.next());
   QStringList got;
   for (int i = 0; i < 19; ++i) got << run.value(i).toString();
-  QCOMPARE(got, QStringList({s.goodQty, s.badQty, "2026-12-12", "09:30", "2026-12-12", "08:05",
-                             "85", "2", "1002", "LOT-1212-A", s.productionRemark,
+  // EDATE and ETIME the clock at saving; SDATE the order's date; STIME as on the screen.
+  QCOMPARE(got, QStringList({s.goodQty, s.badQty, "2026-12-13", "09:30", "2026-12-12", "08:12",
+                             "85", "2", "1009", "LOT-1212-A", s.productionRemark,
                              s.equipmentHistory, "", s.temperature, s.humidity, s.dewPoint,
-                             "2026-12-12", "093005", ""}));
+                             "2026-12-13", "093005", ""}));
+}
+
+// The finished product's end with an empty lot box and no process on the screen, with nothing
+// good, and with no material rows. Rows as kind|quantity|lot in posting order.
+void TstRunCloseOut::endEdgeCases_data() {
+  QTest::addColumn<QString>("lotText");
+  QTest::addColumn<QString>("process");
+  QTest::addColumn<int>("good");
+  QTest::addColumn<bool>("materials");
+  QTest::addColumn<QStringList>("wip");
+  QTest::addColumn<QString>("finished");  // the P_PRODUCT_STORE row and the receipt row
+  QTest::addColumn<QStringList>("history");
+  const QStringList issues{"재공품소모|52|DPR-261209", "재공품소모|200|CL-261115-01",
+                           "재공품소모|112|CL-261201-02", "재공품소모|208|SC-261101-01"};
+  // The run lot "0" everywhere the run's lot goes; the material issues keep their own lots.
+  QTest::newRow("empty lot box, no process")
+      << "" << "" << 50 << true
+      << QStringList{"재공품추가|50|0"} + issues + QStringList{"제품투입|50|0"}
+      << "제품입고|50|0 / 50|0"
+      << QStringList{"0|DPR-261209|Empty", "0|CL-261115-01|Empty", "0|CL-261201-02|Empty",
+                     "0|SC-261101-01|Empty"};
+  // Two bad pieces only: the production count passes, the receipts carry 0.
+  QTest::newRow("nothing good")
+      << "L-7" << "P30" << 0 << true
+      << QStringList{"재공품추가|0|L-7"} + issues + QStringList{"제품투입|0|L-7"}
+      << "제품입고|0|L-7 / 0|L-7"
+      << QStringList{"L-7|DPR-261209|P30", "L-7|CL-261115-01|P30", "L-7|CL-261201-02|P30",
+                     "L-7|SC-261101-01|P30"};
+  QTest::newRow("no material rows")
+      << "L-7" << "P30" << 50 << false << QStringList{"재공품추가|50|L-7", "제품투입|50|L-7"}
+      << "제품입고|50|L-7 / 50|L-7" << QStringList{};
+}
+
+void TstRunCloseOut::endEdgeCases() {
+  QFETCH(QString, lotText);
+  QFETCH(QString, process);
+  QFETCH(int, good);
+  QFETCH(bool, materials);
+  QFETCH(QStringList, wip);
+  QFETCH(QString, finished);
+  QFETCH(QStringList, history);
+  test::Env env;
+  QVERIFY(env.openDb("QSQLITE", true, test::allRunsSql()));
+  RunOnScreen s = test::finishedScreen();
+  s.lotText = lotText;
+  s.processCode = process;
+  s.goodQty = QString::number(good);
+  s.productionQty = QString::number(good + 2);
+  if (!materials) s.materials.clear();
+  QCOMPARE(checkEnd(s).next, Next::Ask);
+  QCOMPARE(endStatements(s)->size(), 10 + 3 * int(s.materials.size()));
+  const Outcome o = saveEnd(s);
+  QVERIFY(o.saved);
+  const QString runLot = lotText.isEmpty() ? QString("0") : lotText;
+  QCOMPARE(o.runLot, runLot);
+
+  const QString row = "CULGO_TYPE || '|' || (COALESCE(IPGO_SU, 0) + COALESCE(CULGO_SU, 0)) || '|' || lot_no";
+  QCOMPARE(rowsOf("SELECT " + row + " FROM S_PRODUCT_STORE WHERE ? IN (IPGO_NO_SUB, CULGO_NO_SUB) "
+                  "ORDER BY idx", {s.runNo}),
+           wip);
+  QCOMPARE(rowsOf("SELECT " + row + " FROM P_PRODUCT_STORE WHERE IPGO_NO_SUB = ?", {s.runNo})
+                   .join(',') + " / " +
+               rowsOf("SELECT ipgo_su || '|' || lot_no FROM P_PRODUCT_IPGO WHERE operation_no_sub = ?",
+                      {s.runNo})
+                   .join(','),
+           finished);
+  QCOMPARE(rowsOf("SELECT lot_no || '|' || culgo_lot_no || '|' || process_code FROM S_LOT_HISTORY "
+                  "WHERE ipgo_no_sub = ? ORDER BY rowid", {s.runNo}),
+           history);
+  QCOMPARE(env.scalar("SELECT lot_no FROM P_SANGSAN_MASTER WHERE Op_Seq_sub = ?", {s.runNo}).toString(),
+           runLot);
+  QCOMPARE(rowsOf("SELECT Qty || '|' || Bad_Qty FROM B_JAKUPJISI_MASTER WHERE seq = ?", {s.orderSeq}),
+           QStringList{QString::number(good) + "|2"});
+  QCOMPARE(test::ledgerBreaks(env, "S_PRODUCT_STORE"), 0);
+  QCOMPARE(test::ledgerBreaks(env, "P_PRODUCT_STORE"), 0);
 }
 
 void TstRunCloseOut::issuesAreCutAfterRounding_data() {
