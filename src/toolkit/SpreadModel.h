@@ -108,7 +108,8 @@ struct Block {
 
 // The number shown by a number cell, and the plain value it stands for.
 QString formatNumber(double value, int decimals, bool separator);
-QString plainNumber(double value);  // C locale, "." as decimal point, no grouping, 15 digits
+// C locale, "." as decimal point, no grouping, no exponent, at most 15 significant digits.
+QString plainNumber(double value);
 // Reads a number as the plant's screens type it: blanks around it, group separators allowed.
 std::optional<double> parseNumber(const QString& text);
 

@@ -125,6 +125,13 @@ void TstGongjungTest::badQuantitiesOnTheKeypad() {
   QCOMPARE(s->ss->sheet()->value(s->ss->GetColFromID(col::kBadQty), 1), QString("5"));
   QCOMPARE(s->lblOk_Cnt->text(), QString("42.5"));
 
+  // Totals are plain number text, without an exponent, however small the fraction keyed.
+  env.prompts.answer({"0", "0.00005"});
+  clickCell(s, col::kBadQty, 3);
+  clickCell(s, col::kBadQty, 1);
+  QCOMPARE(s->lblBad_Cnt->text(), QString("0.00005"));
+  QCOMPARE(s->lblOk_Cnt->text(), QString("49.99995"));
+
   // A locked column, and a header, open nothing.
   env.prompts.asked.clear();
   clickCell(s, col::kItemName, 2);

@@ -191,6 +191,14 @@ void TstClsSpread::textAgainstValue_data() {
   QTest::newRow("number as text") << int(TypeNumber) << QVariant("1234.5") << "1,234.50" << "1234.5" << "1234.5"
                                   << "1234.5";
   QTest::newRow("number negative") << int(TypeNumber) << QVariant(-0.5) << "-0.50" << "-0.5" << "-0.5" << "-0.5";
+  // The value is plain number text, never with an exponent.
+  QTest::newRow("number tiny") << int(TypeNumber) << QVariant(0.00005) << "0.00" << "0.00005" << "0.00005"
+                               << "0.00005";
+  QTest::newRow("number large") << int(TypeNumber) << QVariant(1e15) << "1,000,000,000,000,000.00"
+                                << "1000000000000000" << "1000000000000000" << "1000000000000000";
+  QTest::newRow("number 15 digits") << int(TypeNumber) << QVariant(-1.0 / 3e6) << "-0.00"
+                                    << "-0.000000333333333333333" << "-0.000000333333333333333"
+                                    << "-0.000000333333333333333";
   QTest::newRow("number empty") << int(TypeNumber) << QVariant() << "" << "" << "0" << "";
   QTest::newRow("currency") << int(TypeCurrency) << QVariant(1234.5) << "1234.50" << "1234.5" << "1234.5" << "";
   QTest::newRow("currency empty") << int(TypeCurrency) << QVariant() << "" << "" << "0" << "";
