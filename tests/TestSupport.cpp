@@ -73,6 +73,16 @@ QVariant Env::scalar(const QString& sql, const QVariantList& binds) {
   return q.value(0);
 }
 
+QStringList Env::plan(const SqlStatement& st) {
+  QSqlQuery q(gAdoCn().database());
+  q.prepare(QStringLiteral("EXPLAIN QUERY PLAN ") + st.text);
+  for (const QVariant& v : st.binds) q.addBindValue(v);
+  if (!q.exec()) return {QStringLiteral("failed: ") + q.lastError().text()};
+  QStringList out;
+  while (q.next()) out << q.value(3).toString();
+  return out;
+}
+
 QByteArray Env::readFile(const QString& name) const {
   QFile f(path(name));
   if (!f.open(QIODevice::ReadOnly)) return QByteArray();

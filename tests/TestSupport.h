@@ -32,6 +32,9 @@ class Env {
   // Runs SQL directly, outside the procedures under test (fixtures, triggers, checks).
   bool exec(const QString& sql);
   QVariant scalar(const QString& sql, const QVariantList& binds = {});
+  // SQLite's plan of the statement, one detail line per step ("SEARCH ... USING INDEX ...",
+  // "SCAN ..."); a single "failed: ..." line when it cannot be planned.
+  QStringList plan(const SqlStatement& st);
   QByteArray readFile(const QString& name) const;
   void writeFile(const QString& name, const QByteArray& content) const;
 

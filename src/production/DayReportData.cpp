@@ -40,11 +40,11 @@ QString numberText(const QVariant& v) {
   return spread::plainNumber(stock::round6(*n));
 }
 
-std::optional<RunRecord> loadRun(const QString& run, const QString& equipment) {
+SqlStatement runQuery(const QString& run, const QString& equipment) {
   const SqlDialect& d = dialect();
   // The remaining order quantity tests the good quantity alone, as the plant's screen did, so
   // it may turn negative; an order without a stored good quantity shows 0.
-  const SqlStatement st(
+  return SqlStatement(
       QStringLiteral("\nSELECT ") + d.top(1) +
           QStringLiteral(
               "\n B_JAK.seq"
@@ -92,8 +92,11 @@ std::optional<RunRecord> loadRun(const QString& run, const QString& equipment) {
               "\nORDER BY P_SAN.idx DESC") +
           d.limit(1),
       {run, order_status::kRunning, order_status::kAwaitingInspection, equipment});
+}
+
+std::optional<RunRecord> loadRun(const QString& run, const QString& equipment) {
   Recordset rs;
-  if (!gfOpenRS(st, rs, kCaption)) return std::nullopt;
+  if (!gfOpenRS(runQuery(run, equipment), rs, kCaption)) return std::nullopt;
   auto text = [&](int f) { return rs.text(f); };
   RunRecord r;
   r.seq = text(fSeq);
@@ -171,28 +174,30 @@ bool TickReader::read(const SqlStatement& st, Recordset& rs) {
   return true;
 }
 
+SqlStatement storedMinutesQuery(const QString& run) {
+  return SqlStatement(QStringLiteral("\nSELECT P_SAN.Min"
+                                     "\nFROM P_SANGSAN_MASTER P_SAN"
+                                     "\nWHERE P_SAN.op_seq_sub = ?"),
+                      {run});
+}
+
 qint64 readStoredMinutes(TickReader& reader, const QString& run) {
   Recordset rs;
-  if (!reader.read(SqlStatement(QStringLiteral("\nSELECT P_SAN.Min"
-                                               "\nFROM P_SANGSAN_MASTER P_SAN"
-                                               "\nWHERE P_SAN.op_seq_sub = ?"),
-                                {run}),
-                   rs) ||
-      rs.eof())
-    return 0;
+  if (!reader.read(storedMinutesQuery(run), rs) || rs.eof()) return 0;
   return labelWhole(rs.text(0)).value_or(0);
+}
+
+SqlStatement orderTotalsQuery(const QString& orderSeq) {
+  return SqlStatement(QStringLiteral("\nSELECT COALESCE(SUM(COALESCE(qty,0)),0),"
+                                     " COALESCE(SUM(COALESCE(bad_qty,0)),0)"
+                                     "\nFROM P_SANGSAN_MASTER"
+                                     "\nWHERE seq = ?"),
+                      {orderSeq});
 }
 
 OrderTotals readOrderTotals(TickReader& reader, const QString& orderSeq) {
   Recordset rs;
-  if (!reader.read(SqlStatement(QStringLiteral("\nSELECT COALESCE(SUM(COALESCE(qty,0)),0),"
-                                               " COALESCE(SUM(COALESCE(bad_qty,0)),0)"
-                                               "\nFROM P_SANGSAN_MASTER"
-                                               "\nWHERE seq = ?"),
-                                {orderSeq}),
-                   rs) ||
-      rs.eof())
-    return {};
+  if (!reader.read(orderTotalsQuery(orderSeq), rs) || rs.eof()) return {};
   return {labelWhole(rs.text(0)).value_or(0), labelWhole(rs.text(1)).value_or(0)};
 }
 

@@ -53,6 +53,8 @@ struct RunRecord {
 // The run on that equipment whose order is running or waits for inspection; nullopt when there
 // is none or the read failed (the failure has been reported by then).
 std::optional<RunRecord> loadRun(const QString& run, const QString& equipment);
+// Its query, every field in RunRecord's order.
+SqlStatement runQuery(const QString& run, const QString& equipment);
 
 // The title: the first process the equipment is set up for and the equipment's name,
 // "process (equipment)".
@@ -80,6 +82,7 @@ class TickReader {
 
 // The minutes the run stored at its last stop: 0 with no row, NULL or a failed read.
 qint64 readStoredMinutes(TickReader& reader, const QString& run);
+SqlStatement storedMinutesQuery(const QString& run);
 
 struct OrderTotals {
   qint64 good = 0;
@@ -87,6 +90,7 @@ struct OrderTotals {
 };
 // The summed good and bad quantities of every run of the order; 0 and 0 after a failed read.
 OrderTotals readOrderTotals(TickReader& reader, const QString& orderSeq);
+SqlStatement orderTotalsQuery(const QString& orderSeq);
 
 // The single-column saves of the open run. Each must hit the run's one row: with no run, or a
 // run deleted meanwhile, the save fails instead of reporting success.

@@ -617,8 +617,8 @@ void frm_S_dayReport::lblEmployee_name_Click() {
   r.args.insert(workerpicker::kArgProcess, lblProcess_code);
   const auto choice = workerpicker::WorkerChoice::fromAnswer(prompter().ask(r));
   if (!choice) return;
-  if (!workerpicker::storeWorker(lblOp_seq_sub, choice->employeeNo)) notice(QStringLiteral("저장 실패"));
-  // The screen shows the choice even when it could not be stored; the end stores it again.
+  // The picker has stored the choice in the run already (or told the worker it could not).
+  // The screen shows the choice either way; the end stores it again.
   lblEmployee_name->setText(choice->employeeName);
   lblemployee_no = choice->employeeNo;
 }

@@ -90,6 +90,7 @@ class TstDayReport : public QObject {
   void crewSizeStoredAtOnce();
   void timePickers();
   void workerPicker();
+  void workerStoredOnceByThePicker();
   void lotPickerWindow();
   void inspectionGate_data();
   void inspectionGate();
@@ -418,6 +419,44 @@ void TstDayReport::workerPicker() {
   // Closing the picker changes nothing.
   s->lblEmployee_name_Click();
   QCOMPARE(s->lblemployee_no, QString("1002"));
+}
+
+void TstDayReport::workerStoredOnceByThePicker() {
+  // Every store of the run's worker is counted; the second one is refused by the database.
+  Screen t({"CREATE TABLE worker_stores (n INTEGER)",
+            "CREATE TRIGGER count_store AFTER UPDATE OF employee_no ON P_SANGSAN_MASTER "
+            "BEGIN INSERT INTO worker_stores VALUES (1); END",
+            "CREATE TRIGGER refuse_second BEFORE UPDATE OF employee_no ON P_SANGSAN_MASTER "
+            "WHEN (SELECT COUNT(*) FROM worker_stores) > 0 BEGIN SELECT RAISE(ABORT, 'refused'); END"});
+  frm_S_dayReport* s = t.s;
+  // The real picker answers the screen: the worker touches the first employee and saves.
+  t.env.prompts.onAsk = [&](const PromptRequest& r) {
+    if (r.kind != workerpicker::kKind) return;
+    frm_S_employee w(r.args.value(workerpicker::kArgRun).toString(),
+                     r.args.value(workerpicker::kArgProcess).toString());
+    w.ss->SetActiveCell(2, 1);
+    w.cmdSave_Click();
+    t.env.prompts.answer(w.answer());
+  };
+  auto stores = [&] { return t.env.scalar("SELECT COUNT(*) FROM worker_stores").toInt(); };
+
+  s->lblEmployee_name_Click();
+  QCOMPARE(stores(), 1);
+  QCOMPARE(t.run("employee_no").toString(), QString("1001"));
+  QCOMPARE(s->lblemployee_no, QString("1001"));
+  QCOMPARE(s->lblEmployee_name->text(), QString("김민수"));
+  QCOMPARE(t.notices(), QStringList{QString()});  // the picker itself, nothing more
+
+  // A store that fails is told once: the database's reason, then "저장 실패". The screen
+  // shows the choice all the same.
+  t.env.prompts.asked.clear();
+  s->lblEmployee_name_Click();
+  QCOMPARE(stores(), 1);
+  QCOMPARE(t.env.prompts.asked.size(), 3);
+  QCOMPARE(t.env.prompts.asked[0].kind, workerpicker::kKind);
+  QVERIFY(t.env.prompts.asked[1].text.contains("refused"));
+  QCOMPARE(t.env.prompts.asked[2].text, QString("저장 실패"));
+  QCOMPARE(s->lblEmployee_name->text(), QString("김민수"));
 }
 
 void TstDayReport::lotPickerWindow() {

@@ -1,4 +1,5 @@
 // What the production entry screen reads of a run, its ticks' reads and their failures.
+#include <QRegularExpression>
 #include <QTest>
 
 #include "TestSupport.h"
@@ -19,6 +20,8 @@ class TstDayReportData : public QObject {
   void shiftText();
   void titleTakesTheEquipmentsFirstProcess();
   void tickReads();
+  void readsRunOnIndexes_data();
+  void readsRunOnIndexes();
   void failingTicksShowOneBox();
 };
 
@@ -121,6 +124,28 @@ void TstDayReportData::tickReads() {
   QCOMPARE(t.bad, qint64(3));
   QCOMPARE(readOrderTotals(reader, "none").good, qint64(0));
   QVERIFY(env.prompts.asked.isEmpty());
+}
+
+void TstDayReportData::readsRunOnIndexes_data() {
+  QTest::addColumn<QString>("read");
+  QTest::addColumn<QString>("index");  // the index the read must go through
+  QTest::newRow("stored minutes, every second") << "minutes" << "UX_P_SANGSAN_MASTER_op_seq_sub";
+  QTest::newRow("order totals, every five seconds") << "totals" << "IX_P_SANGSAN_MASTER_seq";
+  QTest::newRow("the run, at every hand-over") << "run" << "UX_P_SANGSAN_MASTER_op_seq_sub";
+}
+
+void TstDayReportData::readsRunOnIndexes() {
+  QFETCH(QString, read);
+  QFETCH(QString, index);
+  test::Env env;
+  QVERIFY(env.openDb("QSQLITE", true));
+  const SqlStatement st = read == "minutes"  ? storedMinutesQuery(test::kRun)
+                          : read == "totals" ? orderTotalsQuery(test::kOrder)
+                                             : runQuery(test::kRun, "E01");
+  // The screen reads while it is loaded, hidden or not: never a walk through a whole table.
+  const QStringList plan = env.plan(st);
+  QVERIFY2(plan.filter(QRegularExpression("^SCAN")).isEmpty(), qPrintable(plan.join('\n')));
+  QVERIFY2(!plan.filter(index).isEmpty(), qPrintable(plan.join('\n')));
 }
 
 void TstDayReportData::failingTicksShowOneBox() {

@@ -59,16 +59,6 @@ QString ledgerOf(const QString& table, const QString& product) {
   return out.join(' ');
 }
 
-QStringList planOf(const SqlStatement& st) {
-  QSqlQuery q(gAdoCn().database());
-  q.prepare("EXPLAIN QUERY PLAN " + st.text);
-  for (const QVariant& v : st.binds) q.addBindValue(v);
-  if (!q.exec()) return {"failed: " + q.lastQuery()};
-  QStringList out;
-  while (q.next()) out << q.value(3).toString();
-  return out;
-}
-
 }  // namespace
 
 class TstStockPosting : public QObject {
@@ -244,7 +234,7 @@ void TstStockPosting::readsAndShiftStayOnTheProductIndex() {
                          "D1");
       QCOMPARE(list.size(), 2);  // SQLite: no lock statement, its transaction holds the lock
       for (const SqlStatement& st : list) {
-        const QStringList plan = planOf(st);
+        const QStringList plan = env.plan(st);
         QVERIFY2(plan.filter(QRegularExpression("^SCAN")).isEmpty(), qPrintable(plan.join('\n')));
         QVERIFY2(!plan.filter("_PRODUCT_STORE_product_date").isEmpty(),
                  qPrintable(plan.join('\n')));

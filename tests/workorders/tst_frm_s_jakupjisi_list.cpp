@@ -209,10 +209,10 @@ void TstFrmJakupjisiList::registrationOpenerRefusesWithoutChoice() {
   Terminal t;
   QVERIFY(t.open());
   t.w->btnJakup->click();
-  QCOMPARE(t.lastNotice(), msg::kChooseProcess);
+  QCOMPARE(t.lastNotice(), QStringLiteral("공정을 먼저 선택하십시오."));
   t.process("사출")->click();
   t.w->btnJakup->click();
-  QCOMPARE(t.lastNotice(), msg::kChooseEquipment);
+  QCOMPARE(t.lastNotice(), QStringLiteral("설비를 선택해주십시오."));
   QVERIFY(!frm_S_Jakup::isLoaded());
 
   // A row touch right after a refresh colours the buttons, but no button was pressed since
@@ -255,7 +255,7 @@ void TstFrmJakupjisiList::workerRegistersAnOrder() {
   QTest::mouseClick(f->ss->viewport(), Qt::LeftButton, {},
                     f->ss->visualRect(f->ss->model()->index(0, f->ss->GetColFromID(pcol::kPumbun) - 1)).center());
   f->cmdSave->click();
-  QCOMPARE(t.lastNotice(), regmsg::kSaved);
+  QCOMPARE(t.lastNotice(), QStringLiteral("저장이 완료되었습니다."));
   QVERIFY(!f->isVisible());
   QCOMPARE(t.env.scalar("SELECT product_code || '/' || equipment_code || '/' || end_yn FROM B_JAKUPJISI_MASTER"
                         " WHERE seq = '20261212006001'").toString(),
@@ -289,7 +289,7 @@ void TstFrmJakupjisiList::registrationFailedSaveKeepsTheWindow() {
   QTest::mouseClick(f->ss->viewport(), Qt::LeftButton, {},
                     f->ss->visualRect(f->ss->model()->index(1, 3)).center());
   f->cmdSave->click();
-  QCOMPARE(t.lastNotice(), regmsg::kSaveFailed);
+  QCOMPARE(t.lastNotice(), QStringLiteral("저장 실패"));
   QVERIFY(t.env.prompts.asked.at(t.env.prompts.asked.size() - 2).text.contains("order refused"));
   QVERIFY(f->isVisible());
   QCOMPARE(f->txtPumbun->text(), QString("SD1"));
@@ -348,7 +348,7 @@ void TstFrmJakupjisiList::workerResumesAStoppedOrder() {
   t.process("사출")->click();
   t.touchRow(t.rowOf("20261212001001"));
   t.w->btnStart->click();
-  QCOMPARE(t.lastNotice(), msg::kResumeFailed);
+  QCOMPARE(t.lastNotice(), QStringLiteral("저장 실패"));
   QCOMPARE(t.status("20261212001001"), QString("5"));
   QVERIFY(t.w->isVisible() && !frm_S_dayReport::isLoaded());
   t.env.prompts.asked.clear();
@@ -419,11 +419,11 @@ void TstFrmJakupjisiList::startRefusalsOnTheScreen() {
   Terminal t;
   QVERIFY(t.open());
   t.w->btnStart->click();
-  QCOMPARE(t.lastNotice(), msg::kChooseProcess);
+  QCOMPARE(t.lastNotice(), QStringLiteral("공정을 먼저 선택하십시오."));
   // A process chosen but no row touched since the fill: as on an empty list.
   t.process("사출")->click();
   t.w->btnStart->click();
-  QCOMPARE(t.lastNotice(), msg::kNoOrders);
+  QCOMPARE(t.lastNotice(), QStringLiteral("작업지시가 없습니다."));
   // Another order of 사출기 1호, from last month, runs already.
   QVERIFY(t.env.exec("INSERT INTO B_JAKUPJISI_MASTER (prod_no, seq, process_code, jisi_date, equipment_code,"
                      " product_code, order_qty, end_yn) VALUES ('20261101001', '20261101001001', 'P10',"
@@ -431,12 +431,12 @@ void TstFrmJakupjisiList::startRefusalsOnTheScreen() {
   t.process("사출")->click();
   t.touchRow(t.rowOf("20261101001001"));
   t.w->btnStart->click();
-  QCOMPARE(t.lastNotice(), msg::kAlreadyRunning);
+  QCOMPARE(t.lastNotice(), QStringLiteral("이미 진행중인 작업입니다."));
   // The row touch chose the row's equipment as well.
   t.touchRow(t.rowOf("20261212001001"));
   QCOMPARE(t.equipment("사출기 1호 (350톤)")->BackColor(), kOrange);
   t.w->btnStart->click();
-  QCOMPARE(t.lastNotice(), msg::kEquipmentBusy);
+  QCOMPARE(t.lastNotice(), QStringLiteral("이미 가동중인 설비입니다."));
   QCOMPARE(t.env.prompts.asked.size(), 4);
   QCOMPARE(t.runs(), 0);
   QCOMPARE(t.status("20261212001001"), QString("1"));
@@ -469,13 +469,13 @@ void TstFrmJakupjisiList::cancel() {
   // The list still shows the order; a second terminal cancelled it meanwhile.
   QVERIFY(t.env.exec("UPDATE B_JAKUPJISI_MASTER SET end_yn = '2' WHERE seq = '20261212004001'"));
   t.w->btnCancel->click();
-  QCOMPARE(t.lastNotice(), msg::kCancelFailed);
+  QCOMPARE(t.lastNotice(), QStringLiteral("취소 실패"));
   QVERIFY(!t.status("20261212004001").isEmpty());
   QCOMPARE(t.w->filter(), ListFilter::process("P30"));
 
   t.touchRow(t.rowOf("20261212003001"));
   t.w->btnCancel->click();
-  QCOMPARE(t.lastNotice(), msg::kCancelDone);
+  QCOMPARE(t.lastNotice(), QStringLiteral("작업취소가 완료되었습니다."));
   QVERIFY(t.status("20261212003001").isEmpty());
   // The refresh after the notice: no filter, no choice, the whole list.
   QCOMPARE(t.w->filter(), ListFilter::none());
@@ -486,10 +486,10 @@ void TstFrmJakupjisiList::cancel() {
   // Any status but 미완료, and no row at all, is refused.
   t.touchRow(t.rowOf("20261212004001"));
   t.w->btnCancel->click();
-  QCOMPARE(t.lastNotice(), msg::kCancelNotAllowed);
+  QCOMPARE(t.lastNotice(), QStringLiteral("이미 진행,완료 된 품번입니다."));
   t.w->btnFind->click();
   t.w->btnCancel->click();
-  QCOMPARE(t.lastNotice(), msg::kCancelNotAllowed);
+  QCOMPARE(t.lastNotice(), QStringLiteral("이미 진행,완료 된 품번입니다."));
   QCOMPARE(t.env.scalar("SELECT COUNT(*) FROM B_JAKUPJISI_MASTER").toInt(), 4);
 }
 
@@ -497,9 +497,9 @@ void TstFrmJakupjisiList::openRefusals() {
   Terminal t;
   QVERIFY(t.open({"UPDATE B_JAKUPJISI_MASTER SET end_yn = '5' WHERE seq = '20261212002001'",
                   "UPDATE B_JAKUPJISI_MASTER SET end_yn = '4' WHERE seq = '20261212003001'"}));
-  const QList<QPair<QString, QString>> cases = {{"20261212001001", msg::kOpenRegistered},
-                                                {"20261212002001", msg::kOpenStopped},
-                                                {"20261212003001", msg::kOpenDone}};
+  const QList<QPair<QString, QString>> cases = {{"20261212001001", QStringLiteral("미완료인 품번은 작업시작을 눌러주세요.")},
+                                                {"20261212002001", QStringLiteral("작업중단 품번은 작업시작을 눌러주세요.")},
+                                                {"20261212003001", QStringLiteral("완료된 품번입니다.")}};
   for (const auto& [seq, refusal] : cases) {
     t.touchRow(t.rowOf(seq));
     t.w->btnDayReport->click();

@@ -87,19 +87,19 @@ void TstWorkOrderActions::startChecksInOrder_data() {
   QTest::addColumn<QString>("refusal");
 
   const QString ok;
-  QTest::newRow("1 no process, empty list") << false << false << "" << false << true << "E1" << msg::kChooseProcess;
-  QTest::newRow("1 no process, running row") << false << true << "진행중" << true << true << "E1" << msg::kChooseProcess;
-  QTest::newRow("2 empty list") << true << false << "" << true << true << "E1" << msg::kNoOrders;
-  QTest::newRow("3 running, no equipment") << true << true << "진행중" << false << true << "E1" << msg::kAlreadyRunning;
-  QTest::newRow("4 waiting, no equipment") << true << true << "검사대기" << false << true << "E1" << msg::kAlreadyDone;
-  QTest::newRow("4 done") << true << true << "완료" << true << false << "E1" << msg::kAlreadyDone;
-  QTest::newRow("5 registered, no equipment") << true << true << "미완료" << false << true << "E1" << msg::kChooseEquipment;
-  QTest::newRow("5 stopped, no equipment") << true << true << "작업중단" << false << false << "E1" << msg::kChooseEquipment;
-  QTest::newRow("6 registered, busy") << true << true << "미완료" << true << true << "E1" << msg::kEquipmentBusy;
-  QTest::newRow("6 stopped, busy") << true << true << "작업중단" << true << true << "E1" << msg::kEquipmentBusy;
-  QTest::newRow("6 empty status, busy") << true << true << "" << true << true << "E1" << msg::kEquipmentBusy;
+  QTest::newRow("1 no process, empty list") << false << false << "" << false << true << "E1" << QStringLiteral("공정을 먼저 선택하십시오.");
+  QTest::newRow("1 no process, running row") << false << true << "진행중" << true << true << "E1" << QStringLiteral("공정을 먼저 선택하십시오.");
+  QTest::newRow("2 empty list") << true << false << "" << true << true << "E1" << QStringLiteral("작업지시가 없습니다.");
+  QTest::newRow("3 running, no equipment") << true << true << "진행중" << false << true << "E1" << QStringLiteral("이미 진행중인 작업입니다.");
+  QTest::newRow("4 waiting, no equipment") << true << true << "검사대기" << false << true << "E1" << QStringLiteral("이미 완료된 작업입니다.");
+  QTest::newRow("4 done") << true << true << "완료" << true << false << "E1" << QStringLiteral("이미 완료된 작업입니다.");
+  QTest::newRow("5 registered, no equipment") << true << true << "미완료" << false << true << "E1" << QStringLiteral("설비를 선택해주십시오.");
+  QTest::newRow("5 stopped, no equipment") << true << true << "작업중단" << false << false << "E1" << QStringLiteral("설비를 선택해주십시오.");
+  QTest::newRow("6 registered, busy") << true << true << "미완료" << true << true << "E1" << QStringLiteral("이미 가동중인 설비입니다.");
+  QTest::newRow("6 stopped, busy") << true << true << "작업중단" << true << true << "E1" << QStringLiteral("이미 가동중인 설비입니다.");
+  QTest::newRow("6 empty status, busy") << true << true << "" << true << true << "E1" << QStringLiteral("이미 가동중인 설비입니다.");
   QTest::newRow("6 exempt R005") << true << true << "미완료" << true << true << "R005" << ok;
-  QTest::newRow("6 r005 is not exempt") << true << true << "미완료" << true << true << "r005" << msg::kEquipmentBusy;
+  QTest::newRow("6 r005 is not exempt") << true << true << "미완료" << true << true << "r005" << QStringLiteral("이미 가동중인 설비입니다.");
   QTest::newRow("starts") << true << true << "미완료" << true << false << "E1" << ok;
 }
 
@@ -199,6 +199,10 @@ void TstWorkOrderActions::newRunWritesItsRow() {
     QVERIFY2(q.value(i).toString() == expected[i].toString(), qPrintable(QString::number(i)));
   QVERIFY(q.value(18).isNull());  // StopDate: not resumed yet
   QVERIFY(q.value(19).isNull());  // lot_no: the end of the run writes it
+  // The end day and time and the audit user are empty text, not NULL.
+  QCOMPARE(env.scalar("SELECT typeof(Edate) || typeof(Etime) || typeof(User_id) FROM P_SANGSAN_MASTER")
+               .toString(),
+           QString("texttexttext"));
   QCOMPARE(env.scalar("SELECT end_yn FROM B_JAKUPJISI_MASTER").toString(), QString("2"));
 }
 
@@ -247,6 +251,7 @@ void TstWorkOrderActions::resumeStampsOnlyTheResumeMoment() {
                                  "2026-12-11", "13:10", "", "20261211003", 2};
   for (int i = 0; i < expected.size(); ++i)
     QVERIFY2(q.value(i).toString() == expected[i].toString(), qPrintable(QString::number(i)));
+  QCOMPARE(env.scalar("SELECT typeof(User_id) FROM P_SANGSAN_MASTER").toString(), QString("text"));
   QCOMPARE(count(env, "SELECT COUNT(*) FROM P_SANGSAN_MASTER"), 1);
   QCOMPARE(env.scalar("SELECT end_yn FROM B_JAKUPJISI_MASTER").toString(), QString("2"));
 }
@@ -339,9 +344,9 @@ void TstWorkOrderActions::runningRunKeyOnlyWhenTheRunExists() {
 }
 
 void TstWorkOrderActions::openRefusals() {
-  QCOMPARE(openRefusal("미완료"), msg::kOpenRegistered);
-  QCOMPARE(openRefusal("작업중단"), msg::kOpenStopped);
-  QCOMPARE(openRefusal("완료"), msg::kOpenDone);
+  QCOMPARE(openRefusal("미완료"), QStringLiteral("미완료인 품번은 작업시작을 눌러주세요."));
+  QCOMPARE(openRefusal("작업중단"), QStringLiteral("작업중단 품번은 작업시작을 눌러주세요."));
+  QCOMPARE(openRefusal("완료"), QStringLiteral("완료된 품번입니다."));
   QCOMPARE(openRefusal("진행중"), QString());
   QCOMPARE(openRefusal("검사대기"), QString());
   QCOMPARE(openRefusal(""), QString());

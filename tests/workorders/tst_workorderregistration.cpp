@@ -117,6 +117,11 @@ void TstWorkOrderRegistration::storedRowHasItsConstantColumns() {
   QVERIFY(q.value(22).isNull());
   QVERIFY(q.value(23).isNull());
   QVERIFY(q.value(24).isNull());
+  // The columns the insert gives no value are empty text, not NULL.
+  QCOMPARE(env.scalar("SELECT typeof(palette_code) || typeof(employee) || typeof(employee_No) ||"
+                      " typeof(Bom_Code) || typeof(jisi_time) || typeof(user_id) FROM B_JAKUPJISI_MASTER")
+               .toString(),
+           QString("text").repeated(6));
 }
 
 void TstWorkOrderRegistration::failedSaveLeavesNoRow() {
