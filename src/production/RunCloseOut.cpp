@@ -1,5 +1,7 @@
 #include "RunCloseOut.h"
 
+#include <cmath>
+
 #include <QDateTime>
 
 #include "startup/AppContext.h"
@@ -60,10 +62,17 @@ bool isZero(double v) { return v == 0.0; }
 
 namespace mes::closeout {
 
+bool plausibleQuantity(double v) {
+  // The keypads take any number of digits; past this a figure is a slip of the finger, and far
+  // past it no longer converts to a whole number at all.
+  constexpr double kLargestQuantity = 1e12;
+  return std::isfinite(v) && std::fabs(v) <= kLargestQuantity;
+}
+
 std::optional<qint64> wholeNumber(const QString& text) {
   bool ok = false;
   const double v = text.trimmed().toDouble(&ok);
-  if (!ok) return std::nullopt;
+  if (!ok || !plausibleQuantity(v)) return std::nullopt;
   return stock::wholeQuantity(v);
 }
 
@@ -115,6 +124,8 @@ std::optional<SqlList> endStatements(const RunOnScreen& run) {
   const auto minutes = minutesOf(run.minutes);
   const auto crew = wholeNumber(run.crewSize);
   if (!good || !bad || !minutes || !crew) return std::nullopt;
+  for (const stock::MaterialRow& m : run.materials)
+    if (!plausibleQuantity(m.inputQty)) return std::nullopt;
 
   const Clock& c = mes::clock();
   const QString today = c.today();

@@ -143,6 +143,8 @@ std::optional<SqlList> stopStatements(const RunOnScreen& run);
 SqlList cancelStatements(const RunOnScreen& run);
 
 // A whole number from a label's text (empty or other text: nullopt), and the minutes of lblMin.
+// A quantity the close-out accepts: finite and no larger than a plant could ever key in.
+bool plausibleQuantity(double v);
 std::optional<qint64> wholeNumber(const QString& text);
 std::optional<qint64> minutesOf(const QString& minutesText);
 

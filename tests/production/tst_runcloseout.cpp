@@ -99,6 +99,8 @@ class TstRunCloseOut : public QObject {
   void faultAtEveryStatementLeavesDatabaseAsBefore();
   void saveFailsWhole_data();
   void saveFailsWhole();
+  void endRefusesAbsurdQuantities_data();
+  void endRefusesAbsurdQuantities();
   void stopKeepsMinutesOnly();
   void cancelDeletesTheRunAndReopensTheOrder();
 };
@@ -508,6 +510,33 @@ void TstRunCloseOut::saveFailsWhole() {
   QVERIFY(!o.saved);
   QCOMPARE(o.message, message);
   QCOMPARE(test::dumpDatabase(), before);
+}
+
+void TstRunCloseOut::endRefusesAbsurdQuantities_data() {
+  QTest::addColumn<QString>("goodQty");
+  QTest::addColumn<double>("materialQty");
+  QTest::addColumn<bool>("saved");
+  QTest::newRow("twenty keyed digits") << "99999999999999999999" << 10.0 << false;
+  QTest::newRow("material beyond any stock") << "50" << 1e19 << false;
+  QTest::newRow("largest plausible") << "50" << 1e12 << true;
+}
+
+void TstRunCloseOut::endRefusesAbsurdQuantities() {
+  QFETCH(QString, goodQty);
+  QFETCH(double, materialQty);
+  QFETCH(bool, saved);
+  test::Env env;
+  QVERIFY(env.openDb("QSQLITE", true, test::allRunsSql()));
+  RunOnScreen s = test::finishedScreen();
+  s.goodQty = goodQty;
+  s.materials[0].inputQty = materialQty;
+  const QStringList before = test::dumpDatabase();
+  const Outcome o = saveEnd(s);
+  QCOMPARE(o.saved, saved);
+  if (!saved) {
+    QCOMPARE(o.message, QString("저장 실패"));
+    QCOMPARE(test::dumpDatabase(), before);
+  }
 }
 
 void TstRunCloseOut::stopKeepsMinutesOnly() {
