@@ -35,11 +35,14 @@ bool acquireInstanceLock(const QString& dir) {
   for (const QString& place : places) {
     auto lock = std::make_unique<QLockFile>(place);
     lock->setStaleLockTime(0);  // a lock left by a crashed copy is recovered by its dead PID
-    if (lock->tryLock(0)) {
-      held.push_back(std::move(lock));
-      return true;
-    }
-    if (lock->error() == QLockFile::LockFailedError) return false;  // a running copy holds it
+    bool taken = lock->tryLock(0);
+    if (!taken && lock->error() != QLockFile::LockFailedError) continue;  // no lock can live here
+    // A lock file whose owner cannot be read (a power cut just after it was made leaves it empty)
+    // names no process to find gone; it is taken over only when no running process holds it.
+    if (!taken) taken = lock->removeStaleLockFile() && lock->tryLock(0);
+    if (!taken) return false;  // a running copy holds it
+    held.push_back(std::move(lock));
+    return true;
   }
   // Nowhere to keep a lock: a running copy cannot be told apart, and refusing would claim one.
   qWarning("single instance: no place for the lock file; starting unchecked");

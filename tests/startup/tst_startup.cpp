@@ -67,6 +67,7 @@ class TstStartup : public QObject {
   void versionTable();
   void secondCopyTouchesNothing();
   void folderThatCannotHoldTheLockIsNoRunningCopy();
+  void lockLeftUnreadableByACrashIsRecovered();
   void unreachableDatabaseEndsAfterTwoBoxes();
   void roadToTheMainScreen();
   void failedDatabaseBuildLeavesNoFile();
@@ -165,6 +166,16 @@ void TstStartup::folderThatCannotHoldTheLockIsNoRunningCopy() {
   env.writeFile("not-a-folder", "x");
   QVERIFY(acquireInstanceLock(env.path("not-a-folder")));
   QVERIFY(!acquireInstanceLock(env.path("not-a-folder")));
+}
+
+void TstStartup::lockLeftUnreadableByACrashIsRecovered() {
+  test::Env env;
+  // A power cut just after the lock file was made leaves it empty: no process holds it, so the
+  // next start takes it over instead of saying "이미 실행중입니다." for ever.
+  env.writeFile(".terminal.lock", "");
+  QVERIFY(acquireInstanceLock(env.home()));
+  QVERIFY(!env.readFile(".terminal.lock").isEmpty());
+  QVERIFY(!acquireInstanceLock(env.home()));  // and it holds it against the next copy
 }
 
 void TstStartup::unreachableDatabaseEndsAfterTwoBoxes() {
