@@ -17,11 +17,15 @@ bool applySqlScripts(const QString& sqliteFile, const QStringList& scriptFiles, 
   }
   all += "COMMIT;\n";
 
+  // A database this call creates and then fails to build is removed again: left behind empty,
+  // it would pass for a built one ("create it when it is missing") and open without tables.
+  const bool existed = QFile::exists(sqliteFile);
   sqlite3* db = nullptr;
   if (sqlite3_open_v2(sqliteFile.toUtf8().constData(), &db,
                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
     if (error) *error = QString::fromUtf8(sqlite3_errmsg(db));
     sqlite3_close(db);
+    if (!existed) QFile::remove(sqliteFile);
     return false;
   }
   char* message = nullptr;
@@ -32,6 +36,7 @@ bool applySqlScripts(const QString& sqliteFile, const QStringList& scriptFiles, 
     sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
   }
   sqlite3_close(db);
+  if (rc != SQLITE_OK && !existed) QFile::remove(sqliteFile);
   return rc == SQLITE_OK;
 }
 

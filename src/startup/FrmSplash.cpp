@@ -1,5 +1,7 @@
 #include "FrmSplash.h"
 
+#include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLinearGradient>
@@ -23,10 +25,27 @@ using namespace mes;
 namespace mes {
 bool acquireInstanceLock(const QString& dir) {
   static std::vector<std::unique_ptr<QLockFile>> held;
-  auto lock = std::make_unique<QLockFile>(dir + QStringLiteral("/.terminal.lock"));
-  lock->setStaleLockTime(0);  // a lock left by a crashed copy is recovered by its dead PID
-  if (!lock->tryLock(0)) return false;
-  held.push_back(std::move(lock));
+  // The lock lives in the program folder. A folder that cannot hold it (read-only, a full disk)
+  // is no sign of a running copy: the lock then goes to the temporary folder under a name made
+  // from the program folder, so such a copy still starts and a second one is still refused.
+  const QByteArray folderKey =
+      QCryptographicHash::hash(QDir(dir).absolutePath().toUtf8(), QCryptographicHash::Sha1).toHex().left(16);
+  const QString places[] = {QDir(dir).filePath(QStringLiteral(".terminal.lock")),
+                            QDir::temp().filePath(QStringLiteral("terminal-%1.lock").arg(QString::fromLatin1(folderKey)))};
+  for (const QString& place : places) {
+    auto lock = std::make_unique<QLockFile>(place);
+    lock->setStaleLockTime(0);  // a lock left by a crashed copy is recovered by its dead PID
+    bool taken = lock->tryLock(0);
+    if (!taken && lock->error() != QLockFile::LockFailedError) continue;  // no lock can live here
+    // A lock file whose owner cannot be read (a power cut just after it was made leaves it empty)
+    // names no process to find gone; it is taken over only when no running process holds it.
+    if (!taken) taken = lock->removeStaleLockFile() && lock->tryLock(0);
+    if (!taken) return false;  // a running copy holds it
+    held.push_back(std::move(lock));
+    return true;
+  }
+  // Nowhere to keep a lock: a running copy cannot be told apart, and refusing would claim one.
+  qWarning("single instance: no place for the lock file; starting unchecked");
   return true;
 }
 }  // namespace mes

@@ -44,7 +44,7 @@ class FrmSplash : public QWidget {
 };
 
 namespace mes {
-// Takes the program folder's instance lock for the life of the process; false when another
-// running copy holds it.
+// Takes the program folder's instance lock for the life of the process; false only when another
+// running copy holds it (a folder that cannot hold the lock is no running copy).
 bool acquireInstanceLock(const QString& dir);
 }  // namespace mes

@@ -15,9 +15,13 @@ struct Line {
   QByteArray end;   // "\r\n", "\n" or "" (last line)
 };
 
+// An editor's UTF-8 byte-order mark before the first line; it is no part of that line's text.
+const QByteArray kBom = QByteArrayLiteral("\xEF\xBB\xBF");
+
 QList<Line> splitLines(const QByteArray& data) {
   QList<Line> lines;
-  qsizetype start = 0;
+  // Without this the first section's name would not match and its keys would read as missing.
+  qsizetype start = data.startsWith(kBom) ? kBom.size() : 0;
   while (start < data.size()) {
     qsizetype nl = data.indexOf('\n', start);
     if (nl < 0) {
@@ -138,7 +142,7 @@ bool writeString(const QString& path, const QString& section, const QString& key
     lines.append({newLine, eol});
   }
 
-  QByteArray out;
+  QByteArray out = data.startsWith(kBom) ? kBom : QByteArray();
   for (const Line& l : lines) out += l.text + l.end;
 
   QSaveFile f(path);

@@ -210,7 +210,7 @@ SpreadView::SpreadView(QWidget* parent)
                     .arg(back, winColor(color::HeaderText).name(), dark));
 
   connect(sheet_, &SpreadModel::layoutSettingsChanged, this, &SpreadView::applyLayout);
-  // A reset (a fill, a set-up) forgets the sections' sizes and hidden states.
+  // A reset (a fill, a set-up) brings rows whose heights and hidden states are the sheet's.
   connect(sheet_, &QAbstractItemModel::modelReset, this, &SpreadView::applyLayout);
   connect(sheet_, &SpreadModel::userEdited, this, &SpreadView::Change);
   connect(this, &QAbstractItemView::clicked, this,
@@ -323,8 +323,16 @@ void SpreadView::moveDown() {
 
 void SpreadView::applyLayout() {
   setFont(sheet_->sheetFont());
+  // Columns come and go only with a set-up; then every width is the sheet's again.
+  if (appliedWidths_.size() != size_t(sheet_->maxCols())) appliedWidths_.assign(size_t(sheet_->maxCols()), -1);
   for (int c = 1; c <= sheet_->maxCols(); ++c) {
-    header_->resizeSection(c - 1, columnPixels(sheet_->colWidth(c)));
+    // Only a width the sheet changed is given to the column: one the worker dragged wider stays
+    // through every fill, as the grid keeps its columns' widths.
+    const int px = columnPixels(sheet_->colWidth(c));
+    if (appliedWidths_[size_t(c - 1)] != px) {
+      header_->resizeSection(c - 1, px);
+      appliedWidths_[size_t(c - 1)] = px;
+    }
     setColumnHidden(c - 1, sheet_->colHidden(c));
   }
   QHeaderView* rows = verticalHeader();

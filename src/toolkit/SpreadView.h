@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QStyledItemDelegate>
 #include <QTableView>
+#include <vector>
 
 #include "SpreadModel.h"
 
@@ -107,6 +108,7 @@ class SpreadView : public QTableView {
   int operationMode_ = 0;
   bool userColAction_ = true;
   bool rowsShaped_ = false;  // some row had its own height or was hidden
+  std::vector<int> appliedWidths_;  // the pixel width last given to each column from the sheet
 };
 
 // Pixels of a column width: a unit is about one character of the lists' 12-point bold face

@@ -186,6 +186,11 @@ void TstModDB::failedReconnectionAsksAndFails() {
   QVERIFY(env.prompts.asked[0].text.startsWith("데이타베이스를 OPEN 할수 없습니다.\nCAUSE - "));
   QCOMPARE(env.prompts.asked[1].text, QString("데이터베이스와의 접속이 끊여졌습니다.\n재시도 하시겠습니까?"));
   QCOMPARE(env.prompts.asked[1].buttons, PromptButtons::RetryCancel);
+  // Logged with the closed connection's own words and no message of its own (no third box).
+  QCOMPARE(env.readFile("202612.err"),
+           QString("[2026년12월12일 09시30분05초]\r\nERR NO(-2147467259) : Operation is not allowed when the "
+                   "object is closed.     \r\nERR LOCATION : frm_S_dayReport / \r\n\r\n\r\n")
+               .toUtf8());
   // The next call reconnects without a question once the database is back.
   gDBName = "MES_TEST";
   env.prompts.asked.clear();

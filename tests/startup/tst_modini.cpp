@@ -16,6 +16,7 @@ class TstModini : public QObject {
   void readRules_data();
   void readRules();
   void writeKeepsOtherBytes();
+  void writeKeepsTheByteOrderMark();
   void writeAddsKeyAfterItsSectionAndNewSection();
   void newFileIsOwnerOnly();
   void unwritableFileFailsQuietly();
@@ -41,6 +42,8 @@ void TstModini::readRules_data() {
   QTest::newRow("missing section gives default") << f << "FTP_SETTING" << "FTPPort" << "<default>";
   QTest::newRow("missing file gives default") << QByteArray() << "DB_SETTING" << "DBNAME" << "<default>";
   QTest::newRow("LF line ends") << QByteArray("[A]\nk=v\n") << "a" << "K" << "v";
+  QTest::newRow("byte-order mark before the first section")
+      << QByteArray("\xEF\xBB\xBF[DB_SETTING]\r\nDBNAME=MES_VORNA\r\n") << "DB_SETTING" << "DBNAME" << "MES_VORNA";
   const QByteArray longValue = "[A]\r\nk=  " + QByteArray(300, 'x') + "  \r\n";
   QTest::newRow("cut to 254") << longValue << "A" << "k" << QString(254, QLatin1Char('x'));
 }
@@ -62,6 +65,16 @@ void TstModini::writeKeepsOtherBytes() {
   QVERIFY(profile::writeString(env.path("conf.ini"), "DB_SETTING", "DBNAME", "MES_VORNA"));
   QCOMPARE(env.readFile("conf.ini"),
            QByteArray("; comment\r\n[db_setting]\r\nDbName=MES_VORNA\r\nIMIP=10.1.2.3,1433\r\n\r\n[WORK_INFO]\r\nWorkCd=W1\r\n"));
+}
+
+void TstModini::writeKeepsTheByteOrderMark() {
+  test::Env env;
+  // A file saved by an editor that marks UTF-8: its first section is found and changed in
+  // place, not added a second time, and the mark stays.
+  env.writeFile("conf.ini", "\xEF\xBB\xBF[DB_SETTING]\r\nDBNAME=OLD\r\nCOMGB=C\r\n");
+  QVERIFY(profile::writeString(env.path("conf.ini"), "DB_SETTING", "DBNAME", "MES_VORNA"));
+  QVERIFY(profile::writeString(env.path("conf.ini"), "DB_SETTING", "DBUSER", "u"));
+  QCOMPARE(env.readFile("conf.ini"), QByteArray("\xEF\xBB\xBF[DB_SETTING]\r\nDBNAME=MES_VORNA\r\nCOMGB=C\r\nDBUSER=u\r\n"));
 }
 
 void TstModini::writeAddsKeyAfterItsSectionAndNewSection() {

@@ -1,6 +1,7 @@
 // The start-up: single copy, conf.ini rewrite, the version table against a local HTTP server
 // and the real updater hand-over, the connection failure boxes, and the road to the main screen.
 #include <QFile>
+#include <QLabel>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
@@ -65,8 +66,11 @@ class TstStartup : public QObject {
   void versionTable_data();
   void versionTable();
   void secondCopyTouchesNothing();
+  void folderThatCannotHoldTheLockIsNoRunningCopy();
+  void lockLeftUnreadableByACrashIsRecovered();
   void unreachableDatabaseEndsAfterTwoBoxes();
   void roadToTheMainScreen();
+  void failedDatabaseBuildLeavesNoFile();
 };
 
 void TstStartup::val_data() {
@@ -155,6 +159,25 @@ void TstStartup::secondCopyTouchesNothing() {
   QCOMPARE(env.readFile("conf.ini"), QByteArray("[DB_SETTING]\r\nDBNAME=OTHER\r\n"));
 }
 
+void TstStartup::folderThatCannotHoldTheLockIsNoRunningCopy() {
+  test::Env env;
+  // A program folder where no lock file can be made (read-only, a full disk): here a plain file
+  // stands where the folder would be. The first copy starts; a second is still refused.
+  env.writeFile("not-a-folder", "x");
+  QVERIFY(acquireInstanceLock(env.path("not-a-folder")));
+  QVERIFY(!acquireInstanceLock(env.path("not-a-folder")));
+}
+
+void TstStartup::lockLeftUnreadableByACrashIsRecovered() {
+  test::Env env;
+  // A power cut just after the lock file was made leaves it empty: no process holds it, so the
+  // next start takes it over instead of saying "이미 실행중입니다." for ever.
+  env.writeFile(".terminal.lock", "");
+  QVERIFY(acquireInstanceLock(env.home()));
+  QVERIFY(!env.readFile(".terminal.lock").isEmpty());
+  QVERIFY(!acquireInstanceLock(env.home()));  // and it holds it against the next copy
+}
+
 void TstStartup::unreachableDatabaseEndsAfterTwoBoxes() {
   test::Env env;
   HttpFixture http("1.0");
@@ -166,10 +189,17 @@ void TstStartup::unreachableDatabaseEndsAfterTwoBoxes() {
   auto* splash = new FrmSplash(hooks);
   QVERIFY(splash->Form_Load());
   splash->Timer1_Timer();
+  QCOMPARE(splash->Label1->text(), QString("DataBase에 연결중입니다. 잠시 기다려 주십시요."));
   QCOMPARE(env.prompts.asked.size(), 2);
-  QVERIFY(env.prompts.asked[0].text.startsWith("데이타베이스를 OPEN 할수 없습니다."));
+  // The connection's own box first, then the start-up's, and only then the end.
+  QVERIFY(env.prompts.asked[0].text.startsWith("데이타베이스를 OPEN 할수 없습니다.\nCAUSE - "));
+  QCOMPARE(env.prompts.asked[0].title, QString("VORAD_VORNA"));
+  QCOMPARE(env.prompts.asked[0].icon, PromptIcon::Warning);
   QCOMPARE(env.prompts.asked[1].text, kFailure);
+  QCOMPARE(env.prompts.asked[1].title, QString("에러"));
+  QCOMPARE(env.prompts.asked[1].icon, PromptIcon::Critical);
   QCOMPARE(env.terminated, QList<int>{1});
+  QVERIFY(!splash->Timer1->isActive());
   QVERIFY(!mainOpened);
   delete splash;
 }
@@ -200,6 +230,26 @@ void TstStartup::roadToTheMainScreen() {
   QVERIFY(gAdoCn().isOpen());
   QTRY_VERIFY(splash.isNull());
   QVERIFY(!QFile::exists(env.path("202612.err")));
+}
+
+void TstStartup::failedDatabaseBuildLeavesNoFile() {
+  test::Env env;
+  // The demo database is built only when its file is missing: a build that fails must not leave
+  // an empty file that would pass for a built one.
+  env.writeFile("broken.sql", "CREATE TABLE A (x TEXT);\nCREATE TABLE A (x TEXT);\n");
+  QString error;
+  QVERIFY(!applySqlScripts(env.path("MES_VORNA.sqlite"), {test::schemaFile(), env.path("broken.sql")}, &error));
+  QVERIFY(error.contains("already exists"));
+  QVERIFY(!QFile::exists(env.path("MES_VORNA.sqlite")));
+  // A database that was there before stays, untouched by the failed script.
+  QVERIFY(applySqlScripts(env.path("MES_VORNA.sqlite"), {test::schemaFile()}, &error));
+  QVERIFY(!applySqlScripts(env.path("MES_VORNA.sqlite"), {env.path("broken.sql")}, &error));
+  QVERIFY(QFile::exists(env.path("MES_VORNA.sqlite")));
+  gDBName = "MES_VORNA";
+  gDBDriver = "QSQLITE";
+  QVERIFY(gfDBConnect());
+  QCOMPARE(gfGetValue({"SELECT COUNT(*) FROM sqlite_master WHERE name = ?", {"A"}}, "loc").toInt(), 0);
+  QVERIFY(gfGetValue({"SELECT COUNT(*) FROM sqlite_master WHERE name = ?", {"B_PROCESS"}}, "loc").toInt() == 1);
 }
 
 QTEST_MAIN(TstStartup)

@@ -70,6 +70,7 @@ class TstSpreadFill : public QObject {
   void numbersFromTheDatabase_data() { addDrivers(); }
   void numbersFromTheDatabase();
   void refillLeavesNothingOfTheOldRows();
+  void fillKeepsTheWidthTheWorkerGaveAColumn();
   void badSqlReportedOnceRowsKept_data();
   void badSqlReportedOnceRowsKept();
   void closedConnectionReopensSilently();
@@ -155,6 +156,26 @@ void TstSpreadFill::refillLeavesNothingOfTheOldRows() {
   // An empty result is 0 rows.
   QCOMPARE(g.CS1.SetbindRS("SELECT 1 WHERE 1 = 0", "loc"), 0);
   QCOMPARE(g.ss.MaxRows(), 0);
+}
+
+void TstSpreadFill::fillKeepsTheWidthTheWorkerGaveAColumn() {
+  test::Env env;
+  QVERIFY(env.openDb());
+  ListGrid g;
+  QCOMPARE(g.CS1.SetbindRS(listQuery(3), "loc"), 3);
+  const int design = g.ss.columnWidth(1);
+  QCOMPARE(design, columnPixels(10));
+  // The worker drags the second column wider; the lists refresh after every action.
+  g.ss.horizontalHeader()->resizeSection(1, design + 120);
+  QCOMPARE(g.CS1.SetbindRS(listQuery(5), "loc"), 5);
+  QCOMPARE(g.ss.columnWidth(1), design + 120);
+  QCOMPARE(g.ss.columnWidth(2), design);
+  // A width the screen gives the column wins again, and so does a new set-up.
+  g.CS1.SetColType(2, "h2", {.argColID = "id2", .argColWidth = 15, .argLock = true});
+  QCOMPARE(g.ss.columnWidth(1), columnPixels(15));
+  g.ss.horizontalHeader()->resizeSection(1, design + 120);
+  g.CS1.SetInit(0, kColumns, 35, 0, 12, true, true, false);
+  QCOMPARE(g.ss.columnWidth(1), columnPixels(10));
 }
 
 void TstSpreadFill::badSqlReportedOnceRowsKept_data() {
