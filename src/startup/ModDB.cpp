@@ -405,7 +405,8 @@ std::optional<QString> gfNextDocNo(SqlTx& tx, const QString& table, const QStrin
   int next = 1;
   if (!last.isEmpty()) next = last.mid(8, 3).toInt() + 1;
   if (next > 999) {
-    tx.fail(QStringLiteral("%1: no document number left for %2").arg(table, yyyymmdd));
+    // The worker sees this in the error box, so it speaks the shop floor's language.
+    tx.fail(QStringLiteral("%1 일자의 번호 999개를 모두 사용하였습니다. (%2)").arg(yyyymmdd, table));
     return std::nullopt;
   }
   return yyyymmdd + QStringLiteral("%1").arg(next, 3, 10, QLatin1Char('0'));

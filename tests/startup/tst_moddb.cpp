@@ -246,6 +246,8 @@ void TstModDB::documentNumbersRunOutInsteadOfWrapping() {
   });
   QVERIFY(!ok);
   QCOMPARE(env.scalar("SELECT COUNT(*) FROM D").toInt(), 1);
+  QCOMPARE(env.prompts.asked.size(), 1);
+  QCOMPARE(env.prompts.asked[0].text, QString("20261212 일자의 번호 999개를 모두 사용하였습니다. (D)"));
 }
 
 void TstModDB::badDriverShowsConnectBox() {
