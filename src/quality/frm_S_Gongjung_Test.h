@@ -10,7 +10,7 @@
 #include <QString>
 #include <QWidget>
 
-#include "ProcessInspection.h"
+#include "GongjungTestRules.h"
 
 class QDateEdit;
 class QLabel;

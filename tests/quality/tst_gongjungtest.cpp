@@ -5,7 +5,7 @@
 #include <QLabel>
 #include <QTest>
 
-#include "InspectionFixture.h"
+#include "GongjungFixture.h"
 #include "TestSupport.h"
 #include "quality/frm_S_Gongjung_Test.h"
 #include "quality/frm_S_jaju_employee.h"

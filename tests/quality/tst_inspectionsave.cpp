@@ -3,9 +3,9 @@
 // releases only an order that waits for inspection.
 #include <QTest>
 
-#include "InspectionFixture.h"
+#include "GongjungFixture.h"
 #include "TestSupport.h"
-#include "quality/ProcessInspection.h"
+#include "quality/GongjungTestRules.h"
 
 using namespace mes;
 using namespace mes::inspection;

@@ -3,7 +3,7 @@
 #include <QTest>
 
 #include "TestSupport.h"
-#include "quality/ProcessInspection.h"
+#include "quality/GongjungTestRules.h"
 #include "startup/ModBas.h"
 
 using namespace mes;

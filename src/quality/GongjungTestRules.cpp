@@ -1,4 +1,4 @@
-#include "ProcessInspection.h"
+#include "GongjungTestRules.h"
 
 #include <cmath>
 
