@@ -163,4 +163,4 @@ void TstInspectionRoad::stoppedOrderIsNotPosted() {
 }
 
 QTEST_MAIN(TstInspectionRoad)
-#include "tst_inspectionroad.moc"
+#include "tst_gongjungroad.moc"

@@ -198,4 +198,4 @@ void TstProcessInspection::releaseComparesAndSets() {
 }
 
 QTEST_MAIN(TstProcessInspection)
-#include "tst_processinspection.moc"
+#include "tst_gongjungrules.moc"

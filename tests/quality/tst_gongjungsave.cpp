@@ -248,4 +248,4 @@ void TstInspectionSave::badBeyondInspectedIsRefused() {
 }
 
 QTEST_MAIN(TstInspectionSave)
-#include "tst_inspectionsave.moc"
+#include "tst_gongjungsave.moc"
