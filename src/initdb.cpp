@@ -3,7 +3,7 @@
 #include <QStringList>
 #include <cstdio>
 
-#include "startup/DbScript.h"
+#include "data/DbScript.h"
 
 int main(int argc, char* argv[]) {
   QCoreApplication app(argc, argv);

@@ -6,15 +6,16 @@
 #include <cstdio>
 #include <unistd.h>
 
-#include "production/ProductionDialogs.h"
-#include "quality/QualityDialogs.h"
-#include "startup/AppContext.h"
-#include "startup/FrmSplash.h"
-#include "toolkit/Clock.h"
-#include "toolkit/Prompts.h"
+#include "screens/production/ProductionDialogs.h"
+#include "screens/quality/QualityDialogs.h"
+#include "data/AppContext.h"
+#include "screens/startup/FrmSplash.h"
+#include "data/Clock.h"
+#include "data/Prompts.h"
+#include "toolkit/DialogPrompter.h"
 #include "toolkit/ToolkitDialogs.h"
 #include "toolkit/Twips.h"
-#include "workorders/frm_S_jakupjisi_list.h"
+#include "screens/workorders/frm_S_jakupjisi_list.h"
 
 int main(int argc, char* argv[]) {
   QApplication application(argc, argv);

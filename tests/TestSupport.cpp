@@ -7,9 +7,9 @@
 #include <QSqlQuery>
 #include <QTest>
 
-#include "startup/AppContext.h"
-#include "startup/DbScript.h"
-#include "startup/ModBas.h"
+#include "data/AppContext.h"
+#include "data/DbScript.h"
+#include "data/ModBas.h"
 
 namespace mes::test {
 

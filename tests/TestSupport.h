@@ -7,9 +7,9 @@
 #include <QTemporaryDir>
 #include <memory>
 
-#include "startup/ModDB.h"
-#include "toolkit/Clock.h"
-#include "toolkit/Prompts.h"
+#include "data/ModDB.h"
+#include "data/Clock.h"
+#include "data/Prompts.h"
 
 namespace mes::test {
 

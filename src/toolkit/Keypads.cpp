@@ -1,8 +1,8 @@
-#include "Keypads.h"
+#include "toolkit/Keypads.h"
 
 #include <QLineEdit>
 
-#include "Twips.h"
+#include "toolkit/Twips.h"
 
 namespace mes {
 

@@ -11,7 +11,7 @@
 #include <QString>
 #include <vector>
 
-#include "TouchButton.h"
+#include "toolkit/TouchButton.h"
 
 class QLineEdit;
 

@@ -1,8 +1,8 @@
-#include "MessageDialogs.h"
+#include "toolkit/MessageDialogs.h"
 
 #include <QLabel>
 
-#include "Twips.h"
+#include "toolkit/Twips.h"
 
 namespace mes {
 

@@ -12,7 +12,7 @@
 #include <QSize>
 #include <functional>
 
-#include "TouchButton.h"
+#include "toolkit/TouchButton.h"
 
 class QLabel;
 

@@ -1,4 +1,4 @@
-#include "SpreadModel.h"
+#include "toolkit/SpreadModel.h"
 
 #include <QBrush>
 #include <QDate>
@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "Twips.h"
+#include "toolkit/Twips.h"
 
 Q_LOGGING_CATEGORY(lcSpread, "mes.spread")
 
@@ -119,28 +119,6 @@ QString formatNumber(double value, int decimals, bool separator) {
   return c.toString(value, 'f', std::clamp(decimals, 0, 15));
 }
 
-QString plainNumber(double value) {
-  if (value == 0) value = 0;  // no "-0"
-  const QString shortest = QString::number(value, 'g', 15);
-  if (!shortest.contains(QLatin1Char('e'))) return shortest;
-  // Very small or very large: the same 15 digits written out in full, as number text never
-  // carries an exponent.
-  const double rounded = shortest.toDouble();
-  const int magnitude = int(std::floor(std::log10(std::fabs(rounded))));
-  QString full = QString::number(rounded, 'f', std::max(0, 14 - magnitude));
-  if (full.contains(QLatin1Char('.'))) {
-    while (full.endsWith(QLatin1Char('0'))) full.chop(1);
-    if (full.endsWith(QLatin1Char('.'))) full.chop(1);
-  }
-  return full;
-}
-
-std::optional<double> parseNumber(const QString& text) {
-  bool ok = false;
-  const double d = QLocale(QLocale::C).toDouble(text.trimmed(), &ok);
-  if (!ok || !std::isfinite(d)) return std::nullopt;
-  return d;
-}
 
 // --- layers
 

@@ -20,27 +20,12 @@
 #include <optional>
 #include <vector>
 
+#include "data/GridColumns.h"
+#include "data/Quantity.h"
+
 Q_DECLARE_LOGGING_CATEGORY(lcSpread)
 
 namespace mes::spread {
-
-// Cell types, numbered as the screens pass them to SetColType.
-enum CellType : int {
-  TypeDate = 0,
-  TypeEdit = 1,
-  TypeStaticText = 5,
-  TypeTime = 6,
-  TypeButton = 7,
-  TypeCombo = 8,
-  TypePicture = 9,
-  TypeCheckBox = 10,
-  TypeCurrency = 12,
-  TypeNumber = 13,
-};
-
-// Horizontal alignment 0 left, 1 right, 2 centre; vertical 0 top, 1 bottom, 2 centre.
-enum Align : int { AlignLeft = 0, AlignRight = 1, AlignCentre = 2 };
-enum VAlign : int { AlignTop = 0, AlignBottom = 1, AlignMiddle = 2 };
 
 constexpr int kAll = -1;           // every column, or every row
 constexpr int kHeaderRow = -1000;  // the first column-header row; -999 the second
@@ -108,10 +93,9 @@ struct Block {
 
 // The number shown by a number cell, and the plain value it stands for.
 QString formatNumber(double value, int decimals, bool separator);
-// C locale, "." as decimal point, no grouping, no exponent, at most 15 significant digits.
-QString plainNumber(double value);
-// Reads a number as the plant's screens type it: blanks around it, group separators allowed.
-std::optional<double> parseNumber(const QString& text);
+// Plain number text and its reading are the quantity module's.
+using qty::parseNumber;
+using qty::plainNumber;
 
 class SpreadModel : public QAbstractTableModel {
   Q_OBJECT

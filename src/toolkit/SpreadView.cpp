@@ -1,4 +1,4 @@
-#include "SpreadView.h"
+#include "toolkit/SpreadView.h"
 
 #include <QComboBox>
 #include <QKeyEvent>
@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "Twips.h"
+#include "toolkit/Twips.h"
 
 namespace mes::spread {
 

@@ -9,7 +9,7 @@
 #include <QTableView>
 #include <vector>
 
-#include "SpreadModel.h"
+#include "toolkit/SpreadModel.h"
 
 namespace mes::spread {
 

@@ -1,13 +1,16 @@
-#include "ToolkitDialogs.h"
+#include "toolkit/ToolkitDialogs.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QCursor>
 #include <QLabel>
 
-#include "Keypads.h"
-#include "MessageDialogs.h"
-#include "Prompts.h"
-#include "startup/AppContext.h"
+#include "toolkit/Keypads.h"
+#include "toolkit/MessageDialogs.h"
+#include "data/BusyPointer.h"
+#include "data/Prompts.h"
+#include "toolkit/DialogPrompter.h"
+#include "data/AppContext.h"
 
 namespace mes {
 
@@ -40,6 +43,13 @@ QString ask(const QString& kind, const QString& text = QString()) {
 }  // namespace
 
 void registerToolkitDialogs() {
+  pointer::setShower([](bool busy) {
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return;
+    if (busy)
+      QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+      QGuiApplication::restoreOverrideCursor();
+  });
   DialogPrompter::registerDialog(dialog::Notice, [](const PromptRequest& r) {
     runModal<frm_MSG_001>([&](frm_MSG_001& w) { setMessage(w, r); });
     return QString();

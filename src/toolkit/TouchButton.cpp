@@ -1,6 +1,6 @@
-#include "TouchButton.h"
+#include "toolkit/TouchButton.h"
 
-#include "Twips.h"
+#include "toolkit/Twips.h"
 
 namespace mes {
 

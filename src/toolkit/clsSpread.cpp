@@ -1,14 +1,14 @@
-#include "clsSpread.h"
+#include "toolkit/clsSpread.h"
 
 #include <QKeyEvent>
 #include <QSqlDatabase>
 #include <algorithm>
 #include <cmath>
 
-#include "BusyPointer.h"
-#include "Prompts.h"
-#include "startup/AppContext.h"
-#include "startup/ModFN.h"
+#include "data/BusyPointer.h"
+#include "data/Prompts.h"
+#include "data/AppContext.h"
+#include "data/ModFN.h"
 
 using namespace mes;
 using namespace mes::spread;

@@ -14,8 +14,8 @@
 #include <QString>
 #include <QVariant>
 
-#include "SpreadView.h"
-#include "startup/ModDB.h"
+#include "toolkit/SpreadView.h"
+#include "data/ModDB.h"
 
 // The settings of one column; field names and defaults as the screens have always passed them
 // (designated initialisers keep them readable: {.id = "완료여부", .width = 12, .lock = true}).

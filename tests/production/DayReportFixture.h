@@ -3,7 +3,7 @@
 #include <QPlainTextEdit>
 #include <QString>
 
-#include "production/frm_S_dayReport.h"
+#include "screens/production/frm_S_dayReport.h"
 
 namespace mes::test {
 

@@ -6,8 +6,8 @@
 #include <QStringList>
 
 #include "TestSupport.h"
-#include "production/RunCloseOut.h"
-#include "startup/ModDB.h"
+#include "rules/production/RunCloseOut.h"
+#include "data/ModDB.h"
 
 namespace mes::test {
 

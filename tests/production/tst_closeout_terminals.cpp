@@ -13,9 +13,9 @@
 
 #include "RunFixture.h"
 #include "TestSupport.h"
-#include "production/RunCloseOut.h"
-#include "startup/AppContext.h"
-#include "startup/ModBas.h"
+#include "rules/production/RunCloseOut.h"
+#include "data/AppContext.h"
+#include "data/ModBas.h"
 
 using namespace mes;
 

@@ -9,14 +9,14 @@
 
 #include "DayReportFixture.h"
 #include "TestSupport.h"
-#include "production/MaterialGrid.h"
-#include "production/frm_S_dayReport.h"
-#include "production/frm_S_employee.h"
-#include "production/frm_S_lot_select.h"
+#include "rules/production/MaterialGrid.h"
+#include "screens/production/frm_S_dayReport.h"
+#include "screens/production/frm_S_employee.h"
+#include "screens/production/frm_S_lot_select.h"
 #include "toolkit/SpreadView.h"
 #include "toolkit/TouchButton.h"
 #include "toolkit/clsSpread.h"
-#include "workorders/frm_S_jakupjisi_list.h"
+#include "screens/workorders/frm_S_jakupjisi_list.h"
 
 using namespace mes;
 namespace mat = mes::material;

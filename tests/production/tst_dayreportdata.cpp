@@ -3,7 +3,7 @@
 #include <QTest>
 
 #include "TestSupport.h"
-#include "production/DayReportData.h"
+#include "rules/production/DayReportData.h"
 #include "production/ProductionFixture.h"
 
 using namespace mes;

@@ -2,7 +2,7 @@
 #include <QTest>
 #include <cmath>
 
-#include "production/DayReportRules.h"
+#include "rules/production/DayReportRules.h"
 
 using namespace mes::dayreport;
 

@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "TestSupport.h"
-#include "production/MaterialGrid.h"
+#include "rules/production/MaterialGrid.h"
 #include "production/ProductionFixture.h"
-#include "production/frm_S_lot_select.h"
+#include "screens/production/frm_S_lot_select.h"
 
 using namespace mes;
 using namespace mes::material;

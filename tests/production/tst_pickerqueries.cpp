@@ -3,8 +3,8 @@
 
 #include "TestSupport.h"
 #include "production/ProductionFixture.h"
-#include "production/frm_S_employee.h"
-#include "production/frm_S_lot_select.h"
+#include "screens/production/frm_S_employee.h"
+#include "screens/production/frm_S_lot_select.h"
 
 using namespace mes;
 

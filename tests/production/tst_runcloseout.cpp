@@ -6,8 +6,8 @@
 
 #include "RunFixture.h"
 #include "TestSupport.h"
-#include "production/RunCloseOut.h"
-#include "production/StockPosting.h"
+#include "rules/production/RunCloseOut.h"
+#include "rules/production/StockPosting.h"
 
 using namespace mes;
 using namespace mes::closeout;

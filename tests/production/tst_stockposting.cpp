@@ -9,9 +9,9 @@
 
 #include "RunFixture.h"
 #include "TestSupport.h"
-#include "production/StockPosting.h"
-#include "startup/ModBas.h"
-#include "startup/ModDB.h"
+#include "rules/production/StockPosting.h"
+#include "data/ModBas.h"
+#include "data/ModDB.h"
 
 using namespace mes;
 using namespace mes::stock;

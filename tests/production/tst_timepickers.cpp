@@ -3,10 +3,11 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "toolkit/DialogPrompter.h"
 #include "TestSupport.h"
-#include "production/ProductionDialogs.h"
-#include "production/TimeEntry.h"
-#include "production/TimePickers.h"
+#include "screens/production/ProductionDialogs.h"
+#include "rules/production/TimeEntry.h"
+#include "screens/production/TimePickers.h"
 
 using namespace mes;
 

@@ -8,13 +8,13 @@
 #include "../production/DayReportFixture.h"
 #include "../production/RunFixture.h"
 #include "TestSupport.h"
-#include "production/MaterialGrid.h"
-#include "production/frm_S_dayReport.h"
-#include "production/frm_S_lot_select.h"
-#include "quality/frm_S_Gongjung_Test.h"
+#include "rules/production/MaterialGrid.h"
+#include "screens/production/frm_S_dayReport.h"
+#include "screens/production/frm_S_lot_select.h"
+#include "screens/quality/frm_S_Gongjung_Test.h"
 #include "toolkit/SpreadView.h"
 #include "toolkit/TouchButton.h"
-#include "workorders/frm_S_jakupjisi_list.h"
+#include "screens/workorders/frm_S_jakupjisi_list.h"
 
 using namespace mes;
 using namespace mes::inspection;

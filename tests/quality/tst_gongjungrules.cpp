@@ -3,8 +3,8 @@
 #include <QTest>
 
 #include "TestSupport.h"
-#include "quality/GongjungTestRules.h"
-#include "startup/ModBas.h"
+#include "rules/quality/GongjungTestRules.h"
+#include "data/ModBas.h"
 
 using namespace mes;
 using namespace mes::inspection;

@@ -5,7 +5,7 @@
 
 #include "GongjungFixture.h"
 #include "TestSupport.h"
-#include "quality/GongjungTestRules.h"
+#include "rules/quality/GongjungTestRules.h"
 
 using namespace mes;
 using namespace mes::inspection;

@@ -7,12 +7,12 @@
 
 #include "GongjungFixture.h"
 #include "TestSupport.h"
-#include "quality/frm_S_Gongjung_Test.h"
-#include "quality/frm_S_jaju_employee.h"
+#include "screens/quality/frm_S_Gongjung_Test.h"
+#include "screens/quality/frm_S_jaju_employee.h"
 #include "toolkit/ToolkitDialogs.h"
 #include "toolkit/TouchButton.h"
 #include "toolkit/clsSpread.h"
-#include "workorders/frm_S_jakupjisi_list.h"
+#include "screens/workorders/frm_S_jakupjisi_list.h"
 
 using namespace mes;
 using namespace mes::inspection;

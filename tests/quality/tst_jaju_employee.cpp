@@ -4,10 +4,11 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "toolkit/DialogPrompter.h"
 #include "TestSupport.h"
-#include "quality/QualityDialogs.h"
-#include "quality/frm_S_Gongjung_Test.h"
-#include "quality/frm_S_jaju_employee.h"
+#include "screens/quality/QualityDialogs.h"
+#include "screens/quality/frm_S_Gongjung_Test.h"
+#include "screens/quality/frm_S_jaju_employee.h"
 #include "toolkit/SpreadView.h"
 
 using namespace mes;

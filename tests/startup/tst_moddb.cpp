@@ -4,9 +4,9 @@
 #include <QTest>
 
 #include "TestSupport.h"
-#include "startup/ModBas.h"
-#include "startup/ModDB.h"
-#include "startup/ModFN.h"
+#include "data/ModBas.h"
+#include "data/ModDB.h"
+#include "data/ModFN.h"
 
 using namespace mes;
 

@@ -5,9 +5,9 @@
 #include <QTest>
 
 #include "TestSupport.h"
-#include "startup/ModBas.h"
-#include "startup/ModFN.h"
-#include "startup/frmImgShow.h"
+#include "data/ModBas.h"
+#include "data/ModFN.h"
+#include "toolkit/frmImgShow.h"
 #include "toolkit/Twips.h"
 
 using namespace mes;

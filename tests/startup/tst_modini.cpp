@@ -5,8 +5,8 @@
 #include <QTest>
 
 #include "TestSupport.h"
-#include "startup/ModBas.h"
-#include "startup/Modini.h"
+#include "data/ModBas.h"
+#include "data/Modini.h"
 
 using namespace mes;
 

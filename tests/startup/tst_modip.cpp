@@ -2,7 +2,7 @@
 #include <QTest>
 
 #include "TestSupport.h"
-#include "startup/ModIP.h"
+#include "data/ModIP.h"
 
 using namespace mes;
 

@@ -8,10 +8,10 @@
 #include <QTest>
 
 #include "TestSupport.h"
-#include "startup/DbScript.h"
-#include "startup/FrmSplash.h"
-#include "startup/ModBas.h"
-#include "startup/VersionCheck.h"
+#include "data/DbScript.h"
+#include "screens/startup/FrmSplash.h"
+#include "data/ModBas.h"
+#include "data/VersionCheck.h"
 
 using namespace mes;
 

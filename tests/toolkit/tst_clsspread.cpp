@@ -7,7 +7,7 @@
 #include <QTest>
 
 #include "TestSupport.h"
-#include "startup/AppContext.h"
+#include "data/AppContext.h"
 #include "toolkit/Twips.h"
 #include "toolkit/clsSpread.h"
 

@@ -8,8 +8,9 @@
 #include <QTimer>
 #include <functional>
 
+#include "toolkit/DialogPrompter.h"
 #include "TestSupport.h"
-#include "startup/AppContext.h"
+#include "data/AppContext.h"
 #include "toolkit/MessageDialogs.h"
 #include "toolkit/ToolkitDialogs.h"
 #include "toolkit/Twips.h"

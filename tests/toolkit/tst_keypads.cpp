@@ -7,8 +7,9 @@
 #include <QTimer>
 #include <memory>
 
+#include "toolkit/DialogPrompter.h"
 #include "TestSupport.h"
-#include "startup/AppContext.h"
+#include "data/AppContext.h"
 #include "toolkit/Keypads.h"
 #include "toolkit/ToolkitDialogs.h"
 #include "toolkit/Twips.h"

@@ -7,7 +7,7 @@
 #include <QTest>
 
 #include "TestSupport.h"
-#include "startup/ModBas.h"
+#include "data/ModBas.h"
 #include "toolkit/clsSpread.h"
 
 using namespace mes;

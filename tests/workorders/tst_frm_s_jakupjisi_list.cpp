@@ -9,15 +9,15 @@
 #include <QTest>
 
 #include "TestSupport.h"
-#include "production/frm_S_dayReport.h"
+#include "screens/production/frm_S_dayReport.h"
 #include "toolkit/MessageDialogs.h"
 #include "toolkit/ToolkitDialogs.h"
 #include "toolkit/TouchButton.h"
-#include "workorders/WorkOrderActions.h"
-#include "workorders/WorkOrderList.h"
-#include "workorders/WorkOrderRegistration.h"
-#include "workorders/frm_S_Jakup.h"
-#include "workorders/frm_S_jakupjisi_list.h"
+#include "rules/workorders/WorkOrderActions.h"
+#include "rules/workorders/WorkOrderList.h"
+#include "rules/workorders/WorkOrderRegistration.h"
+#include "screens/workorders/frm_S_Jakup.h"
+#include "screens/workorders/frm_S_jakupjisi_list.h"
 
 using namespace mes;
 using namespace mes::workorders;

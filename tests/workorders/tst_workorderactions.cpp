@@ -6,8 +6,8 @@
 #include <QTest>
 
 #include "TestSupport.h"
-#include "workorders/WorkOrderActions.h"
-#include "workorders/WorkOrderList.h"
+#include "rules/workorders/WorkOrderActions.h"
+#include "rules/workorders/WorkOrderList.h"
 
 using namespace mes;
 using namespace mes::workorders;

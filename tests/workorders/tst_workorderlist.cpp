@@ -5,7 +5,8 @@
 #include <QTest>
 
 #include "TestSupport.h"
-#include "workorders/WorkOrderList.h"
+#include "toolkit/Twips.h"
+#include "rules/workorders/WorkOrderList.h"
 
 using namespace mes;
 using namespace mes::workorders;
@@ -160,10 +161,10 @@ void TstWorkOrderList::inclusionTextsAndColours() {
   if (rows == 2) QVERIFY(seen[0].runKey != seen[1].runKey);
 
   // Colours follow the text: three statuses colour the row, the rest keep the grid's own.
-  const std::optional<QColor> colour = rowColour(status);
-  if (status == "완료") QCOMPARE(colour, std::optional<QColor>(QColor(255, 128, 128)));
-  else if (status == "검사대기") QCOMPARE(colour, std::optional<QColor>(QColor(255, 247, 166)));
-  else if (status == "진행중") QCOMPARE(colour, std::optional<QColor>(QColor(0, 192, 0)));
+  const std::optional<unsigned> colour = rowColour(status);
+  if (status == "완료") QCOMPARE(colour, std::optional<unsigned>(rgbColor(255, 128, 128)));
+  else if (status == "검사대기") QCOMPARE(colour, std::optional<unsigned>(rgbColor(255, 247, 166)));
+  else if (status == "진행중") QCOMPARE(colour, std::optional<unsigned>(rgbColor(0, 192, 0)));
   else QVERIFY(!colour);
 }
 

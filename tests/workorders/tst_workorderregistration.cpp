@@ -4,7 +4,7 @@
 #include <QTest>
 
 #include "TestSupport.h"
-#include "workorders/WorkOrderRegistration.h"
+#include "rules/workorders/WorkOrderRegistration.h"
 
 using namespace mes;
 using namespace mes::workorders;

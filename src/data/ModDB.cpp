@@ -1,0 +1,413 @@
+#include "data/ModDB.h"
+
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include "data/AppContext.h"
+#include "data/ModBas.h"
+#include "data/ModFN.h"
+#include "data/BusyPointer.h"
+#include "data/Prompts.h"
+
+using namespace mes;
+
+namespace {
+
+// ADO's own words for these two failures; the error log quotes them.
+const QString kClosedDescription = QStringLiteral("Operation is not allowed when the object is closed.");
+const QString kEmptyCommand = QStringLiteral("Command text was not set for the command object.");
+
+QString odbcValue(const QString& v) {
+  // Braces keep a value from adding keywords of its own to the connection text.
+  QString s = v;
+  s.replace(QLatin1Char('}'), QStringLiteral("}}"));
+  return QLatin1Char('{') + s + QLatin1Char('}');
+}
+
+QString sqliteFile() { return homePath(gDBName + QStringLiteral(".sqlite")); }
+
+}  // namespace
+
+bool mes::execStatement(const QSqlDatabase& db, const SqlStatement& st, DbError& err, int* affected,
+                        Recordset* out) {
+  if (st.text.trimmed().isEmpty()) {
+    err = DbError{kProviderFailure, kEmptyCommand};
+    return false;
+  }
+  QSqlQuery q(db);
+  q.setForwardOnly(true);
+  if (!q.prepare(st.text)) {
+    err = DbError::from(q.lastError());
+    return false;
+  }
+  for (const QVariant& v : st.binds) {
+    // Text with nothing in it is stored as empty text, as the plant's terminal always wrote it
+    // (an empty label, gUserID); only an invalid QVariant stands for NULL.
+    if (v.metaType() == QMetaType::fromType<QString>() && v.toString().isNull())
+      q.addBindValue(QStringLiteral(""));
+    else
+      q.addBindValue(v);
+  }
+  if (!q.exec()) {
+    err = DbError::from(q.lastError());
+    return false;
+  }
+  if (affected) *affected = q.numRowsAffected();
+  if (out) {
+    QStringList fields;
+    const QSqlRecord rec = q.record();
+    for (int i = 0; i < rec.count(); ++i) fields.append(rec.fieldName(i));
+    QList<QVariantList> rows;
+    while (q.next()) {
+      QVariantList row;
+      row.reserve(rec.count());
+      for (int i = 0; i < rec.count(); ++i) row.append(q.value(i));
+      rows.append(std::move(row));
+    }
+    if (q.lastError().isValid()) {
+      err = DbError::from(q.lastError());
+      return false;
+    }
+    out->assign(std::move(fields), std::move(rows));
+  }
+  q.finish();
+  return true;
+}
+
+bool mes::useDefaultDatabase(const QSqlDatabase& db, DbError& err) {
+  if (db.driverName() == QLatin1String("QSQLITE") ||
+      db.databaseName().startsWith(QLatin1String("DRIVER={SQLite3}")))
+    return true;
+  QString quoted = gDBName;
+  quoted.replace(QLatin1Char(']'), QStringLiteral("]]"));
+  QSqlQuery use(db);
+  if (use.exec(QStringLiteral("USE [") + quoted + QLatin1Char(']'))) return true;
+  err = DbError::from(use.lastError());
+  return false;
+}
+
+namespace {
+
+// SQLite takes the write lock at the start, so two terminals never both read a document
+// number and then try to write it; other engines take their locks inside the statements.
+bool beginTx(QSqlDatabase& db, DbError& err) {
+  if (gAdoCn().usesQSqlite()) {
+    QSqlQuery q(db);
+    if (q.exec(QStringLiteral("BEGIN IMMEDIATE"))) return true;
+    err = DbError::from(q.lastError());
+    return false;
+  }
+  if (db.transaction()) return true;
+  err = DbError::from(db.lastError());
+  return false;
+}
+
+bool commitTx(QSqlDatabase& db, DbError& err) {
+  if (gAdoCn().usesQSqlite()) {
+    QSqlQuery q(db);
+    if (q.exec(QStringLiteral("COMMIT"))) return true;
+    err = DbError::from(q.lastError());
+    return false;
+  }
+  if (db.commit()) return true;
+  err = DbError::from(db.lastError());
+  return false;
+}
+
+void rollbackTx(QSqlDatabase& db) {
+  // A rollback that fails (a broken connection) changes nothing about the report that follows.
+  if (gAdoCn().usesQSqlite()) {
+    QSqlQuery q(db);
+    q.exec(QStringLiteral("ROLLBACK"));
+    return;
+  }
+  db.rollback();
+}
+
+bool ensureConnected() { return gAdoCn().isOpen() || gfDBConnect(); }
+
+void reportClosed(const QString& location) {
+  gsErrorProc(DbError{kProviderFailure, kClosedDescription}, QString(), location);
+}
+
+bool lastTxMissedRowCount = false;
+
+// One write transaction. The statements come either from the list or from the builder; a
+// forced count (>= 0) overrides each statement's own expected row count.
+bool runTransaction(const QString& location, const SqlList* list, const TxBuilder* build,
+                    int forcedCount) {
+  lastTxMissedRowCount = false;
+  pointer::busy();
+  if (!ensureConnected()) {
+    pointer::normal();
+    reportClosed(location);
+    return false;
+  }
+  QSqlDatabase db = gAdoCn().database();
+  DbError err;
+  if (!beginTx(db, err)) {
+    pointer::normal();
+    gsErrorProc(err, err.description, location);
+    return false;
+  }
+  auto fail = [&](const DbError& e, const QString& message) {
+    rollbackTx(db);
+    pointer::normal();
+    gsErrorProc(e, message, location);
+    return false;
+  };
+
+  SqlList built;
+  if (build) {
+    SqlTx tx;
+    std::optional<SqlList> r = (*build)(tx);
+    if (!r || tx.failed) return fail(tx.error, tx.error.description);
+    built = std::move(*r);
+    list = &built;
+  }
+
+  for (const SqlStatement& st : *list) {
+    int affected = -1;
+    if (!execStatement(db, st, err, &affected, nullptr)) return fail(err, err.description);
+    const int expected = forcedCount >= 0 ? forcedCount : st.expectRows;
+    // A count that differs is the caller's failure to tell: no box, only the location logged.
+    if (expected >= 0 && affected != expected) {
+      lastTxMissedRowCount = true;
+      return fail(DbError{}, QString());
+    }
+  }
+  if (!commitTx(db, err)) return fail(err, err.description);
+  pointer::normal();
+  return true;
+}
+
+bool runRead(const SqlStatement& st, Recordset& rs, const QString& location) {
+  rs.close();
+  if (!ensureConnected()) {
+    reportClosed(location);
+    return false;
+  }
+  DbError err;
+  if (!execStatement(gAdoCn().database(), st, err, nullptr, &rs)) {
+    rs.close();
+    gsErrorProc(err, err.description, location);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+namespace mes {
+
+DbError DbError::from(const QSqlError& e) {
+  DbError d;
+  d.description = e.databaseText().trimmed();
+  if (d.description.isEmpty()) d.description = e.driverText().trimmed();
+  if (d.description.isEmpty()) d.description = e.text().trimmed();
+  bool ok = false;
+  const qint64 native = e.nativeErrorCode().toLongLong(&ok);
+  // A real failure always carries a number, or its log entry would lose its time line.
+  if (e.type() == QSqlError::ConnectionError || !ok || native == 0)
+    d.number = kProviderFailure;
+  else
+    d.number = native;
+  return d;
+}
+
+int Recordset::fieldIndex(const QString& name) const {
+  for (int i = 0; i < fields_.size(); ++i)
+    if (fields_[i].compare(name, Qt::CaseInsensitive) == 0) return i;
+  return -1;
+}
+
+QVariant Recordset::value(int field) const {
+  if (eof() || field < 0 || field >= rows_[pos_].size()) return QVariant();
+  return rows_[pos_][field];
+}
+
+QVariant Recordset::value(const QString& field) const { return value(fieldIndex(field)); }
+
+bool DbConnection::isOpen() const {
+  return !name_.isEmpty() && QSqlDatabase::contains(name_) &&
+         QSqlDatabase::database(name_, false).isOpen();
+}
+
+QSqlDatabase DbConnection::database() const { return QSqlDatabase::database(name_, false); }
+
+void DbConnection::reset() {
+  if (name_.isEmpty()) return;
+  const QString name = name_;
+  name_.clear();
+  {
+    QSqlDatabase db = QSqlDatabase::database(name, false);
+    if (db.isOpen()) db.close();
+  }
+  QSqlDatabase::removeDatabase(name);
+}
+
+void DbConnection::adopt(const QString& connectionName, SqlDialect d) {
+  reset();
+  name_ = connectionName;
+  dialect_ = d;
+  qsqlite_ = database().driverName() == QLatin1String("QSQLITE");
+}
+
+DbConnection& gAdoCn() {
+  static DbConnection cn;
+  return cn;
+}
+
+std::optional<Recordset> SqlTx::open(const SqlStatement& st) {
+  Recordset rs;
+  if (!execStatement(gAdoCn().database(), st, error, nullptr, &rs)) {
+    failed = true;
+    return std::nullopt;
+  }
+  return rs;
+}
+
+std::optional<QVariant> SqlTx::value(const SqlStatement& st) {
+  auto rs = open(st);
+  if (!rs) return std::nullopt;
+  if (rs->eof() || rs->isNull(0)) return QVariant(QString());
+  return rs->value(0);
+}
+
+}  // namespace mes
+
+bool gfDBConnect() {
+  pointer::busy();
+  gAdoCn().reset();
+  static int serial = 0;
+  const QString name = QStringLiteral("mes-%1").arg(++serial);
+  const QString driver = gDBDriver.isEmpty() ? QStringLiteral("FreeTDS") : gDBDriver;
+
+  QString cause;
+  bool ok = false;
+  SqlDialect d(SqlDialect::Engine::SqlServer);
+  {
+    QSqlDatabase db;
+    if (driver.compare(QLatin1String("QSQLITE"), Qt::CaseInsensitive) == 0 ||
+        driver.compare(QLatin1String("SQLite3"), Qt::CaseInsensitive) == 0) {
+      d = SqlDialect(SqlDialect::Engine::SQLite);
+      // An embedded database that is not there is a wrong setting, not a new empty database.
+      if (!QFileInfo::exists(sqliteFile())) {
+        cause = QStringLiteral("database file not found: %1.sqlite").arg(gDBName);
+      } else if (driver.compare(QLatin1String("QSQLITE"), Qt::CaseInsensitive) == 0) {
+        db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(sqliteFile());
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=100000"));
+      } else {
+        db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), name);
+        // The SQLite ODBC driver takes the file name as it stands (it knows no braces).
+        db.setDatabaseName(QStringLiteral("DRIVER={SQLite3};Database=") + sqliteFile() +
+                           QStringLiteral(";Timeout=100000"));
+      }
+    } else {
+      db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), name);
+      db.setDatabaseName(QStringLiteral("DRIVER={FreeTDS};Server=") + odbcValue(gServerIP) +
+                         QStringLiteral(";UID=") + odbcValue(gDBUser) + QStringLiteral(";PWD=") +
+                         odbcValue(gDBPwd) + QStringLiteral(";Database=") + odbcValue(gDBName) +
+                         QStringLiteral(";TDS_Version=7.4;ClientCharset=UTF-8;Timeout=100"));
+      // Without a login time-out a server that accepts and never answers hangs for minutes.
+      db.setConnectOptions(
+          QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=100;SQL_ATTR_CONNECTION_TIMEOUT=100"));
+    }
+    if (db.isValid()) {
+      ok = db.open();
+      if (!ok) cause = DbError::from(db.lastError()).description;
+      DbError err;
+      if (ok && !useDefaultDatabase(db, err)) {
+        ok = false;
+        cause = err.description;
+      }
+      if (!ok) db.close();
+    } else if (cause.isEmpty()) {
+      cause = QStringLiteral("driver not available");
+    }
+  }
+  if (!ok) {
+    if (QSqlDatabase::contains(name)) QSqlDatabase::removeDatabase(name);
+    pointer::normal();
+    prompter().messageBox(QStringLiteral("데이타베이스를 OPEN 할수 없습니다.\nCAUSE - ") + cause,
+                          kProgramTitle, PromptIcon::Warning);
+    return false;
+  }
+  gAdoCn().adopt(name, d);
+  pointer::normal();
+  return true;
+}
+
+void gsDBReconnect() {
+  const QString a = prompter().messageBox(
+      QStringLiteral("데이터베이스와의 접속이 끊여졌습니다.\n재시도 하시겠습니까?"), kProgramTitle,
+      PromptIcon::Question, PromptButtons::RetryCancel);
+  if (a != Answer::Retry) return;
+  if (gfDBConnect())
+    prompter().messageBox(QStringLiteral("접속되었습니다."), kProgramTitle, PromptIcon::Information);
+  else
+    prompter().messageBox(QStringLiteral("접속실패!!! 전산실에 문의하여 주십시요..."), kProgramTitle,
+                          PromptIcon::Warning);
+}
+
+bool gfExecSQL(const SqlStatement& st, const QString& location) {
+  const SqlList one{st};
+  return runTransaction(location, &one, nullptr, -1);
+}
+
+bool gfExecSQLList(const SqlList& list, const QString& location) {
+  return runTransaction(location, &list, nullptr, -1);
+}
+
+bool gfExecSQLListCount(const SqlList& list, const QString& location, int expectedRows) {
+  return runTransaction(location, &list, nullptr, expectedRows);
+}
+
+bool gfExecSQLTx(const QString& location, const TxBuilder& build) {
+  return runTransaction(location, nullptr, &build, -1);
+}
+
+bool gfLastTxMissedRowCount() { return lastTxMissedRowCount; }
+
+QVariantList gfGetRow(const SqlStatement& st, const QString& location) {
+  Recordset rs;
+  if (!runRead(st, rs, location)) return {};
+  if (rs.eof()) return {QString()};
+  return rs.rows().first();
+}
+
+QVariant gfGetValue(const SqlStatement& st, const QString& location) {
+  Recordset rs;
+  if (!runRead(st, rs, location)) return QVariant();
+  if (rs.eof() || rs.isNull(0)) return QString();
+  return rs.value(0);
+}
+
+bool gfOpenRS(const SqlStatement& st, Recordset& rs, const QString& location) {
+  if (!runRead(st, rs, location)) return false;
+  return !rs.eof();
+}
+
+std::optional<QString> gfNextDocNo(SqlTx& tx, const QString& table, const QString& column,
+                                   const QString& yyyymmdd) {
+  // Table and column are the caller's constants; the day goes in bound.
+  const auto top = tx.value(SqlStatement(
+      QStringLiteral("\nSELECT MAX(%1) FROM %2%3\nWHERE %1 BETWEEN ? AND ?")
+          .arg(column, table, tx.dialect().numberLock()),
+      {yyyymmdd + QStringLiteral("000"), yyyymmdd + QStringLiteral("999")}));
+  if (!top) return std::nullopt;
+  const QString last = top->toString();
+  int next = 1;
+  if (!last.isEmpty()) next = last.mid(8, 3).toInt() + 1;
+  if (next > 999) {
+    // The worker sees this in the error box, so it speaks the shop floor's language.
+    tx.fail(QStringLiteral("%1 일자의 번호 999개를 모두 사용하였습니다. (%2)").arg(yyyymmdd, table));
+    return std::nullopt;
+  }
+  return yyyymmdd + QStringLiteral("%1").arg(next, 3, 10, QLatin1Char('0'));
+}

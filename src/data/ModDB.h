@@ -1,0 +1,167 @@
+#pragma once
+// Data access on the one shared connection. A statement is a value (SQL text and its bound
+// values), a transaction a list of them, and a read returns a fully fetched result: timers fire
+// inside modal windows, so nothing may live in a shared buffer or an open shared result.
+// The procedures trap their own failures, report them through gsErrorProc and return false or
+// an empty result; no failure travels to the caller as an error.
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <functional>
+#include <optional>
+
+#include "data/SqlDialect.h"
+
+class QSqlDatabase;
+class QSqlError;
+
+namespace mes {
+
+// Every value reaches the database as a bound parameter ("?" in the text), never as SQL text.
+// A null QString is bound as empty text; an invalid QVariant() is bound as NULL.
+struct SqlStatement {
+  QString text;
+  QVariantList binds;
+  // Rows this statement must affect inside its transaction (-1: any number). A statement that
+  // changes a status by compare-and-set expects 1, so a stale list can never act twice.
+  int expectRows = -1;
+
+  SqlStatement() = default;
+  SqlStatement(QString t, QVariantList b = {}, int expect = -1)
+      : text(std::move(t)), binds(std::move(b)), expectRows(expect) {}
+  SqlStatement(const char* t) : text(QString::fromUtf8(t)) {}
+  SqlStatement& bind(const QVariant& v) {
+    binds.append(v);
+    return *this;
+  }
+};
+using SqlList = QList<SqlStatement>;
+
+// The number ADO gave every provider failure; the grid fill reconnects on it.
+constexpr qint64 kProviderFailure = -2147467259LL;
+
+struct DbError {
+  qint64 number = 0;
+  QString description;
+  static DbError from(const QSqlError& e);
+};
+
+// A fully fetched, read-only result.
+class Recordset {
+ public:
+  bool isOpen() const { return open_; }
+  void close() {
+    open_ = false;
+    rows_.clear();
+    fields_.clear();
+    pos_ = 0;
+  }
+  bool eof() const { return pos_ >= rows_.size(); }
+  void moveNext() { ++pos_; }
+  void moveFirst() { pos_ = 0; }
+  int recordCount() const { return int(rows_.size()); }
+  int fieldCount() const { return int(fields_.size()); }
+  const QStringList& fieldNames() const { return fields_; }
+  int fieldIndex(const QString& name) const;
+
+  // Values of the current row; NULL stays a null QVariant.
+  QVariant value(int field) const;
+  QVariant value(const QString& field) const;
+  bool isNull(int field) const { return value(field).isNull(); }
+  // The value as text, NULL as empty text.
+  QString text(int field) const { return value(field).toString(); }
+  QString text(const QString& field) const { return value(field).toString(); }
+
+  const QList<QVariantList>& rows() const { return rows_; }
+  void assign(QStringList fields, QList<QVariantList> rows) {
+    fields_ = std::move(fields);
+    rows_ = std::move(rows);
+    pos_ = 0;
+    open_ = true;
+  }
+
+ private:
+  QStringList fields_;
+  QList<QVariantList> rows_;
+  qsizetype pos_ = 0;
+  bool open_ = false;
+};
+
+// The one shared connection (the plant calls it gAdoCn).
+class DbConnection {
+ public:
+  bool isOpen() const;
+  QSqlDatabase database() const;
+  const SqlDialect& dialect() const { return dialect_; }
+  // Closes and forgets the connection; the next query procedure reconnects silently.
+  void reset();
+  // Used by gfDBConnect only.
+  void adopt(const QString& connectionName, SqlDialect dialect);
+  bool usesQSqlite() const { return qsqlite_; }
+
+ private:
+  QString name_;
+  SqlDialect dialect_;
+  bool qsqlite_ = false;
+};
+
+DbConnection& gAdoCn();
+inline const SqlDialect& dialect() { return gAdoCn().dialect(); }
+
+// A write transaction open for a save that must read before it writes (a document number drawn
+// under the write lock). Reads fail the save by returning nullopt and setting error.
+class SqlTx {
+ public:
+  std::optional<Recordset> open(const SqlStatement& st);
+  // First field of the first row; empty text for no row or NULL; nullopt on failure.
+  std::optional<QVariant> value(const SqlStatement& st);
+  // Ends the save without an error from the database (the builder's own reason).
+  void fail(const QString& description) {
+    error = DbError{kProviderFailure, description};
+    failed = true;
+  }
+  const SqlDialect& dialect() const { return gAdoCn().dialect(); }
+
+  DbError error;
+  bool failed = false;
+};
+using TxBuilder = std::function<std::optional<SqlList>(SqlTx&)>;
+
+// Runs one statement on that connection, with no report: the building block of every procedure.
+// out, when given, receives the whole result.
+bool execStatement(const QSqlDatabase& db, const SqlStatement& st, DbError& err, int* affected,
+                   Recordset* out);
+// Makes gDBName the connection's default database (SQL Server only; SQLite has one database).
+bool useDefaultDatabase(const QSqlDatabase& db, DbError& err);
+
+}  // namespace mes
+
+// Opens the shared connection; on failure shows its box and returns false.
+bool gfDBConnect();
+// Asks whether to reconnect and reports the outcome (the error handler's question).
+void gsDBReconnect();
+
+bool gfExecSQL(const mes::SqlStatement& st, const QString& location);
+// Runs the list in one transaction; a statement's own expectRows is checked.
+bool gfExecSQLList(const mes::SqlList& list, const QString& location);
+// As gfExecSQLList, but every statement must affect exactly expectedRows rows.
+bool gfExecSQLListCount(const mes::SqlList& list, const QString& location, int expectedRows = 1);
+// One write transaction whose statements come from build(), which may read inside it first.
+bool gfExecSQLTx(const QString& location, const mes::TxBuilder& build);
+// Whether the last transaction that failed was rolled back because a statement missed its
+// expected row count. That failure is logged without a box, so its caller tells the worker;
+// every other failure has shown its box already.
+bool gfLastTxMissedRowCount();
+
+// The fields of the first row; one empty text when there is no row; an empty list on failure.
+QVariantList gfGetRow(const mes::SqlStatement& st, const QString& location);
+// First field of the first row; empty text for no row or NULL; an invalid QVariant on failure.
+QVariant gfGetValue(const mes::SqlStatement& st, const QString& location);
+// Fills rs with the whole result; true when it holds a row. rs is closed after a failure.
+bool gfOpenRS(const mes::SqlStatement& st, mes::Recordset& rs, const QString& location);
+
+// The next document number "yyyymmdd" + 3 digits for that day, drawn from the highest stored
+// one inside the saving transaction. Fails the transaction rather than wrap past 999.
+std::optional<QString> gfNextDocNo(mes::SqlTx& tx, const QString& table, const QString& column,
+                                   const QString& yyyymmdd);

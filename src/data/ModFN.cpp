@@ -1,0 +1,85 @@
+#include "data/ModFN.h"
+
+#include <QFile>
+#include <QSqlDatabase>
+
+#include "data/AppContext.h"
+#include "data/ModBas.h"
+#include "data/BusyPointer.h"
+#include "data/Clock.h"
+#include "data/Prompts.h"
+
+namespace mes {
+
+QByteArray formatErrorEntry(qint64 number, const QString& description, const QString& location,
+                            const QString& message, const QDateTime& now) {
+  QString e;
+  if (number != 0) {
+    e += QLatin1Char('[') + now.toString(QStringLiteral("yyyy년MM월dd일 HH시mm분ss초")) +
+         QStringLiteral("]\r\n");
+    e += QStringLiteral("ERR NO(%1) : ").arg(number) + description + QStringLiteral("     ");
+  }
+  if (!location.trimmed().isEmpty()) {
+    if (!e.isEmpty()) e += QStringLiteral("\r\n");
+    e += QStringLiteral("ERR LOCATION : ") + location + QStringLiteral(" / ") + message +
+         QStringLiteral("\r\n\r\n");
+  }
+  return e.toUtf8();
+}
+
+QString errorLogPath(const QDateTime& now) {
+  return homePath(now.toString(QStringLiteral("yyyyMM")) + QStringLiteral(".err"));
+}
+
+}  // namespace mes
+
+using namespace mes;
+
+void gsErrorProc(const DbError& error, const QString& message, const QString& location) {
+  // One error box at a time: a timer tick that fails again while the handler's box or its
+  // reconnection question is open is logged, not shown on top of it.
+  static bool boxOpen = false;
+  if (!boxOpen) {
+    boxOpen = true;
+    if (!gAdoCn().isOpen()) gsDBReconnect();
+    if (!message.isEmpty())
+      prompter().messageBox(message, kProgramTitle, PromptIcon::None, PromptButtons::Ok);
+    boxOpen = false;
+  }
+  pointer::normal();
+
+  const QDateTime now = mes::clock().now();
+  QFile log(errorLogPath(now));
+  // A log that cannot be written is skipped without a word: the box has already been shown.
+  if (log.open(QIODevice::WriteOnly | QIODevice::Append)) {
+    log.write(formatErrorEntry(error.number, error.description, location, message, now) +
+              QByteArrayLiteral("\r\n"));
+    log.close();
+  }
+}
+
+QString gfSQLStr(const QVariant& value) {
+  if (value.isNull()) return QString();
+  QString s = value.toString();
+  s.replace(QLatin1Char('\''), QStringLiteral("''"));
+  return s;
+}
+
+void gsMsgInfo(const QString& text) {
+  prompter().messageBox(text, QStringLiteral("알림"), PromptIcon::Information);
+}
+
+bool gfOpenStaticRS(const SqlStatement& st, bool release, Recordset* out) {
+  DbError err{kProviderFailure, QStringLiteral("Operation is not allowed when the object is closed.")};
+  Recordset rs;
+  // No silent reconnection here: a closed connection is reported like any other failure.
+  const bool ok = gAdoCn().isOpen() && useDefaultDatabase(gAdoCn().database(), err) &&
+                  execStatement(gAdoCn().database(), st, err, nullptr, &rs);
+  if (!ok) {
+    if (out) out->close();
+    gsErrorProc(err, err.description, QString());
+    return false;
+  }
+  if (out && !release) *out = std::move(rs);
+  return true;
+}

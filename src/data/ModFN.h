@@ -1,0 +1,29 @@
+#pragma once
+// Common procedures: the central error handler with its monthly log, SQL quoting, the
+// information box and the static query. The window-side ones (the input-method switch, the
+// image viewer) are the toolkit's: toolkit/frmImgShow.h.
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+#include <QVariant>
+
+#include "data/ModDB.h"
+
+namespace mes {
+// One log entry, byte for byte, as gsErrorProc appends it (without the closing CR LF).
+QByteArray formatErrorEntry(qint64 number, const QString& description, const QString& location,
+                            const QString& message, const QDateTime& now);
+// The log file of the month of that moment: "yyyymm.err" in the program folder.
+QString errorLogPath(const QDateTime& now);
+}  // namespace mes
+
+// Reports a failure: asks about reconnecting when the connection is closed, shows the message
+// when there is one, sets the pointer back and appends to the error log. Never fails itself.
+void gsErrorProc(const mes::DbError& error, const QString& message, const QString& location);
+
+// Doubles apostrophes so that the text can stand between apostrophes; NULL gives empty text.
+QString gfSQLStr(const QVariant& value);
+void gsMsgInfo(const QString& text);
+// Runs a query on the open connection without reconnecting; the result goes to out when given
+// and release is false. Failures are reported with an empty location.
+bool gfOpenStaticRS(const mes::SqlStatement& st, bool release, mes::Recordset* out = nullptr);

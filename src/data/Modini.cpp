@@ -1,0 +1,213 @@
+#include "data/Modini.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include "data/AppContext.h"
+#include "data/ModBas.h"
+
+namespace mes::profile {
+namespace {
+
+struct Line {
+  QByteArray text;  // without its line end
+  QByteArray end;   // "\r\n", "\n" or "" (last line)
+};
+
+// An editor's UTF-8 byte-order mark before the first line; it is no part of that line's text.
+const QByteArray kBom = QByteArrayLiteral("\xEF\xBB\xBF");
+
+QList<Line> splitLines(const QByteArray& data) {
+  QList<Line> lines;
+  // Without this the first section's name would not match and its keys would read as missing.
+  qsizetype start = data.startsWith(kBom) ? kBom.size() : 0;
+  while (start < data.size()) {
+    qsizetype nl = data.indexOf('\n', start);
+    if (nl < 0) {
+      lines.append({data.mid(start), {}});
+      break;
+    }
+    qsizetype stop = nl;
+    QByteArray end = "\n";
+    if (stop > start && data.at(stop - 1) == '\r') {
+      --stop;
+      end = "\r\n";
+    }
+    lines.append({data.mid(start, stop - start), end});
+    start = nl + 1;
+  }
+  return lines;
+}
+
+QByteArray trimBlanks(const QByteArray& s) {
+  qsizetype b = 0, e = s.size();
+  while (b < e && (s.at(b) == ' ' || s.at(b) == '\t')) ++b;
+  while (e > b && (s.at(e - 1) == ' ' || s.at(e - 1) == '\t')) --e;
+  return s.mid(b, e - b);
+}
+
+bool sameName(const QByteArray& a, const QString& b) {
+  return QString::fromUtf8(trimBlanks(a)).compare(b.trimmed(), Qt::CaseInsensitive) == 0;
+}
+
+// The name of a section header line, or nullopt.
+std::optional<QByteArray> sectionName(const QByteArray& line) {
+  const QByteArray t = trimBlanks(line);
+  if (!t.startsWith('[')) return std::nullopt;
+  const qsizetype close = t.indexOf(']');
+  if (close < 0) return std::nullopt;
+  return t.mid(1, close - 1);
+}
+
+struct Located {
+  qsizetype section = -1;  // index of the section header line
+  qsizetype key = -1;      // index of the key line
+  qsizetype lastInSection = -1;  // last non-blank line of the section
+};
+
+Located locate(const QList<Line>& lines, const QString& section, const QString& key) {
+  Located at;
+  bool inSection = false;
+  for (qsizetype i = 0; i < lines.size(); ++i) {
+    const QByteArray& t = lines[i].text;
+    if (auto name = sectionName(t)) {
+      if (inSection) break;  // the first matching section is the one that counts
+      if (sameName(*name, section)) {
+        inSection = true;
+        at.section = at.lastInSection = i;
+      }
+      continue;
+    }
+    if (!inSection) continue;
+    if (!trimBlanks(t).isEmpty()) at.lastInSection = i;
+    const qsizetype eq = t.indexOf('=');
+    if (eq > 0 && at.key < 0 && sameName(t.left(eq), key)) at.key = i;
+  }
+  return at;
+}
+
+}  // namespace
+
+std::optional<QString> find(const QString& path, const QString& section, const QString& key) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
+  const QList<Line> lines = splitLines(f.readAll());
+  const Located at = locate(lines, section, key);
+  if (at.key < 0) return std::nullopt;
+  const QByteArray& t = lines[at.key].text;
+  QByteArray raw = t.mid(t.indexOf('=') + 1);
+  raw.replace('\0', QByteArray());
+  QString value = QString::fromUtf8(trimBlanks(raw));
+  if (value.size() > kMaxValueLength) value = value.left(kMaxValueLength);
+  return value.trimmed();
+}
+
+QString readString(const QString& path, const QString& section, const QString& key,
+                   const QString& defaultValue) {
+  return find(path, section, key).value_or(defaultValue);
+}
+
+bool writeString(const QString& path, const QString& section, const QString& key,
+                 const QString& value) {
+  const bool existed = QFileInfo::exists(path);
+  QByteArray data;
+  if (existed) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return false;
+    data = f.readAll();
+  }
+  QList<Line> lines = splitLines(data);
+  // New lines take the file's own line end; a new file gets CR LF like the error log.
+  QByteArray eol = "\r\n";
+  for (const Line& l : lines)
+    if (!l.end.isEmpty()) {
+      eol = l.end;
+      break;
+    }
+
+  const QByteArray newLine = key.toUtf8() + '=' + value.toUtf8();
+  const Located at = locate(lines, section, key);
+  if (at.key >= 0) {
+    Line& l = lines[at.key];
+    const qsizetype eq = l.text.indexOf('=');
+    l.text = l.text.left(eq + 1) + value.toUtf8();
+  } else if (at.section >= 0) {
+    Line& after = lines[at.lastInSection];
+    if (after.end.isEmpty()) after.end = eol;
+    lines.insert(at.lastInSection + 1, {newLine, eol});
+  } else {
+    if (!lines.isEmpty() && lines.last().end.isEmpty()) lines.last().end = eol;
+    lines.append({'[' + section.toUtf8() + ']', eol});
+    lines.append({newLine, eol});
+  }
+
+  QByteArray out = data.startsWith(kBom) ? kBom : QByteArray();
+  for (const Line& l : lines) out += l.text + l.end;
+
+  QSaveFile f(path);
+  // The Windows profile functions need only the file to be writable, not its folder.
+  f.setDirectWriteFallback(true);
+  if (!f.open(QIODevice::WriteOnly)) return false;
+  if (f.write(out) != out.size()) {
+    f.cancelWriting();
+    return false;
+  }
+  if (!f.commit()) return false;
+  // The file holds the database password: only its owner may read it.
+  if (!existed) QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+  return true;
+}
+
+}  // namespace mes::profile
+
+namespace mes {
+QString confPath() { return homePath(QStringLiteral("conf.ini")); }
+QString defaultsPath() { return homePath(QStringLiteral("defaults.ini")); }
+}  // namespace mes
+
+namespace {
+const QString kDb = QStringLiteral("DB_SETTING");
+const QString kWork = QStringLiteral("WORK_INFO");
+const QString kFtp = QStringLiteral("FTP_SETTING");
+}  // namespace
+
+void gsWriteDefaultConfig() {
+  using namespace mes;
+  struct Key {
+    QString section, key;
+  };
+  // The order matters to nobody but is kept: the database keys, then the file-transfer keys.
+  const Key keys[] = {{kDb, "DBNAME"},    {kDb, "DBUSER"},     {kDb, "DBPWD"},
+                      {kDb, "IMIP"},      {kFtp, "FTPServer"}, {kFtp, "FTPPort"},
+                      {kFtp, "FTPUser"},  {kFtp, "FTPPass"},   {kDb, "DRIVER"}};
+  const QString defaults = defaultsPath();
+  for (const Key& k : keys) {
+    const auto value = profile::find(defaults, k.section, k.key);
+    if (!value) continue;
+    profile::writeString(confPath(), k.section, k.key, *value);
+  }
+}
+
+void gsReadConfig() {
+  using namespace mes;
+  auto read = [](const QString& section, const QString& key, const QString& def) {
+    gIniBuf = QString(255, QLatin1Char(' '));
+    gIniBuf = profile::readString(confPath(), section, key, def);
+    return gIniBuf;
+  };
+  gDBName = read(kDb, "DBNAME", "None");
+  gDBUser = read(kDb, "DBUSER", "None");
+  gDBPwd = read(kDb, "DBPWD", "");
+  gComGb = read(kDb, "COMGB", "");
+  gWorkCd = read(kWork, "WorkCd", "");
+  gServerIP = read(kDb, "IMIP", "");
+  gFTPServer = read(kFtp, "FTPServer", "");
+  bool ok = false;
+  // Nothing reads the port; a value that is not a number becomes 0 rather than an error.
+  gFTPPort = read(kFtp, "FTPPort", "").toInt(&ok);
+  if (!ok) gFTPPort = 0;
+  gFTPUser = read(kFtp, "FTPUser", "");
+  gFTPPass = read(kFtp, "FTPPass", "");
+  gDBDriver = read(kDb, "DRIVER", "FreeTDS");
+}

@@ -1,0 +1,57 @@
+#include "rules/production/DayReportRules.h"
+
+#include <cmath>
+
+#include "rules/production/StockPosting.h"
+#include "data/Quantity.h"
+
+namespace mes::dayreport {
+
+std::optional<double> labelNumber(const QString& text) { return qty::parseNumber(text); }
+
+std::optional<qint64> labelWhole(const QString& text) {
+  const std::optional<double> v = labelNumber(text);
+  // Beyond this a whole number no longer fits the quantity columns.
+  if (!v || std::fabs(*v) > 9.0e15) return std::nullopt;
+  return qint64(std::nearbyint(*v));  // the default rounding mode: halves to even
+}
+
+double inputQuantity(double good, double loadedGood, double bad, double usage) {
+  return qty::round6((good - loadedGood + bad) * usage);
+}
+
+qint64 minutesBetween(const QDateTime& from, const QDateTime& to) {
+  auto minuteOf = [](const QDateTime& t) {
+    const qint64 s = t.toSecsSinceEpoch();
+    return s >= 0 ? s / 60 : (s - 59) / 60;
+  };
+  return minuteOf(to) - minuteOf(from);
+}
+
+QDateTime moment(const QString& day, const QString& clock) {
+  const QDate d = QDate::fromString(day.trimmed(), QStringLiteral("yyyy-MM-dd"));
+  const QTime t = QTime::fromString(clock.trimmed(), QStringLiteral("H:mm"));
+  if (!d.isValid() || !t.isValid()) return QDateTime();
+  return QDateTime(d, t);
+}
+
+std::optional<qint64> elapsedMinutes(const RunMoments& m, const QDateTime& now) {
+  const QDateTime start = moment(m.startDate, m.startTime);
+  if (!m.endTime.trimmed().isEmpty()) {
+    QDateTime end = moment(m.startDate, m.endTime);
+    if (!start.isValid() || !end.isValid()) return std::nullopt;
+    if (end < start) end = end.addDays(1);
+    return minutesBetween(start, end);
+  }
+  // A resumed run is recognised by its resume moment, not by its stored minutes: a run stopped
+  // within its first minute stores 0 and must still not count the time it stood still.
+  if (!m.resumeDate.trimmed().isEmpty()) {
+    const QDateTime resumed = moment(m.resumeDate, m.resumeTime);
+    if (!resumed.isValid()) return std::nullopt;
+    return minutesBetween(resumed, now) + m.storedMinutes;
+  }
+  if (!start.isValid()) return std::nullopt;
+  return minutesBetween(start, now);
+}
+
+}  // namespace mes::dayreport

@@ -1,0 +1,227 @@
+#include "rules/production/RunCloseOut.h"
+
+#include <cmath>
+
+#include <QDateTime>
+
+#include "data/Quantity.h"
+#include "data/AppContext.h"
+#include "data/ModBas.h"
+#include "data/Clock.h"
+
+using namespace mes;
+using namespace mes::closeout;
+
+namespace {
+
+namespace st = mes::order_status;
+
+// Only a running order is ended, stopped or cancelled; one row exactly, or nothing is saved.
+const QString kEndOrderSql = QStringLiteral(
+    "\nUPDATE B_JAKUPJISI_MASTER"
+    "\nSET Qty = ?, Bad_Qty = ?, end_yn = ?"
+    "\nWHERE seq = ? AND end_yn = ?");
+
+const QString kEndRunSql = QStringLiteral(
+    "\nUPDATE P_SANGSAN_MASTER"
+    "\nSET Qty = ?, Bad_Qty = ?, EDATE = ?, ETIME = ?, SDATE = ?, STIME = ?, MIN = ?,"
+    "\n    EMPLOYEE_SU = ?, employee_no = ?, Sangsan_Bigo = ?, Equipment_History = ?,"
+    "\n    Equipment_bigo = ?, Temperature = ?, Humidity = ?, DewPoint = ?,"
+    "\n    Last_date = ?, Last_time = ?, User_id = ?"
+    "\nWHERE Op_Seq_sub = ?");
+
+const QString kOrderStatusSql = QStringLiteral(
+    "\nUPDATE B_JAKUPJISI_MASTER"
+    "\nSET end_yn = ?"
+    "\nWHERE seq = ? AND end_yn = ?");
+
+const QString kStopRunSql = QStringLiteral(
+    "\nUPDATE P_SANGSAN_MASTER"
+    "\nSET Min = ?, Last_date = ?, Last_time = ?, User_id = ?"
+    "\nWHERE Op_Seq_sub = ?");
+
+const QString kDeleteRunSql = QStringLiteral(
+    "\nDELETE FROM P_SANGSAN_MASTER"
+    "\nWHERE Op_Seq_sub = ?");
+
+// A cancelled run's defects and downtime go with it: a later run that is given the same
+// number would otherwise load them as its own.
+const QString kDeleteDefectsSql = QStringLiteral(
+    "\nDELETE FROM P_BADQTY"
+    "\nWHERE Op_seq_sub = ?");
+const QString kDeleteDowntimeSql = QStringLiteral(
+    "\nDELETE FROM P_BIGADONG"
+    "\nWHERE Op_seq_sub = ?");
+
+bool finishedStatus(const QString& statusText) {
+  return statusText == st::kDoneText || statusText == st::kAwaitingInspectionText;
+}
+
+bool isZero(double v) { return v == 0.0; }
+
+}  // namespace
+
+namespace mes::closeout {
+
+bool plausibleQuantity(double v) {
+  // The keypads take any number of digits; past this a figure is a slip of the finger, and far
+  // past it no longer converts to a whole number at all.
+  constexpr double kLargestQuantity = 1e12;
+  return std::isfinite(v) && std::fabs(v) <= kLargestQuantity;
+}
+
+std::optional<qint64> wholeNumber(const QString& text) {
+  bool ok = false;
+  const double v = text.trimmed().toDouble(&ok);
+  if (!ok || !plausibleQuantity(v)) return std::nullopt;
+  return qty::wholeQuantity(v);
+}
+
+std::optional<qint64> minutesOf(const QString& minutesText) {
+  static const QString kUnit = QStringLiteral("분");
+  const QString t = minutesText.trimmed();
+  if (!t.endsWith(kUnit)) return std::nullopt;
+  bool ok = false;
+  const qint64 m = t.chopped(kUnit.size()).trimmed().toLongLong(&ok);
+  if (!ok) return std::nullopt;
+  return m;
+}
+
+Verdict checkEnd(const RunOnScreen& run) {
+  if (run.orderDate.isEmpty() && run.shiftText.isEmpty() && run.runNo.isEmpty() &&
+      run.productName.isEmpty())
+    return {};
+  if (finishedStatus(run.statusText)) return {Next::Notice, message::kAlreadyDone};
+  // A label that holds no number yet has produced nothing that could be saved.
+  bool ok = false;
+  const double produced = run.productionQty.trimmed().toDouble(&ok);
+  if (!ok || isZero(produced)) return {Next::Notice, message::kNoProduction};
+  for (qsizetype i = 0; i < run.materials.size(); ++i) {
+    const stock::MaterialRow& row = run.materials[i];
+    if (isZero(row.inputQty))
+      return {Next::Notice, QString::number(i + 1) + message::kRowInputZero};
+    if (row.lot == kLotShort) return {Next::Notice, message::kBadLot};
+    if (row.lot == stock::kNoLot) return {Next::Notice, message::kNoLot};
+  }
+  return {Next::Ask, message::kAskEnd};
+}
+
+Verdict checkStop(const RunOnScreen& run) {
+  if (finishedStatus(run.statusText)) return {Next::Notice, message::kAlreadyDone};
+  return {Next::Ask, message::kAskStop};
+}
+
+Verdict checkCancel(const RunOnScreen& run) {
+  if (run.statusText == st::kDoneText) return {Next::Notice, message::kAlreadyDone};
+  // Its material issues and lot history are posted already; deleting the run under them and
+  // reopening the order would consume the materials twice.
+  if (run.statusText == st::kAwaitingInspectionText) return {Next::Notice, message::kCancelFailed};
+  return {Next::Ask, message::kAskCancel};
+}
+
+std::optional<SqlList> endStatements(const RunOnScreen& run) {
+  const auto good = wholeNumber(run.goodQty);
+  const auto bad = wholeNumber(run.badQty);
+  const auto minutes = minutesOf(run.minutes);
+  const auto crew = wholeNumber(run.crewSize);
+  if (!good || !bad || !minutes || !crew) return std::nullopt;
+  for (const stock::MaterialRow& m : run.materials)
+    if (!plausibleQuantity(m.inputQty)) return std::nullopt;
+
+  const Clock& c = mes::clock();
+  const QString today = c.today();
+  const bool inspect = run.inspectionFlag == kInspectionFlag;
+
+  stock::RunPosting posting;
+  posting.productCode = run.productCode;
+  posting.runNo = run.runNo;
+  posting.goodQty = *good;
+  posting.processCode = run.processCode;
+  posting.equipmentCode = run.equipmentCode;
+  posting.movementDate = today;
+  posting.productType = run.productType;
+  posting.lotText = run.lotText;
+  posting.needsInspection = inspect;
+  posting.materials = run.materials;
+
+  RunResult result;
+  result.orderSeq = run.orderSeq;
+  result.runNo = run.runNo;
+  result.goodQty = *good;
+  result.badQty = *bad;
+  result.endDate = today;
+  result.endTime = c.hhmm();
+  result.minutes = *minutes;
+  result.crewSize = *crew;
+  result.workerNo = run.workerNo;
+  result.status = inspect ? st::kAwaitingInspection : st::kDone;
+  result.startDate = run.orderDate;
+  result.startTime = run.startTime;
+  result.productionRemark = run.productionRemark;
+  result.equipmentHistory = run.equipmentHistory;
+  result.equipmentRemark = run.equipmentRemark;
+  result.temperature = run.temperature;
+  result.humidity = run.humidity;
+  result.dewPoint = run.dewPoint;
+
+  SqlList list;
+  lsStockPosting(list, posting);
+  lsSaveResult(list, result);
+  return list;
+}
+
+std::optional<SqlList> stopStatements(const RunOnScreen& run) {
+  const auto minutes = minutesOf(run.minutes);
+  if (!minutes) return std::nullopt;
+  const Clock& c = mes::clock();
+  return SqlList{
+      SqlStatement(kOrderStatusSql, {st::kStopped, run.orderSeq, st::kRunning}, 1),
+      SqlStatement(kStopRunSql, {*minutes, c.today(), c.hhmmss(), gUserID, run.runNo}, 1)};
+}
+
+SqlList cancelStatements(const RunOnScreen& run) {
+  return {SqlStatement(kDeleteRunSql, {run.runNo}, 1),
+          SqlStatement(kOrderStatusSql, {st::kRegistered, run.orderSeq, st::kRunning}, 1),
+          SqlStatement(kDeleteDefectsSql, {run.runNo}),
+          SqlStatement(kDeleteDowntimeSql, {run.runNo})};
+}
+
+Outcome saveEnd(const RunOnScreen& run) {
+  const Verdict v = checkEnd(run);
+  if (v.next != Next::Ask) return {false, v.text, {}};
+  const QString lot = stock::runLot(run.lotText);
+  const auto list = endStatements(run);
+  // A label without its number fails the save with its message instead of ending silently.
+  if (!list || !gfExecSQLList(*list, kLocation)) return {false, message::kSaveFailed, lot};
+  return {true, message::kSaved, lot};
+}
+
+Outcome saveStop(const RunOnScreen& run) {
+  const Verdict v = checkStop(run);
+  if (v.next != Next::Ask) return {false, v.text, {}};
+  const auto list = stopStatements(run);
+  if (!list || !gfExecSQLList(*list, kLocation)) return {false, message::kSaveFailed, {}};
+  return {true, message::kSaved, {}};
+}
+
+Outcome saveCancel(const RunOnScreen& run) {
+  const Verdict v = checkCancel(run);
+  if (v.next != Next::Ask) return {false, v.text, {}};
+  // Each statement carries its own row count: the run and the order exactly one row each, the
+  // run's defect and downtime rows as many as there are.
+  if (!gfExecSQLList(cancelStatements(run), kLocation)) return {false, message::kCancelFailed, {}};
+  return {true, message::kCancelled, {}};
+}
+
+}  // namespace mes::closeout
+
+void lsSaveResult(SqlList& list, const RunResult& r) {
+  list.append(SqlStatement(kEndOrderSql,
+                                   {r.goodQty, r.badQty, r.status, r.orderSeq, st::kRunning}, 1));
+  list.append(SqlStatement(
+      kEndRunSql,
+      {r.goodQty, r.badQty, r.endDate, r.endTime, r.startDate, r.startTime, r.minutes, r.crewSize,
+       r.workerNo, r.productionRemark, r.equipmentHistory, r.equipmentRemark, r.temperature,
+       r.humidity, r.dewPoint, r.endDate, mes::clock().hhmmss(), gUserID, r.runNo},
+      1));
+}

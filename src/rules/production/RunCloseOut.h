@@ -1,0 +1,156 @@
+#pragma once
+// The close-out of a production run: its end ("작업종료"), stop ("작업중단") and cancel
+// ("작업취소"), as plain functions the production entry screen calls with what it holds.
+//
+// Each command comes in two steps, because the screen owns its dialogs:
+//   check...  what the screen does first: nothing, a notice (the command stops there), or the
+//             confirmation question;
+//   save...   after the worker confirmed: builds every statement and runs them in one
+//             transaction; returns whether it was saved and the notice to show.
+// Every status change compares and sets: the end, the stop and the cancel touch only an order
+// that is running ('2'), each such statement must hit exactly one row, or the whole save rolls
+// back. A second terminal with a stale screen can therefore never end, stop or cancel a run
+// twice, nor post its stock twice.
+#include <QList>
+#include <QString>
+#include <optional>
+
+#include "rules/production/StockPosting.h"
+#include "data/ModDB.h"
+
+namespace mes {
+
+// Work-order status end_yn, and the texts the work-order list shows for it (the production
+// entry screen receives the text, lblEnd_Yn).
+namespace order_status {
+inline const QString kRegistered = QStringLiteral("1");
+inline const QString kRunning = QStringLiteral("2");
+inline const QString kAwaitingInspection = QStringLiteral("3");
+inline const QString kDone = QStringLiteral("4");
+inline const QString kStopped = QStringLiteral("5");
+
+inline const QString kRegisteredText = QStringLiteral("미완료");
+inline const QString kRunningText = QStringLiteral("진행중");
+inline const QString kAwaitingInspectionText = QStringLiteral("검사대기");
+inline const QString kDoneText = QStringLiteral("완료");
+inline const QString kStoppedText = QStringLiteral("작업중단");
+}  // namespace order_status
+
+namespace closeout {
+
+// The location the close-out's data-access calls pass (the error log names the screen).
+inline const QString kLocation = QStringLiteral("frm_S_dayReport");
+// The "LOT NO" text the end refuses besides "0" (no lot chosen).
+inline const QString kLotShort = QStringLiteral("LOT재고부족");
+// lblGongJung when the product waits for process inspection after its run.
+inline const QString kInspectionFlag = QStringLiteral("1");
+
+namespace message {
+inline const QString kSaved = QStringLiteral("저장이 완료되었습니다.");
+inline const QString kSaveFailed = QStringLiteral("저장 실패");
+inline const QString kCancelled = QStringLiteral("작업취소가 완료되었습니다.");
+inline const QString kCancelFailed = QStringLiteral("취소 실패");
+inline const QString kAlreadyDone = QStringLiteral("이미 완료된 작업입니다.");
+inline const QString kNoProduction = QStringLiteral("생산수량이 0입니다.");
+// Follows the row number (1 for the first row) without a blank.
+inline const QString kRowInputZero = QStringLiteral("행의 투입수량이 0입니다 확인부탁드립니다.");
+inline const QString kBadLot = QStringLiteral("올바르지 않은 LOT NO 입니다.");
+inline const QString kNoLot = QStringLiteral("LOT NO를 입력하지 않았습니다.");
+inline const QString kAskEnd = QStringLiteral("작업완료 시 삭제 불가능합니다. 진행하시겠습니까?");
+inline const QString kAskStop = QStringLiteral("진행중인 작업을 중단합니다.");
+inline const QString kAskCancel = QStringLiteral("진행중인 작업을 취소합니다");
+}  // namespace message
+
+// What the production entry screen holds of its run, copied from its labels, boxes and grid as
+// they stand at the click. Numbers stay the label texts; the save reads them.
+struct RunOnScreen {
+  QString runNo;             // lblOp_seq_sub: the run, Op_Seq_sub
+  QString orderSeq;          // lbl_jakupjisi_num: the work order's seq
+  QString statusText;        // lblEnd_Yn: the status text handed over ("진행중", ...)
+  QString orderDate;         // lblJakupdate: order date, stored as the run's start date
+  QString shiftText;         // lbl_juya
+  QString productName;       // lblproduct_name
+  QString productionQty;     // lblJakup_Cnt: good plus bad
+  QString goodQty;           // lblOk_Cnt
+  QString badQty;            // lblBad_Cnt
+  QString minutes;           // lblMin: whole minutes followed by "분", e.g. "95분"
+  QString startTime;         // lblStTime: "HH:MM"
+  QString crewSize;          // lblJakupsu
+  QString workerNo;          // lblemployee_no
+  QString inspectionFlag;    // lblGongJung: "1" when the product needs process inspection
+  QString productCode;       // lblProduct_code
+  QString processCode;       // lblWC_code
+  QString productType;       // lblProduct_Gubun: "완제품" for a finished product
+  QString equipmentCode;     // lvEquipment_code
+  QString lotText;           // txtLot_No: the run's lot as typed
+  QString productionRemark;  // TxtSangsan_Bigo
+  QString equipmentHistory;  // TxtEquipment_History
+  QString equipmentRemark;   // TxtEquipment_bigo
+  QString temperature;       // txtTemperature
+  QString humidity;          // txtHumidity
+  QString dewPoint;          // txtDewPoint
+  QList<stock::MaterialRow> materials;  // material grid rows 1 to its row count, in order
+};
+
+// The first step of a command.
+enum class Next {
+  Nothing,  // do nothing at all (the end with no run on the screen)
+  Notice,   // show text as a notice; the command stops
+  Ask,      // ask text as the yes/no question; on "Exit" call the command's save
+};
+struct Verdict {
+  Next next = Next::Nothing;
+  QString text;
+};
+
+// The second step: saved or not, and the notice to show either way.
+struct Outcome {
+  bool saved = false;
+  QString message;
+  // The end only: the run lot as posted, for lblLotno (set whether or not the save succeeded).
+  QString runLot;
+};
+
+// The two result updates of an end, in the order written.
+struct RunResult {
+  QString orderSeq;
+  QString runNo;
+  qint64 goodQty = 0;
+  qint64 badQty = 0;
+  QString endDate;  // "yyyy-MM-dd"
+  QString endTime;  // "HH:mm", the clock at saving
+  qint64 minutes = 0;
+  qint64 crewSize = 0;
+  QString workerNo;
+  QString status;     // order_status::kAwaitingInspection or kDone
+  QString startDate;  // the order date
+  QString startTime;
+  QString productionRemark, equipmentHistory, equipmentRemark, temperature, humidity, dewPoint;
+};
+
+Verdict checkEnd(const RunOnScreen& run);
+Verdict checkStop(const RunOnScreen& run);
+Verdict checkCancel(const RunOnScreen& run);
+
+Outcome saveEnd(const RunOnScreen& run);
+Outcome saveStop(const RunOnScreen& run);
+Outcome saveCancel(const RunOnScreen& run);
+
+// Every statement of the end's transaction, in order; nullopt when a quantity, the minutes or
+// the crew size on the screen is no number.
+std::optional<SqlList> endStatements(const RunOnScreen& run);
+std::optional<SqlList> stopStatements(const RunOnScreen& run);
+SqlList cancelStatements(const RunOnScreen& run);
+
+// A whole number from a label's text (empty or other text: nullopt), and the minutes of lblMin.
+// A quantity the close-out accepts: finite and no larger than a plant could ever key in.
+bool plausibleQuantity(double v);
+std::optional<qint64> wholeNumber(const QString& text);
+std::optional<qint64> minutesOf(const QString& minutesText);
+
+}  // namespace closeout
+}  // namespace mes
+
+// The order update (Qty and Bad_Qty replaced, end_yn to '3' or '4', only from '2') and the run
+// update of an end.
+void lsSaveResult(mes::SqlList& list, const mes::closeout::RunResult& result);

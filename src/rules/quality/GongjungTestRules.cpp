@@ -1,0 +1,154 @@
+#include "rules/quality/GongjungTestRules.h"
+
+#include <cmath>
+
+#include "rules/production/RunCloseOut.h"
+#include "rules/production/StockPosting.h"
+#include "data/AppContext.h"
+#include "data/ModBas.h"
+#include "data/Clock.h"
+#include "data/Quantity.h"
+
+namespace mes::inspection {
+
+namespace {
+
+constexpr int kMinutesPerDay = 24 * 60;
+
+const QString kResultTable = QStringLiteral("S_GONGJUNGTEST_RESULT");
+const QString kNumberColumn = QStringLiteral("Gongjung_Test_Num");
+
+const QString kItemSql = QStringLiteral(
+    "\nINSERT INTO S_GONGJUNGTEST_RESULT_SUB"
+    "\n    (seq, OP_SEQ_SUB, Gongjung_Test_Num, Gongjung_Test_Num_SUB, Gongjung_Test_Date,"
+    "\n     Gongjung_Test_ID, product_code, Testlist_code, Bad_Qty, Test_Price, Test_Fin,"
+    "\n     last_date, last_time, user_id)"
+    "\nVALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+
+const QString kHeaderSql = QStringLiteral(
+    "\nINSERT INTO S_GONGJUNGTEST_RESULT"
+    "\n    (seq, OP_SEQ_SUB, Gongjung_Test_Num, Gongjung_Test_Date, Gongjung_Test_ID, product_code,"
+    "\n     Test_Start, Test_End, Test_Time, Test_Su, Qty, Bad_Qty, Test_Price, bigo,"
+    "\n     last_date, last_time, user_id)"
+    "\nVALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+
+const QString kReleaseSql = QStringLiteral(
+    "\nUPDATE B_JAKUPJISI_MASTER"
+    "\nSET end_yn = ?"
+    "\nWHERE seq = ? AND end_yn = ?");
+
+}  // namespace
+
+std::optional<int> clockMinutes(const QString& hhmm) {
+  const QTime t = QTime::fromString(hhmm.trimmed(), QStringLiteral("HH:mm"));
+  if (!t.isValid()) return std::nullopt;
+  return t.hour() * 60 + t.minute();
+}
+
+int inspectionMinutes(const QString& startHHMM, const QString& endHHMM) {
+  const auto start = clockMinutes(startHHMM);
+  const auto end = clockMinutes(endHHMM);
+  if (!start || !end) return 0;
+  int minutes = *end - *start;
+  if (minutes < 0) minutes += kMinutesPerDay;
+  return minutes;
+}
+
+double itemPrice(double hourlyRate, int minutes) { return hourlyRate * minutes / 60.0; }
+
+double labelNumber(const QString& text) { return qty::parseNumber(text).value_or(0.0); }
+
+QVariant numberValue(double value) {
+  const double v = qty::plainNumber(value).toDouble();
+  if (v == std::floor(v) && std::fabs(v) < 1e15) return QVariant(qint64(v));
+  return QVariant(v);
+}
+
+Totals inspectionTotals(double inspected, const QList<double>& badQuantities) {
+  Totals t;
+  for (double b : badQuantities) t.bad += b;
+  t.good = inspected - t.bad;
+  return t;
+}
+
+bool badExceedsInspected(double inspected, double bad) {
+  return std::llround(bad * 1e6) > std::llround(inspected * 1e6);
+}
+
+QString completionMark(const QString& answer) {
+  return answer.trimmed().compare(kMarkOk, Qt::CaseInsensitive) == 0 ? kMarkOk : QStringLiteral("");
+}
+
+QString inspectionLot(const QString& postingDate, const QString& processCode) {
+  return QString(postingDate).remove(QLatin1Char('-')) + QLatin1Char('/') + processCode;
+}
+
+std::optional<QString> lsGetTestNum(SqlTx& tx, const QDate& day) {
+  // Drawn under the transaction's write lock: a second terminal waits for this save to end
+  // before it reads the day's highest number.
+  return gfNextDocNo(tx, kResultTable, kNumberColumn, day.toString(QStringLiteral("yyyyMMdd")));
+}
+
+SqlList inspectionRows(const Inspection& in, const QString& number, const QDateTime& now) {
+  const QString day = now.toString(QStringLiteral("yyyy-MM-dd"));
+  const QString endTime = now.toString(QStringLiteral("HH:mm"));
+  const QString lastTime = now.toString(QStringLiteral("HHmmss"));
+  const int minutes = inspectionMinutes(in.startTime, endTime);
+
+  SqlList list;
+  double total = 0;
+  for (int i = 0; i < in.items.size(); ++i) {
+    const Item& item = in.items[i];
+    const double price = itemPrice(item.rate, minutes);
+    total += price;
+    const QString sub = number.left(11) + QStringLiteral("%1").arg(i + 1, 3, 10, QLatin1Char('0'));
+    list.append(SqlStatement(
+        kItemSql, {in.seq, in.runNo, number, sub, day, in.inspectorNo, in.productCode, item.itemCode,
+                   numberValue(item.badQty), numberValue(price), completionMark(item.mark), day,
+                   lastTime, gUserID}));
+  }
+  list.append(SqlStatement(
+      kHeaderSql, {in.seq, in.runNo, number, day, in.inspectorNo, in.productCode, in.startTime,
+                   endTime, minutes, numberValue(in.inspected), numberValue(in.good),
+                   numberValue(in.bad), numberValue(total), QString(), day, lastTime, gUserID}));
+  return list;
+}
+
+SqlStatement releaseOrder(const QString& seq) {
+  return SqlStatement(
+      kReleaseSql, {order_status::kDone, seq, order_status::kAwaitingInspection}, 1);
+}
+
+void lsTestStockPosting(SqlList& list, const QString& productCode, const QString& seq,
+                        const QString& runNo, double good, const QString& postingDate,
+                        const QString& productKind, const QString& processCode) {
+  list.append(releaseOrder(seq));
+  // The receipts the end of the run held back for the inspection, of the inspected good quantity
+  // of all the order's runs, under the run that was open when the inspection began.
+  const QString lot = inspectionLot(postingDate, processCode);
+  const QString doc = stock::runDocNo(runNo);
+  gsAddStockMovement(list, stock::Ledger::WorkInProcess, stock::Side::Receipt, stock::kind::kWipReceipt,
+                     productCode, lot, good, postingDate, doc, runNo);
+  if (productKind == stock::kFinishedProduct)
+    gsAddFinishedGoodsReceipt(list, productCode, lot, good, postingDate, doc, runNo, runNo);
+}
+
+SaveOutcome saveInspection(const Inspection& in) {
+  if (badExceedsInspected(in.inspected, in.bad)) return SaveOutcome::Refused;
+  const QDateTime now = clock().now();
+  const QString day = now.toString(QStringLiteral("yyyy-MM-dd"));
+  const bool saved = gfExecSQLTx(kCaption, [&](SqlTx& tx) -> std::optional<SqlList> {
+    const auto number = lsGetTestNum(tx, now.date());
+    if (!number) return std::nullopt;
+    SqlList list = inspectionRows(in, *number, now);
+    lsTestStockPosting(list, in.productCode, in.seq, in.runNo, in.good, day, in.productKind,
+                       in.processCode);
+    return list;
+  });
+  if (saved) return SaveOutcome::Saved;
+  // A missed row count rolls back without a box; tell that apart from a failure the data access
+  // has already shown.
+  return gfLastTxMissedRowCount() ? SaveOutcome::RowCountMissed : SaveOutcome::Failed;
+}
+
+}  // namespace mes::inspection

@@ -1,0 +1,161 @@
+#include "rules/workorders/WorkOrderActions.h"
+
+#include <QDate>
+#include <QStringList>
+
+#include "rules/workorders/WorkOrderList.h"
+#include "data/AppContext.h"
+#include "data/ModBas.h"
+#include "data/Clock.h"
+
+namespace mes::workorders {
+
+namespace {
+
+const QStringList kExemptEquipment = {
+    QStringLiteral("R005"), QStringLiteral("R006"), QStringLiteral("R008"),
+    QStringLiteral("R009"), QStringLiteral("R017"), QStringLiteral("R018"),
+    QStringLiteral("R019"), QStringLiteral("R020"), QStringLiteral("R021")};
+
+// The order's status update: from one status to running, and only while the order's
+// equipment runs nothing else (unless it is exempt). A stale list finds no row.
+SqlStatement setRunning(const OrderRow& row, const QString& from, bool byProdNo) {
+  SqlStatement st(QStringLiteral("\nUPDATE B_JAKUPJISI_MASTER\nSET end_yn = ?"), {order_status::kRunning},
+                  1);
+  if (byProdNo) {
+    st.text += QStringLiteral("\nWHERE prod_no = ?\nAND seq = ?");
+    st.bind(row.prodNo).bind(row.seq);
+  } else {
+    st.text += QStringLiteral("\nWHERE seq = ?");
+    st.bind(row.seq);
+  }
+  st.text += QStringLiteral("\nAND end_yn = ?");
+  st.bind(from);
+  if (!isExemptFromBusyRule(row.equipmentCode)) {
+    st.text += QStringLiteral(
+        "\nAND NOT EXISTS (SELECT 1 FROM B_JAKUPJISI_MASTER B_BUSY"
+        "\n                WHERE B_BUSY.equipment_code = ? AND B_BUSY.end_yn = ?)");
+    st.bind(row.equipmentCode).bind(order_status::kRunning);
+  }
+  return st;
+}
+
+}  // namespace
+
+bool isExemptFromBusyRule(const QString& equipmentCode) {
+  return kExemptEquipment.contains(equipmentCode, Qt::CaseSensitive);
+}
+
+bool equipmentBusy(const QString& equipmentCode) {
+  const QVariant v = gfGetValue(
+      SqlStatement(QStringLiteral("\nSELECT end_yn\nFROM B_JAKUPJISI_MASTER"
+                                  "\nWHERE equipment_code = ?\nAND end_yn = ?"),
+                   {equipmentCode, order_status::kRunning}),
+      kListLocation);
+  // A failed look-up has been reported and counts as free; the save checks again.
+  return v.toString() == order_status::kRunning;
+}
+
+QString startRefusal(const StartChoice& choice, const OrderRow& row,
+                     const std::function<bool(const QString&)>& busy) {
+  if (!choice.processChosen) return msg::kChooseProcess;
+  if (!choice.hasRow) return msg::kNoOrders;
+  if (row.status == order_status::kRunningText) return msg::kAlreadyRunning;
+  if (row.status == order_status::kAwaitingInspectionText || row.status == order_status::kDoneText)
+    return msg::kAlreadyDone;
+  if (!choice.equipmentChosen) return msg::kChooseEquipment;
+  if (!isExemptFromBusyRule(row.equipmentCode) && busy(row.equipmentCode))
+    return msg::kEquipmentBusy;
+  return QString();
+}
+
+StartPath startPathOf(const QString& text) {
+  if (text == order_status::kRegisteredText) return StartPath::NewRun;
+  if (text == order_status::kStoppedText) return StartPath::Resume;
+  return StartPath::HandOverOnly;
+}
+
+SqlList lsBuildStartSQL(const OrderRow& row, const QString& docNo, const QString& runKey,
+                        const QDateTime& now) {
+  const QString today = now.toString(QStringLiteral("yyyy-MM-dd"));
+  SqlStatement insert(
+      QStringLiteral(
+          "\nINSERT INTO P_SANGSAN_MASTER"
+          "\n    (Prod_no, Seq, Op_Seq, Op_Seq_sub, Process_Code, Equipment_Code, Product_Code,"
+          "\n     JisiQty, Qty, Bad_Qty, Sdate, Edate, Stime, Etime, Min, JISI_DATE, jakup_Date,"
+          "\n     employee_Su, employee_No, Last_date, Last_time, User_id)"
+          "\nVALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+      {row.prodNo, row.seq, docNo, runKey, row.processCode, row.equipmentCode, row.productCode,
+       row.orderQty, 0, 0, today, QString(), now.toString(QStringLiteral("HH:mm")), QString(), 0,
+       row.orderDate, row.orderDate, row.crew, row.workerCode, today,
+       now.toString(QStringLiteral("HHmmss")), gUserID},
+      1);
+  return {insert, setRunning(row, order_status::kRegistered, true)};
+}
+
+std::optional<QString> startNewRun(const OrderRow& row) {
+  // Runs are numbered from the order's date, not from today.
+  const QDate orderDate = QDate::fromString(row.orderDate, QStringLiteral("yyyy-MM-dd"));
+  const QDateTime now = mes::clock().now();
+  QString runKey;
+  const bool ok = gfExecSQLTx(kSaveLocation, [&](SqlTx& tx) -> std::optional<SqlList> {
+    if (!orderDate.isValid()) return std::nullopt;
+    const auto docNo = gfNextDocNo(tx, QStringLiteral("P_SANGSAN_MASTER"), QStringLiteral("Op_Seq"),
+                                   orderDate.toString(QStringLiteral("yyyyMMdd")));
+    if (!docNo) return std::nullopt;
+    runKey = *docNo + QStringLiteral("001");
+    return lsBuildStartSQL(row, *docNo, runKey, now);
+  });
+  if (!ok) return std::nullopt;
+  return runKey;
+}
+
+std::optional<QString> resumeRun(const OrderRow& row) {
+  const QDateTime now = mes::clock().now();
+  const QString today = now.toString(QStringLiteral("yyyy-MM-dd"));
+  QString runKey;
+  const bool ok = gfExecSQLTx(kSaveLocation, [&](SqlTx& tx) -> std::optional<SqlList> {
+    const auto key = tx.value(SqlStatement(
+        QStringLiteral("\nSELECT Op_Seq_sub FROM P_SANGSAN_MASTER\nWHERE Seq = ?\nORDER BY idx DESC"),
+        {row.seq}));
+    if (!key) return std::nullopt;
+    runKey = key->toString();
+    // Without a run the order would stay running with nothing to open, end or cancel.
+    if (runKey.isEmpty()) return std::nullopt;
+    SqlStatement resumed(QStringLiteral("\nUPDATE P_SANGSAN_MASTER"
+                                        "\nSET StopDate = ?, StopTime = ?, Last_date = ?,"
+                                        " Last_time = ?, User_id = ?"
+                                        "\nWHERE Op_Seq_sub = ?"),
+                         {today, now.toString(QStringLiteral("HH:mm")), today,
+                          now.toString(QStringLiteral("HHmmss")), gUserID, runKey},
+                         1);
+    return SqlList{setRunning(row, order_status::kStopped, false), resumed};
+  });
+  if (!ok) return std::nullopt;
+  return runKey;
+}
+
+bool cancelOrder(const OrderRow& row) {
+  const SqlList list{SqlStatement(QStringLiteral("\nDELETE FROM B_JAKUPJISI_MASTER"
+                                                 "\nWHERE prod_no = ?\nAND seq = ?\nAND end_yn = ?"),
+                                  {row.prodNo, row.seq, order_status::kRegistered})};
+  return gfExecSQLListCount(list, kSaveLocation, 1);
+}
+
+QString runningRunKey(const OrderRow& row) {
+  if (row.runKey.isEmpty()) return QString();
+  return gfGetValue(SqlStatement(QStringLiteral("\nSELECT Op_Seq_sub FROM P_SANGSAN_MASTER"
+                                                "\nWHERE Op_Seq_sub = ?"),
+                                 {row.runKey}),
+                    QString())
+      .toString();
+}
+
+QString openRefusal(const QString& text) {
+  if (text == order_status::kRegisteredText) return msg::kOpenRegistered;
+  if (text == order_status::kStoppedText) return msg::kOpenStopped;
+  if (text == order_status::kDoneText) return msg::kOpenDone;
+  return QString();
+}
+
+}  // namespace mes::workorders

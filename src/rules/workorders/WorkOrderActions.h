@@ -1,0 +1,91 @@
+#pragma once
+// What the main screen does with the chosen row of the work-order list: the start of a new
+// run, the resume of a stopped one, the cancel of an unstarted order and the look-up of the
+// running run. Every status change compares and sets inside its transaction, so a second
+// terminal with a stale list can never start, resume or cancel the same order twice.
+#include <QString>
+#include <functional>
+#include <optional>
+
+#include "data/ModDB.h"
+
+namespace mes::workorders {
+
+// The list row the worker chose, read by column id.
+struct OrderRow {
+  QString status;         // 완료여부, the status text
+  QString prodNo;         // 작업지시번호
+  QString seq;            // 지시순번
+  QString processCode;    // 공정코드
+  QString equipmentCode;  // 설비코드
+  QString productCode;    // 제품코드
+  QString orderDate;      // 지시일자, "yyyy-MM-dd"
+  QString workerCode;     // 작업자코드
+  QString inspection;     // 공정검사유무, "1" when the product needs process inspection
+  QString runKey;         // 생산지시, the run's Op_Seq_sub, empty without a run
+  double orderQty = 0;    // 작업지시수량
+  int crew = 0;           // 작업인원
+};
+
+// The refusals and failures of the main screen's actions, as the worker reads them.
+namespace msg {
+inline const QString kChooseProcess = QStringLiteral("공정을 먼저 선택하십시오.");
+inline const QString kNoOrders = QStringLiteral("작업지시가 없습니다.");
+inline const QString kAlreadyRunning = QStringLiteral("이미 진행중인 작업입니다.");
+inline const QString kAlreadyDone = QStringLiteral("이미 완료된 작업입니다.");
+inline const QString kChooseEquipment = QStringLiteral("설비를 선택해주십시오.");
+inline const QString kEquipmentBusy = QStringLiteral("이미 가동중인 설비입니다.");
+inline const QString kResumeFailed = QStringLiteral("저장 실패");
+inline const QString kNewRunFailed = QStringLiteral("저장실패");
+inline const QString kNewRunFailedTitle = QStringLiteral("오류");
+inline const QString kCancelNotAllowed = QStringLiteral("이미 진행,완료 된 품번입니다.");
+inline const QString kCancelDone = QStringLiteral("작업취소가 완료되었습니다.");
+inline const QString kCancelFailed = QStringLiteral("취소 실패");
+inline const QString kOpenRegistered = QStringLiteral("미완료인 품번은 작업시작을 눌러주세요.");
+inline const QString kOpenStopped = QStringLiteral("작업중단 품번은 작업시작을 눌러주세요.");
+inline const QString kOpenDone = QStringLiteral("완료된 품번입니다.");
+}  // namespace msg
+
+// The error-log location of the saves of the main screen.
+inline const QString kSaveLocation = QStringLiteral("frm_S_jakupjisi_list");
+
+// What the buttons and the list say when "작업시작" is pressed.
+struct StartChoice {
+  bool processChosen = false;    // a process button is not in the normal colour
+  bool hasRow = false;           // the list has a chosen row
+  bool equipmentChosen = false;  // an equipment button is not in the normal colour
+};
+
+// Equipment that may run several orders at once; compared exactly, capitals included.
+bool isExemptFromBusyRule(const QString& equipmentCode);
+// Whether any order of that equipment, of any date, is running.
+bool equipmentBusy(const QString& equipmentCode);
+
+// The first refusal of "작업시작", in the order the checks run; empty text lets the start go
+// on. busy is asked only when every earlier check has passed.
+QString startRefusal(const StartChoice& choice, const OrderRow& row,
+                     const std::function<bool(const QString&)>& busy);
+
+// Which way a start goes, by the row's status text.
+enum class StartPath { NewRun, Resume, HandOverOnly };
+StartPath startPathOf(const QString& statusText);
+
+// The two statements of a new run: the run row and the order's '1' -> '2'. The order update
+// must hit exactly one row, and finds none when the order has moved on or its equipment
+// (unless exempt) has started another order meanwhile.
+SqlList lsBuildStartSQL(const OrderRow& row, const QString& docNo, const QString& runKey,
+                        const QDateTime& now);
+// Numbers a run from the order's date inside the saving transaction and saves it; the run
+// key on success, nullopt after a failure (already reported by the data access).
+std::optional<QString> startNewRun(const OrderRow& row);
+// Sets a stopped order running again and stamps its run's resume moment; the run key on
+// success. Refused (nullopt, nothing written) when the order has no run or is no longer stopped.
+std::optional<QString> resumeRun(const OrderRow& row);
+// Deletes an order that is still in '1'; false when nothing, or more than one row, went.
+bool cancelOrder(const OrderRow& row);
+// The row's run key when that run exists, else empty text.
+QString runningRunKey(const OrderRow& row);
+// The refusal of "생산작업현황" for the row's status text; empty text opens the run.
+QString openRefusal(const QString& statusText);
+
+}  // namespace mes::workorders

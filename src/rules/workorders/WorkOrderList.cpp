@@ -1,0 +1,196 @@
+#include "rules/workorders/WorkOrderList.h"
+
+namespace mes::workorders {
+
+QString statusTextOf(const QString& code) {
+  if (code == order_status::kRegistered) return order_status::kRegisteredText;
+  if (code == order_status::kRunning) return order_status::kRunningText;
+  if (code == order_status::kAwaitingInspection) return order_status::kAwaitingInspectionText;
+  if (code == order_status::kDone) return order_status::kDoneText;
+  if (code == order_status::kStopped) return order_status::kStoppedText;
+  return QString();
+}
+
+std::optional<unsigned> rowColour(const QString& text) {
+  constexpr auto rgb = [](unsigned r, unsigned g, unsigned b) { return r | (g << 8) | (b << 16); };
+  if (text == order_status::kDoneText) return rgb(255, 128, 128);
+  if (text == order_status::kAwaitingInspectionText) return rgb(255, 247, 166);
+  if (text == order_status::kRunningText) return rgb(0, 192, 0);
+  return std::nullopt;
+}
+
+const QList<ListColumn>& listColumns() {
+  using namespace spread;
+  const int L = AlignLeft, R = AlignRight, C = AlignCentre;
+  const int Edit = TypeEdit, Number = TypeNumber, Check = TypeCheckBox;
+  static const QList<ListColumn> columns = {
+      {QStringLiteral("생산지시"), col::kRunKey, 13, Edit, C, false},
+      {QStringLiteral("작업지시번호"), col::kOrderNo, 13, Edit, C, false},
+      {QStringLiteral("지시순번"), col::kSeq, 12, Edit, L, false},
+      {QStringLiteral("구분"), col::kShift, 8, Edit, C, false},
+      {QStringLiteral("작업번호"), col::kWorkNo, 12, Edit, L, false},
+      {QStringLiteral("작업\n등록일자"), col::kOrderDate, 12, Edit, L, true},
+      {QStringLiteral("공정코드"), col::kProcessCode, 6, Edit, L, false},
+      {QStringLiteral("공정명"), col::kProcessName, 12, Edit, C, true},
+      {QStringLiteral("제품코드"), col::kProductCode, 6, Edit, L, false},
+      {QStringLiteral("설비명"), col::kEquipmentName, 20, Edit, L, true},
+      {QStringLiteral("기종코드"), col::kCarCode, 8, Edit, L, false},
+      {QStringLiteral("기종명"), col::kCarName, 15, Edit, L, true},
+      {QStringLiteral("품번"), col::kPumbun, 30, Edit, L, true},
+      {QStringLiteral("Rev.No"), col::kRevNo, 8, Edit, L, false},
+      {QStringLiteral("품명"), col::kProductName, 40, Edit, L, true},
+      {QStringLiteral("규격"), col::kStandard, 14, Edit, L, false},
+      {QStringLiteral("지시\n수량"), col::kOrderQty, 8, Number, R, true},
+      {QStringLiteral("생산\n수량"), col::kProducedQty, 8, Number, R, true},
+      {QStringLiteral("작업인원"), col::kCrew, 5, Number, C, true},
+      {QStringLiteral("작업자"), col::kWorker, 10, Edit, L, true},
+      {QStringLiteral("작업자코드"), col::kWorkerCode, 10, Edit, L, false},
+      {QStringLiteral("완료\n여부"), col::kStatus, 12, Edit, C, true},
+      {QStringLiteral("설비코드"), col::kEquipmentCode, 10, Edit, L, false},
+      {QStringLiteral("공정검사유무"), col::kInspection, 10, Check, L, false},
+  };
+  return columns;
+}
+
+SqlStatement listQuery(const ListFilter& filter, CrewFrom crew, const QString& today,
+                       const QString& address) {
+  SqlStatement st;
+  QString& s = st.text;
+  // The texts the screens compare come back from the database as bound values, never as
+  // literals in the SQL text: a server literal without N'' would lose the Korean text.
+  s += QStringLiteral(
+      "\nSELECT"
+      "\n    P_SM.Op_Seq_sub AS [op_seq_sub],"
+      "\n    B_JAK.prod_no AS [작업지시번호],"
+      "\n    B_JAK.seq AS [지시번호],"
+      "\n    CASE WHEN B_JAK.Juya_Gubun = ? THEN ?"
+      "\n         WHEN B_JAK.Juya_Gubun = ? THEN ?"
+      "\n         WHEN B_JAK.Juya_Gubun IS NULL THEN ? END AS [구분],"
+      "\n    B_JAK.Jakup_Num AS [작업번호],"
+      "\n    B_JAK.jisi_date AS [지시일자],"
+      "\n    B_PR.process_code AS [공정코드],"
+      "\n    B_PR.process_name AS [공정명],"
+      "\n    B_JAK.product_code AS [제품코드],"
+      "\n    B_E.equipment_name AS [설비명],"
+      "\n    B_C.car_code AS [기종코드],"
+      "\n    B_C.car_name AS [기종명],"
+      "\n    B_PM.pumbun AS [품번],"
+      "\n    B_PM.eono AS [Rev.No],"
+      "\n    B_PM.product_name AS [품명],"
+      "\n    B_PM.standard AS [규격],"
+      "\n    B_JAK.order_qty AS [지시수량],"
+      "\n    B_JAK.Qty + B_JAK.Bad_Qty AS [생산수량],");
+  st.bind(shift::kDay).bind(shift::kDayText).bind(shift::kNight).bind(shift::kNightText)
+      .bind(shift::kDayText);
+  s += crew == CrewFrom::Order
+           ? QStringLiteral("\n    B_JAK.employee_Su AS [작업인원],")
+           : QStringLiteral("\n    CASE WHEN P_SM.employee_Su IS NOT NULL THEN P_SM.employee_Su"
+                            "\n         ELSE B_JAK.employee_Su END AS [작업인원],");
+  s += QStringLiteral(
+      "\n    COALESCE(B_EM.employee_name, B_EM2.employee_name) AS [작업자],"
+      "\n    B_JAK.employee_No AS [작업그룹코드],"
+      "\n    CASE WHEN B_JAK.end_yn = ? THEN ?"
+      "\n         WHEN B_JAK.end_yn = ? THEN ?"
+      "\n         WHEN B_JAK.end_yn = ? THEN ?"
+      "\n         WHEN B_JAK.end_yn = ? THEN ?"
+      "\n         WHEN B_JAK.end_yn = ? THEN ? END AS [완료여부],"
+      "\n    B_JAK.equipment_code AS [설비코드],"
+      "\n    B_PM.GongJung_Test_Yn AS [공정검사유무]");
+  st.bind(order_status::kStopped).bind(order_status::kStoppedText);
+  st.bind(order_status::kDone).bind(order_status::kDoneText);
+  st.bind(order_status::kAwaitingInspection).bind(order_status::kAwaitingInspectionText);
+  st.bind(order_status::kRunning).bind(order_status::kRunningText);
+  st.bind(order_status::kRegistered).bind(order_status::kRegisteredText);
+  // One row per run. Op_Seq_sub is the run's unique key, so joining the runs directly gives
+  // the rows a grouping by order line and run key would, and runs on the Seq index.
+  s += QStringLiteral(
+      "\nFROM B_JAKUPJISI_MASTER B_JAK"
+      "\nJOIN B_PRODUCT_MASTER B_PM ON B_JAK.product_code = B_PM.product_code"
+      "\nJOIN B_CAR B_C ON B_PM.car_code = B_C.car_code"
+      "\nLEFT JOIN P_SANGSAN_MASTER P_SM ON P_SM.Seq = B_JAK.seq"
+      "\nLEFT JOIN B_EMPLOYEE B_EM ON B_EM.employee_no = B_JAK.employee_No"
+      "\nLEFT JOIN B_EMPLOYEE B_EM2 ON B_EM2.employee_no = P_SM.employee_No"
+      "\nLEFT JOIN B_PALETTE B_PAL ON B_JAK.palette_code = B_PAL.palette_code"
+      "\nLEFT JOIN B_PROCESS B_PR ON B_JAK.process_code = B_PR.process_code"
+      "\nJOIN B_EQUIPMENT B_E ON B_E.equipment_code = B_JAK.equipment_code"
+      "\nWHERE ((B_JAK.jisi_date <> ? AND B_JAK.end_yn IN (?, ?, ?)) OR B_JAK.jisi_date = ?)"
+      "\nAND (B_E.ipaddress = ? OR B_E.ipaddress2 = ?)"
+      "\nAND B_JAK.order_qty <> 0");
+  st.bind(today).bind(order_status::kRunning).bind(order_status::kAwaitingInspection).bind(order_status::kStopped)
+      .bind(today);
+  st.bind(address).bind(address);
+  switch (filter.by) {
+    case ListFilter::By::Nothing: break;
+    case ListFilter::By::Process:
+      s += QStringLiteral("\nAND B_PR.process_code = ?");
+      st.bind(filter.processCode);
+      break;
+    case ListFilter::By::EquipmentAndProcess:
+      s += QStringLiteral("\nAND B_JAK.equipment_code = ?\nAND B_JAK.process_code = ?");
+      st.bind(filter.equipmentCode).bind(filter.processCode);
+      break;
+  }
+  s += QStringLiteral("\nORDER BY B_JAK.prod_no, B_JAK.seq, P_SM.idx");
+  return st;
+}
+
+// Served equipment first, through its address indexes; then what runs on it.
+static const QString kServedFrom = QStringLiteral(
+    "\nFROM B_EQUIPMENT B_E"
+    "\nJOIN B_EQUIPMENT_TIME B_ET ON B_ET.equipment_code = B_E.equipment_code"
+    "\nJOIN B_PROCESS B_PRO ON B_PRO.process_code = B_ET.process_code"
+    "\nWHERE (B_E.ipaddress = ? OR B_E.ipaddress2 = ?)");
+
+SqlStatement processButtonsQuery(const QString& address) {
+  return SqlStatement(QStringLiteral("\nSELECT B_ET.process_code AS process_code,"
+                                     " B_PRO.process_name AS process_name") +
+                          kServedFrom +
+                          QStringLiteral("\nGROUP BY B_ET.process_code, B_PRO.process_name"
+                                         "\nORDER BY B_ET.process_code"),
+                      {address, address});
+}
+
+SqlStatement processEquipmentQuery(const QString& address, const QString& processCode) {
+  return SqlStatement(QStringLiteral("\nSELECT DISTINCT B_ET.equipment_code AS [설비코드],"
+                                     " B_E.equipment_name AS [설비명]") +
+                          kServedFrom +
+                          QStringLiteral("\nAND B_PRO.process_code = ?"
+                                         "\nORDER BY B_ET.equipment_code"),
+                      {address, address, processCode});
+}
+
+SqlStatement rowEquipmentQuery(const QString& address, const QString& processCode,
+                               const QString& equipmentCode, const QString& orderDate) {
+  return SqlStatement(
+      QStringLiteral("\nSELECT DISTINCT COALESCE(B_EQ.equipment_code, '') AS [설비코드],"
+                     " B_EQ.equipment_name AS [설비명]"
+                     "\nFROM B_PROCESS B_PR"
+                     "\nJOIN B_JAKUPJISI_MASTER B_JAK ON B_PR.process_code = B_JAK.process_code"
+                     "\nJOIN B_EQUIPMENT B_EQ ON B_JAK.equipment_code = B_EQ.equipment_code"
+                     "\nWHERE (B_EQ.ipaddress = ? OR B_EQ.ipaddress2 = ?)"
+                     "\nAND B_JAK.process_code = ?"
+                     "\nAND B_EQ.equipment_code = ?"
+                     "\nAND B_JAK.jisi_date = ?"),
+      {address, address, processCode, equipmentCode, orderDate});
+}
+
+QList<TerminalButton> loadProcessButtons(const QString& address) {
+  QList<TerminalButton> out;
+  Recordset rs;
+  if (!gfOpenRS(processButtonsQuery(address), rs, kListLocation)) return out;
+  for (; !rs.eof(); rs.moveNext())
+    out.append({rs.text(QStringLiteral("process_code")), rs.text(QStringLiteral("process_name"))});
+  return out;
+}
+
+QList<TerminalButton> loadEquipmentButtons(const SqlStatement& query) {
+  QList<TerminalButton> out;
+  Recordset rs;
+  if (!gfOpenRS(query, rs, kListLocation)) return out;
+  // A first row without a code means the equipment is unknown: show none.
+  if (rs.text(0).isEmpty()) return out;
+  for (; !rs.eof(); rs.moveNext()) out.append({rs.text(0), rs.text(1)});
+  return out;
+}
+
+}  // namespace mes::workorders

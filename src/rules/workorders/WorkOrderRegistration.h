@@ -1,0 +1,53 @@
+#pragma once
+// Registration of a work order: the products allowed on a process and equipment, and the
+// insert of one order numbered from today inside its saving transaction.
+#include <QDateTime>
+#include <QString>
+#include <optional>
+
+#include "data/ModDB.h"
+
+namespace mes::workorders {
+
+namespace regmsg {
+inline const QString kSaved = QStringLiteral("저장이 완료되었습니다.");
+inline const QString kSaveFailed = QStringLiteral("저장 실패");
+// Without a chosen product the order would carry no product, and the list would never show it.
+inline const QString kChooseProduct = QStringLiteral("품번을 선택하십시오.");
+}  // namespace regmsg
+
+// Column ids of the product grid.
+namespace pcol {
+inline const QString kCarCode = QStringLiteral("기종코드");
+inline const QString kCarName = QStringLiteral("기종명");
+inline const QString kProductCode = QStringLiteral("product_code");
+inline const QString kPumbun = QStringLiteral("품번");
+inline const QString kProductName = QStringLiteral("품명");
+inline const QString kOrderQty = QStringLiteral("지시수량");
+}  // namespace pcol
+
+inline const QString kRegistrationLocation = QStringLiteral("frm_S_Jakup");
+
+// A LIKE pattern that finds the typed text anywhere, the text taken literally (with ESCAPE '\').
+QString containsPattern(const QString& typed);
+
+// The products of the process and equipment, narrowed by part number and model name when
+// those filters are not empty.
+SqlStatement productQuery(const QString& processCode, const QString& equipmentCode,
+                          const QString& pumbunFilter, const QString& carNameFilter);
+
+struct NewOrder {
+  QString processCode;
+  QString equipmentCode;
+  QString productCode;
+  QString pumbun;
+  int quantity = 1;
+};
+
+// The insert of a registered order numbered prodNo (its line is prodNo + "001").
+SqlStatement lsBuildJakupSQL(const NewOrder& order, const QString& prodNo, const QDateTime& now);
+// Numbers the order from today and saves it; its number, or nullopt after a failure that the
+// data access has reported.
+std::optional<QString> registerOrder(const NewOrder& order);
+
+}  // namespace mes::workorders

@@ -1,0 +1,213 @@
+#pragma once
+// The production entry screen "생산실적입력": the worker feeds one started production run here
+// (quantities, crew, times, worker, remarks and readings, the run's lot and a lot for every
+// material) and ends, stops or cancels it. One program-wide instance, created on first use and
+// kept while hidden; its two timers keep running while it is hidden and under modal windows.
+//
+// Hand-over of a run (the work-order list's start and view): show the screen, write
+// lvSerchSQL, lvEquipment_code, lblseq, lblEnd_Yn, lblGongJung, lblOp_seq_sub and
+// lblProcess_code, empty the six remark and reading boxes (txtLot_No keeps its text), call
+// lsQuery(). The hidden labels are plain texts of the same names; everything the worker sees is
+// a widget.
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+#include <memory>
+
+#include "rules/production/DayReportData.h"
+#include "rules/production/RunCloseOut.h"
+
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QTimer;
+class clsSpread;
+
+namespace mes {
+class TouchButton;
+namespace spread {
+class SpreadView;
+}
+namespace material {
+class Grid;
+}
+}  // namespace mes
+
+class frm_S_dayReport : public QWidget {
+  Q_OBJECT
+ public:
+  // The one screen, created (and loaded) on first use.
+  static frm_S_dayReport* instance();
+  // True while the screen exists, without creating it.
+  static bool isLoaded();
+  // Unloads the screen (after the end or the stop of its run): the next use creates it afresh.
+  void Unload();
+  ~frm_S_dayReport() override;
+
+  // ---- Public members of the screen's contract, in the order the screen declares them.
+  clsSpread* CS1 = nullptr;      // wrapper of the material grid ss
+  QString lvSerchSQL;            // the list's process filter text; kept for the list, read nowhere
+  QString lvEquipment_code;      // the run's equipment: lsQuery's filter and the title
+  QString lvProcess_code;        // declared by the design, neither set nor read
+  bool lvStartPop = false;       // written by the end countdown box, read nowhere
+  QString lvplant_name;          // declared by the design, neither set nor read
+  short mouseX = 0, mouseY = 0;  // declared by the design, neither set nor read
+
+  // ---- Hidden labels: keys and state between procedures and screens.
+  QString lblseq;                // the order's seq (hand-over; lsQuery)
+  QString lbl_jakupjisi_num;     // the order's seq as well (lsQuery): Timer2, end, stop, cancel
+  QString lblOp_seq_sub;         // the run; empty = no run loaded
+  QString lblProcess_code;       // the list row's process (hand-over): the worker picker
+  QString lblWC_code;            // the order's process (lsQuery)
+  QString lblequipment_code;     // the order's equipment (lsQuery)
+  QString lblProduct_code;       // the order's product (lsQuery)
+  QString lblProduct_type_code;  // the product's type code (lsQuery)
+  QString lblProduct_Gubun;      // the product's kind, "완제품" = finished product (lsQuery)
+  QString lblEnd_Yn;             // the list row's status text at the hand-over, never refreshed
+  QString lblGongJung;           // "1" when the product needs process inspection (hand-over)
+  QString lblemployee_no;        // the worker's number (lsQuery; the worker picker)
+  QString lblOk_Cnt2;            // good quantity as loaded by lsQuery
+  QString lblBad_Cnt2;           // bad quantity as loaded by lsQuery
+  QString lbl_okcnt2;            // the order's summed good quantity (Timer2)
+  QString lbl_badcnt2;           // the order's summed bad quantity (Timer2)
+  QString lblStopDate;           // the moment of the run's last resume (lsQuery)
+  QString lblStopTime;
+  QString lblLotno;              // the run lot as posted at the end
+  QString lblCar_code;           // model code; nothing fills it
+
+  // ---- Visible fields.
+  QLabel* lblDate = nullptr;           // "yyyy-MM-dd"
+  QLabel* lblTime = nullptr;           // "HH:mm:ss"
+  QLabel* lblWC_name = nullptr;        // the title: "process (equipment)"
+  QLabel* lblJakupdate = nullptr;      // order day
+  QLabel* lbl_juya = nullptr;          // "주간" / "야간"
+  QLabel* lblEmployee_name = nullptr;  // worker: click opens the worker picker
+  QLabel* lblJakupsu = nullptr;        // crew size: click opens the keypad, saved at once
+  QLabel* lblStDate = nullptr;         // start day
+  QLabel* lblStTime = nullptr;         // start clock: click opens the start-time picker
+  QLabel* lblEdTime = nullptr;         // end clock: click opens the end-time picker
+  QLabel* lblJakup_Num = nullptr;      // work number
+  QLabel* lblJisi_Cnt = nullptr;       // remaining order quantity
+  QLabel* lblMin = nullptr;            // elapsed minutes, "45분"
+  QLabel* lblJakup_Cnt = nullptr;      // production quantity = good + bad
+  QLabel* lblpumbun = nullptr;
+  QLabel* lblproduct_name = nullptr;
+  QLabel* lblcar_name = nullptr;
+  QLabel* lblstandard = nullptr;
+  QLabel* lblOk_Cnt = nullptr;         // good quantity: click opens the keypad
+  QLabel* lblBad_Cnt = nullptr;        // bad quantity: click opens the defect entry
+  QLineEdit* txtLot_No = nullptr;      // the run's lot, typed
+  QPlainTextEdit* TxtSangsan_Bigo = nullptr;
+  QPlainTextEdit* TxtEquipment_History = nullptr;
+  QPlainTextEdit* TxtEquipment_bigo = nullptr;
+  QPlainTextEdit* txtTemperature = nullptr;
+  QPlainTextEdit* txtHumidity = nullptr;
+  QPlainTextEdit* txtDewPoint = nullptr;
+  mes::spread::SpreadView* ss = nullptr;  // the material grid
+
+  // ---- Buttons.
+  mes::TouchButton* btnJakupJisi = nullptr;     // "작업지시목록"
+  mes::TouchButton* btnDayReport = nullptr;     // "생산작업현황" (this screen)
+  mes::TouchButton* btnBadList = nullptr;       // "불량내역" (hidden)
+  mes::TouchButton* btnBigadongList = nullptr;  // "비가동내역" (hidden)
+  mes::TouchButton* btnJakupList = nullptr;     // "실적내역" (hidden)
+  mes::TouchButton* btnSmall = nullptr;         // "최소화"
+  mes::TouchButton* btnExit = nullptr;          // "종료"
+  mes::TouchButton* btnCancel = nullptr;        // "작업취소"
+  mes::TouchButton* btnProcess_test = nullptr;  // "검사 등록"
+  mes::TouchButton* btnBigadong = nullptr;      // "비가동 등록" (hidden)
+  mes::TouchButton* btnStop = nullptr;          // "작업중단"
+  mes::TouchButton* btnEnd = nullptr;           // "작업종료"
+  QPushButton* CmdChange = nullptr;             // "작업전환" (hidden)
+  QPushButton* CmdSangsan_Bigo_OK = nullptr;
+  QPushButton* CmdSangsan_Bigo_D = nullptr;
+  QPushButton* CmdEquipment_History_Ok = nullptr;
+  QPushButton* CmdEquipment_History_D = nullptr;
+  QPushButton* CmdEquipment_bigo_OK = nullptr;
+  QPushButton* CmdEquipment_bigo_D = nullptr;
+  QPushButton* CmdTemperature_OK = nullptr;
+  QPushButton* CmdTemperature_D = nullptr;
+  QPushButton* CmdHumidity_OK = nullptr;
+  QPushButton* CmdHumidity_D = nullptr;
+  QPushButton* CmdDewPoint_OK = nullptr;
+  QPushButton* CmdDewPoint_D = nullptr;
+
+  // Timer1 (1 s: clock, minutes, quantities) and Timer2 (5 s: the order's totals). Whether
+  // Timer2 runs is the quantity mode: while it runs, the good quantity follows the production
+  // quantity; once a good quantity is keyed it stops and the production quantity follows.
+  QTimer* Timer1 = nullptr;
+  QTimer* Timer2 = nullptr;
+  QTimer* Timer3 = nullptr;  // laid out by the design, never enabled
+
+  // ---- Public procedures.
+  // Loads the run lblOp_seq_sub on lvEquipment_code, switches Timer2, rebuilds the material
+  // grid and sets the title. Without such a run the screen is cleared and Timer2 stops.
+  void lsQuery();
+  // The lot picker wrote a lot into the grid's active row: splits the row when the lot's stock
+  // does not cover its input quantity.
+  void lsChk_Lot();
+  // Fills every material row's input quantity from the good and bad quantities.
+  void lsTuip_Sum();
+  // Rebuilds the material rows from the bill of materials: every lot goes back to "0".
+  void lsBottomQuery();
+
+  // The ticks, also run directly by the commands (and by tests).
+  void Timer1_Timer();
+  void Timer2_Timer();
+
+  // ---- Commands (what a click does).
+  void lblOk_Cnt_Click();
+  void lblBad_Cnt_Click();
+  void lblJakupsu_Click();
+  void lblStTime_Click();
+  void lblEdTime_Click();
+  void lblEmployee_name_Click();
+  void btnJakupJisi_Click();
+  void btnSmall_Click();
+  void btnExit_Click();
+  void btnProcess_test_Click();
+  void btnBigadong_Click();
+  void CmdChange_Click();
+  // The close-out of the run: end (unloads the screen), stop (unloads it), cancel (hides it).
+  void btnEnd_Click();
+  void btnStop_Click();
+  void btnCancel_Click();
+  // A click on a cell of the material grid (columns and rows from 1).
+  void ss_Click(int col, int row);
+
+  // The material grid as the rules see it.
+  mes::material::Grid& materialGrid();
+  // What the close-out reads of the screen at a click.
+  mes::closeout::RunOnScreen runOnScreen() const;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  explicit frm_S_dayReport(QWidget* parent = nullptr);
+  void buildLayout();
+  void lsSpreadInit();
+  void fill(const mes::dayreport::RunRecord& r);
+  void clearRun();
+  void setProductionFromParts();
+  void pickTime(const QString& kind, QLabel* target);
+  void saveField(int field);
+  void clearField(int field);
+  void chooseLot(int row);
+  bool confirmed(const mes::closeout::Verdict& v);
+  void backToList();
+  // A close-out command: check, confirm, save and tell; on success back to the list. The save
+  // takes the screen as it stands after the question when readAfterQuestion is set (the end),
+  // else as it stood at the click (the stop keeps the minutes it read before asking).
+  using CloseOutCheck = mes::closeout::Verdict (*)(const mes::closeout::RunOnScreen&);
+  using CloseOutSave = mes::closeout::Outcome (*)(const mes::closeout::RunOnScreen&);
+  bool closeOut(CloseOutCheck check, CloseOutSave save, bool readAfterQuestion);
+  QPlainTextEdit* fieldBox(int field) const;
+
+  mes::dayreport::TickReader ticks_{mes::dayreport::kCaption};
+  std::unique_ptr<mes::material::Grid> grid_;
+  bool inTimer1_ = false;
+  bool inTimer2_ = false;
+  static inline QPointer<frm_S_dayReport> instance_;
+};

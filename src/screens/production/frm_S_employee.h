@@ -1,0 +1,76 @@
+#pragma once
+// The worker picker: current employees, filtered by name and number, and the chosen one stored
+// in the open run at once.
+#include <QDialog>
+#include <QString>
+#include <optional>
+
+#include "data/ModDB.h"
+
+class QLineEdit;
+class QPushButton;
+class clsSpread;
+namespace mes {
+class TouchButton;
+namespace spread {
+class SpreadView;
+}
+}  // namespace mes
+
+namespace mes::workerpicker {
+
+inline const QString kKind = QStringLiteral("frm_S_employee");
+inline const QString kArgRun = QStringLiteral("run");
+inline const QString kArgProcess = QStringLiteral("process");
+// The location its save gives the error log: the window's caption in the plant's terminal.
+inline const QString kCaption = QStringLiteral("Form1");
+
+struct WorkerChoice {
+  QString employeeNo;
+  QString employeeName;
+  QString toAnswer() const;
+  static std::optional<WorkerChoice> fromAnswer(const QString& answer);
+};
+
+// Employees who have not left (out_date empty), each filter matching anywhere in its column
+// (empty: no filter), ordered by name: idx, number, name.
+SqlStatement employeeListQuery(const QString& nameFilter, const QString& numberFilter);
+
+// Stores the worker in the run, in a transaction of its own; false (reported) when it fails or
+// finds no such run.
+bool storeWorker(const QString& run, const QString& employeeNo);
+
+}  // namespace mes::workerpicker
+
+class frm_S_employee : public QDialog {
+  Q_OBJECT
+ public:
+  // The run the choice is stored in, and the process of the list row (kept, read by nothing).
+  frm_S_employee(const QString& run, const QString& process, QWidget* parent = nullptr);
+
+  // Lists the current employees by the two filters ("조회").
+  void lsEmpQuery();
+  // Stores the touched employee in the run at once ("저장 실패" when that fails) and closes
+  // with the choice either way; with nobody touched the window stays open.
+  void cmdSave_Click();
+  void Command14_Click() { reject(); }
+  // The choice as a WorkerChoice answer; empty when the window was closed without one.
+  QString answer() const { return answer_; }
+
+  QString lblProcess_code;
+  QString lblOp_seq_sub;
+  QString lblProduct_code;  // stays empty
+  short lvCount = 1;        // read by nothing
+
+  QLineEdit* txtemployee_name = nullptr;
+  QLineEdit* txtemployee_no = nullptr;
+  mes::TouchButton* cmd_query = nullptr;  // "조회"
+  mes::spread::SpreadView* ss = nullptr;
+  QPushButton* cmdSave = nullptr;
+  QPushButton* Command14 = nullptr;
+
+ private:
+  void lsEmpSpreadInit();
+  clsSpread* CS1 = nullptr;
+  QString answer_;
+};

@@ -1,0 +1,134 @@
+#include "screens/production/frm_S_lot_select.h"
+
+#include <QLocale>
+#include <QPushButton>
+#include <QScreen>
+
+#include "screens/production/ProductionDialogs.h"
+#include "data/AppContext.h"
+#include "data/ModBas.h"
+#include "data/Clock.h"
+#include "toolkit/TouchButton.h"
+#include "toolkit/Twips.h"
+#include "toolkit/clsSpread.h"
+
+namespace mes::lotpicker {
+
+QString LotChoice::toAnswer() const {
+  return PickerAnswer::join({lot, QLocale::c().toString(stock, 'g', 17)});
+}
+
+std::optional<LotChoice> LotChoice::fromAnswer(const QString& answer) {
+  const QStringList v = PickerAnswer::split(answer);
+  if (v.size() != 2 || v[0].isEmpty()) return std::nullopt;
+  bool ok = false;
+  const double stock = QLocale::c().toDouble(v[1], &ok);
+  if (!ok) return std::nullopt;
+  return LotChoice{v[0], stock};
+}
+
+SqlStatement lotListQuery(const QString& material, const QString& today) {
+  // The sums look at the material's own ledger rows only (the plant's query summed the whole
+  // ledger and then kept one material; the result is the same).
+  return SqlStatement(
+      QStringLiteral("\nSELECT"
+                     "\n     B_PM.product_code AS [품번코드],"
+                     "\n     B_PM.pumbun AS [품번],"
+                     "\n     A.lot_no AS [LOT NO],"
+                     "\n     COALESCE(A.ipgo_su,0) - COALESCE(A.culgo_su,0) AS [재고]"
+                     "\nFROM B_PRODUCT_MASTER B_PM"
+                     "\nJOIN (SELECT S_PS.product_code AS product_code,"
+                     "\n             CAST(SUM(COALESCE(S_PS.ipgo_su,0)) AS NUMERIC(10,2)) AS ipgo_su,"
+                     "\n             CAST(SUM(COALESCE(S_PS.culgo_su,0)) AS NUMERIC(10,2)) AS culgo_su,"
+                     "\n             S_PS.lot_no AS lot_no"
+                     "\n      FROM S_PRODUCT_STORE S_PS"
+                     "\n      WHERE S_PS.product_code = ?"
+                     "\n      AND S_PS.reg_date <= ?"
+                     "\n      AND S_PS.lot_no <> '0'"
+                     "\n      GROUP BY S_PS.product_code, S_PS.lot_no) A"
+                     "\n  ON A.product_code = B_PM.product_code"
+                     "\nWHERE B_PM.use_yn = '1'"
+                     "\nAND B_PM.product_code = ?"
+                     "\nAND (COALESCE(A.ipgo_su,0) - COALESCE(A.culgo_su,0)) > 0"
+                     "\nORDER BY A.lot_no"),
+      {material, today, material});
+}
+
+}  // namespace mes::lotpicker
+
+// ---------------------------------------------------------------------------------------------
+// The window
+
+namespace {
+using namespace mes;
+const QString kColProduct = QStringLiteral("품번코드");
+const QString kColPumbun = QStringLiteral("품번");
+const QString kColLot = QStringLiteral("LOT NO");
+const QString kColStock = QStringLiteral("수량");
+}  // namespace
+
+frm_S_lot_select::frm_S_lot_select(const QString& material, const QString& lot, const QString& run,
+                                   QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint),
+      lblProduct_code(material),
+      lbl_lot_no(lot),
+      lblOp_seq_sub(run) {
+  setObjectName(lotpicker::kKind);
+  setModal(true);
+  resize(twips(11550), twips(10215));
+  paintBackground(this, kPickerBlue);
+
+  ss = new spread::SpreadView(this);
+  ss->setObjectName(QStringLiteral("ss"));
+  ss->setGeometry(twipsRect(120, 120, 11310, 8400));
+  const QFont buttonFont = designFont(kGulim, 16, true);
+  btn_Query = new TouchButton(QStringLiteral("전체조회"), this);
+  btn_Query->setFont(buttonFont);
+  btn_Query->setGeometry(twipsRect(120, 8700, 3600, 1320));
+  cmdSave = new QPushButton(QStringLiteral("저장"), this);
+  cmdSave->setObjectName(QStringLiteral("cmdSave"));
+  cmdSave->setFont(buttonFont);
+  cmdSave->setGeometry(twipsRect(5880, 8700, 2700, 1320));
+  Command14 = new QPushButton(QStringLiteral("닫기"), this);
+  Command14->setObjectName(QStringLiteral("Command14"));
+  Command14->setFont(buttonFont);
+  Command14->setGeometry(twipsRect(8730, 8700, 2700, 1320));
+  connect(btn_Query, &QPushButton::clicked, this, &frm_S_lot_select::lsLotQuery);
+  connect(cmdSave, &QPushButton::clicked, this, &frm_S_lot_select::cmdSave_Click);
+  connect(Command14, &QPushButton::clicked, this, &frm_S_lot_select::Command14_Click);
+
+  // The load: centred on the screen, the list laid out and filled.
+  if (const QScreen* s = screen()) move(s->availableGeometry().center() - rect().center());
+  CS1 = new clsSpread(this);
+  CS1->Spr(ss);
+  lsLotSpreadInit();
+  lsLotQuery();
+}
+
+void frm_S_lot_select::lsLotSpreadInit() {
+  CS1->SetInit(0, 4, 40, 2, 16, true, true, false, QStringLiteral("1"), true);
+  CS1->SetColType(1, kColProduct, textColumn(kColProduct, 15, true));
+  CS1->SetColType(2, kColPumbun, textColumn(kColPumbun, 20, false));
+  CS1->SetColType(3, kColLot, textColumn(kColLot, 30, false));
+  SprColType stock = textColumn(kColStock, 15, false);
+  stock.argCellType = spread::TypeNumber;
+  stock.argDecPlaces = 2;
+  stock.argShowSep = true;
+  stock.argHalign = spread::AlignCentre;
+  CS1->SetColType(4, kColStock, stock);
+}
+
+void frm_S_lot_select::lsLotQuery() {
+  gBindResult = CS1->SetbindRS(lotpicker::lotListQuery(lblProduct_code, mes::clock().today()),
+                               lotpicker::kKind);
+}
+
+void frm_S_lot_select::cmdSave_Click() {
+  const int r = ss->ActiveRow();
+  if (r < 1 || r > ss->MaxRows()) return;
+  const QString lot = CS1->TextWithColID(kColLot, r);
+  if (lot.isEmpty()) return;
+  const double stock = qty::parseNumber(CS1->ValueWithColID(kColStock, r)).value_or(0.0);
+  answer_ = lotpicker::LotChoice{lot, stock}.toAnswer();
+  accept();
+}

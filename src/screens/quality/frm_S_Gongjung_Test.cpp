@@ -1,0 +1,331 @@
+#include "screens/quality/frm_S_Gongjung_Test.h"
+
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QTimer>
+
+#include "screens/quality/frm_S_jaju_employee.h"
+#include "rules/production/RunCloseOut.h"
+#include "screens/production/frm_S_dayReport.h"
+#include "data/AppContext.h"
+#include "data/ModBas.h"
+#include "data/Clock.h"
+#include "data/Prompts.h"
+#include "toolkit/ToolkitDialogs.h"
+#include "toolkit/TouchButton.h"
+#include "toolkit/Twips.h"
+#include "toolkit/clsSpread.h"
+#include "screens/workorders/frm_S_jakupjisi_list.h"
+
+using namespace mes;
+using namespace mes::inspection;
+
+namespace {
+
+QPointer<frm_S_Gongjung_Test> instance_;
+
+const QString kFont = QStringLiteral("NanumGothic");
+const QString kCaptionStyle = QStringLiteral("color: %1; background: %2;")
+                                  .arg(winColor(0x0000FFFF).name(), winColor(0x00800000).name());
+const QString kValueStyle = QStringLiteral("color: black; background: %1; border: 1px solid #404040;");
+constexpr unsigned kEntryBack = 0x00C0FFFF;  // light yellow: the values that change on this screen
+
+}  // namespace
+
+frm_S_Gongjung_Test* frm_S_Gongjung_Test::instance() {
+  if (!instance_) instance_ = new frm_S_Gongjung_Test();
+  return instance_;
+}
+
+bool frm_S_Gongjung_Test::isLoaded() { return !instance_.isNull(); }
+
+void frm_S_Gongjung_Test::Unload() {
+  Timer1->stop();
+  hide();
+  deleteLater();
+  if (instance_ == this) instance_.clear();
+}
+
+frm_S_Gongjung_Test::~frm_S_Gongjung_Test() = default;
+
+frm_S_Gongjung_Test::frm_S_Gongjung_Test(QWidget* parent) : QWidget(parent, Qt::FramelessWindowHint) {
+  setObjectName(QStringLiteral("frm_S_Gongjung_Test"));
+  setWindowTitle(kCaption);
+  setGeometry(twipsRect(120, 120, 19200, 15000));
+  setAutoFillBackground(true);
+  QPalette pal = palette();
+  pal.setColor(QPalette::Window, winColor(0x00E0E0E0));
+  setPalette(pal);
+
+  const QFont captionFont(kFont, 14, QFont::Bold);
+  const QFont valueFont(kFont, 15, QFont::Bold);
+  const QFont quantityFont(kFont, 18, QFont::Bold);
+
+  // Top bar: the clock.
+  lblDate = new QLabel(this);
+  lblTime = new QLabel(this);
+  for (QLabel* l : {lblDate, lblTime}) {
+    l->setFont(QFont(kFont, 22, QFont::Bold));
+    l->setAlignment(Qt::AlignCenter);
+  }
+  lblDate->setGeometry(twipsRect(11400, 120, 3600, 780));
+  lblTime->setGeometry(twipsRect(15120, 120, 3600, 780));
+
+  // A field: its caption in yellow on dark blue and its value in a framed box beside it.
+  auto field = [&](QWidget* frame, const QString& caption, const char* name, int left, int top, int width,
+                   unsigned back = 0) {
+    auto* c = new QLabel(caption, frame);
+    c->setFont(captionFont);
+    c->setAlignment(Qt::AlignCenter);
+    c->setStyleSheet(kCaptionStyle);
+    c->setGeometry(twipsRect(left, top, 2040, 720));
+    auto* v = new QLabel(frame);
+    v->setObjectName(QString::fromLatin1(name));
+    v->setFont(valueFont);
+    v->setAlignment(Qt::AlignCenter);
+    v->setStyleSheet(kValueStyle.arg(back ? winColor(back).name() : QStringLiteral("white")));
+    v->setGeometry(twipsRect(left + 2100, top, width, 720));
+    return v;
+  };
+  auto frame = [&](const QString& title, int top, int height) {
+    auto* f = new QGroupBox(title, this);
+    f->setFont(QFont(kFont, 12, QFont::Bold));
+    f->setAutoFillBackground(true);
+    f->setBackgroundRole(QPalette::ToolTipBase);
+    f->setGeometry(twipsRect(120, top, 18960, height));
+    return f;
+  };
+  auto datePicker = [&](QWidget* parent, const QString& caption, int left, int top) {
+    auto* c = new QLabel(caption, parent);
+    c->setFont(captionFont);
+    c->setAlignment(Qt::AlignCenter);
+    c->setStyleSheet(kCaptionStyle);
+    c->setGeometry(twipsRect(left, top, 2040, 720));
+    auto* d = new QDateEdit(parent);
+    d->setFont(valueFont);
+    d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    d->setGeometry(twipsRect(left + 2100, top, 3000, 720));
+    return d;
+  };
+
+  // "제품정보": the order and its product.
+  QGroupBox* Frame3 = frame(QStringLiteral("제품정보"), 1020, 2160);
+  dtpSt_date = datePicker(Frame3, QStringLiteral("작업일자"), 240, 420);
+  lbl_seq = field(Frame3, QStringLiteral("작업번호"), "lbl_seq", 5520, 420, 3600);
+  lblpumbun = field(Frame3, QStringLiteral("품    번"), "lblpumbun", 240, 1260, 3000);
+  lblproduct_name = field(Frame3, QStringLiteral("품    명"), "lblproduct_name", 5520, 1260, 5880);
+  lblcar_name = field(Frame3, QStringLiteral("기종명"), "lblcar_name", 13620, 1260, 3000);
+
+  // "판정": the inspection's times, inspector and quantities.
+  QGroupBox* Frame4 = frame(QStringLiteral("판정"), 3300, 2160);
+  dtpTest_date = datePicker(Frame4, QStringLiteral("검사일"), 240, 420);
+  lblStTime = field(Frame4, QStringLiteral("시작시간"), "lblStTime", 5520, 420, 2160, kEntryBack);
+  lblEdTime = field(Frame4, QStringLiteral("종료시간"), "lblEdTime", 9900, 420, 2160, kEntryBack);
+  lbl_employee = field(Frame4, QStringLiteral("검사자"), "lbl_employee", 14280, 420, 2340, kEntryBack);
+  lblTest_Su = field(Frame4, QStringLiteral("검사수량"), "lblTest_Su", 240, 1260, 2940);
+  lblOk_Cnt = field(Frame4, QStringLiteral("합격수량"), "lblOk_Cnt", 5520, 1260, 2160, kEntryBack);
+  lblBad_Cnt = field(Frame4, QStringLiteral("불합격 수량"), "lblBad_Cnt", 9900, 1260, 2160, kEntryBack);
+  lblOk_Cnt->setFont(quantityFont);
+  lblBad_Cnt->setFont(quantityFont);
+  lbl_employee->installEventFilter(this);
+
+  ss = new spread::SpreadView(this);
+  ss->setObjectName(QStringLiteral("ss"));
+  ss->setGeometry(twipsRect(120, 5580, 18960, 7800));
+
+  auto touch = [&](const QString& caption, const char* name, int left) {
+    auto* b = new TouchButton(caption, this);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setFont(QFont(kFont, 18, QFont::Bold));
+    b->setGeometry(twipsRect(left, 13560, 4200, 1200));
+    return b;
+  };
+  btnExit = touch(QStringLiteral("취      소"), "btnExit", 10200);
+  btn_Savejaju = touch(QStringLiteral("등     록"), "btn_Savejaju", 14760);
+  connect(btnExit, &QPushButton::clicked, this, &frm_S_Gongjung_Test::btnExit_Click);
+  connect(btn_Savejaju, &QPushButton::clicked, this, &frm_S_Gongjung_Test::btn_Savejaju_Click);
+  connect(ss, &spread::SpreadView::Click, this, &frm_S_Gongjung_Test::ss_Click);
+  connect(ss, &spread::SpreadView::Change, this, &frm_S_Gongjung_Test::ss_Change);
+
+  Timer1 = new QTimer(this);
+  Timer1->setInterval(1000);
+  connect(Timer1, &QTimer::timeout, this, &frm_S_Gongjung_Test::Timer1_Timer);
+
+  // The load.
+  Timer1_Timer();
+  const QDate today = mes::clock().now().date();
+  for (QDateEdit* d : {dtpSt_date, dtpTest_date}) {
+    d->setDate(today);
+    d->setEnabled(false);
+  }
+  CS1 = new clsSpread(this);
+  CS1->Spr(ss);
+  lsTestSpreadInit();
+  Timer1->start();
+}
+
+void frm_S_Gongjung_Test::lsTestSpreadInit() {
+  CS1->SetInit(0, 11, 35, 0, 12, false, true, true, QStringLiteral("1"), true);
+  struct Column {
+    const QString& id;
+    int width;
+    int type;
+    int maxLength;
+    int decimals;
+    int align;
+    bool hidden;
+    bool locked;
+  };
+  const Column columns[] = {
+      {col::kIdx, 15, spread::TypeEdit, 60, 2, spread::AlignCentre, true, true},
+      {col::kTypeCode, 0, spread::TypeEdit, 60, 2, spread::AlignCentre, false, true},
+      {col::kTypeName, 15, spread::TypeEdit, 60, 2, spread::AlignCentre, false, true},
+      {col::kItemCode, 15, spread::TypeEdit, 4, 2, spread::AlignCentre, false, true},
+      {col::kItemName, 25, spread::TypeEdit, 60, 2, spread::AlignCentre, false, true},
+      {col::kRate, 12, spread::TypeNumber, 60, 0, spread::AlignRight, false, true},
+      {col::kBadQty, 12, spread::TypeNumber, 60, 0, spread::AlignRight, false, false},
+      {col::kDone, 12, spread::TypeEdit, 60, 2, spread::AlignCentre, false, false},
+      {col::kRegDate, 10, spread::TypeEdit, 60, 2, spread::AlignCentre, true, true},
+      {col::kRegNo, 10, spread::TypeEdit, 60, 2, spread::AlignCentre, true, true},
+      {col::kRegName, 10, spread::TypeEdit, 60, 2, spread::AlignCentre, true, true},
+  };
+  int n = 0;
+  for (const Column& c : columns) {
+    SprColType t;
+    t.argColID = c.id;
+    t.argColWidth = c.width;
+    t.argCellTag = QString();
+    t.argCellType = c.type;
+    t.argMaxLength = c.maxLength;
+    t.argDecPlaces = c.decimals;
+    t.argHalign = c.align;
+    t.argColHidden = c.hidden;
+    t.argLock = c.locked;
+    CS1->SetColType(++n, c.id, t);
+  }
+}
+
+void frm_S_Gongjung_Test::lsQuery() {
+  // The query's columns fill the grid by position, in the grid's column order.
+  const SqlStatement st(QStringLiteral(
+                            "\nSELECT B_PT.idx AS [idx],"
+                            "\n    B_PT.testlist_type_code AS [검사구분코드],"
+                            "\n    B_TT.testlist_type_name AS [검사구분],"
+                            "\n    B_PT.testlist_code AS [검사항목코드],"
+                            "\n    B_T.testlist_name AS [검사항목],"
+                            "\n    B_PT.TestList_Price AS [검사단가],"
+                            "\n    '0' AS [불량수량],"
+                            "\n    '' AS [완료],"
+                            "\n    B_PT.last_date AS [등록일자],"
+                            "\n    B_PT.user_id AS [등록자사번],"
+                            "\n    B_EMP.employee_name AS [등록자이름]"
+                            "\nFROM B_PRODUCT_TESTLIST B_PT"
+                            "\nJOIN B_PRODUCT_MASTER B_PM ON B_PT.product_code = B_PM.product_code"
+                            "\nJOIN B_TESTLIST_TYPE B_TT ON B_PT.testlist_type_code = B_TT.testlist_type_code"
+                            "\nJOIN B_TESTLIST B_T ON B_PT.testlist_code = B_T.testlist_code"
+                            "\nLEFT JOIN B_EMPLOYEE B_EMP ON B_PT.user_id = B_EMP.employee_no"
+                            "\nWHERE B_PT.product_code = ?"
+                            "\nORDER BY [검사구분], [검사항목]"),
+                        {lblProduct_code});
+  gBindResult = CS1->SetbindRS(st, kCaption);
+}
+
+void frm_S_Gongjung_Test::Timer1_Timer() {
+  const QDateTime now = mes::clock().now();
+  lblDate->setText(now.toString(QStringLiteral("yyyy-MM-dd")));
+  lblTime->setText(now.toString(QStringLiteral("HH:mm:ss")));
+}
+
+bool frm_S_Gongjung_Test::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == lbl_employee && event->type() == QEvent::MouseButtonRelease &&
+      static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+    lbl_employee_Click();
+    return true;
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void frm_S_Gongjung_Test::lbl_employee_Click() {
+  const auto choice = inspectorpicker::ask();
+  if (choice) setInspector(choice->employeeName, choice->employeeNo);
+}
+
+void frm_S_Gongjung_Test::setInspector(const QString& employeeName, const QString& employeeNo) {
+  lbl_employee->setText(employeeName);
+  lblemployee_no = employeeNo;
+}
+
+void frm_S_Gongjung_Test::ss_Click(int col, int row) {
+  const int first = ss->GetColFromID(col::kBadQty);
+  const int last = ss->GetColFromID(col::kDone);
+  if (col < first || col > last || row < 1 || row > ss->MaxRows()) return;
+  const QString answer = keypadJaju();
+  if (answer.isEmpty()) return;
+  if (col == first) {
+    // A number cell takes numbers only: an "OK" or "NG" answer here leaves the cell as it was.
+    if (!qty::parseNumber(answer)) return;
+    CS1->SetCellText(col::kBadQty, row, answer);
+  } else {
+    CS1->TextWithColID(col::kDone, row, completionMark(answer));
+  }
+  lsTotals();
+}
+
+void frm_S_Gongjung_Test::ss_Change(int col, int row) {
+  // A mark typed into 검사완료 is kept only as "OK"; anything else clears it.
+  if (col == ss->GetColFromID(col::kDone) && row >= 1)
+    CS1->TextWithColID(col::kDone, row, completionMark(CS1->TextWithColID(col::kDone, row)));
+  lsTotals();
+}
+
+void frm_S_Gongjung_Test::lsTotals() {
+  if (ss->MaxRows() < 1) return;
+  QList<double> bads;
+  for (int r = 1; r <= ss->MaxRows(); ++r) bads << labelNumber(CS1->ValueWithColID(col::kBadQty, r));
+  const Totals t = inspectionTotals(labelNumber(lblTest_Su->text()), bads);
+  lblOk_Cnt->setText(qty::plainNumber(t.good));
+  lblBad_Cnt->setText(qty::plainNumber(t.bad));
+}
+
+Inspection frm_S_Gongjung_Test::inspection() const {
+  Inspection in;
+  in.seq = lbl_seq->text();
+  in.runNo = lblOp_seq_sub;
+  in.productCode = lblProduct_code;
+  in.processCode = lblProcess_code;
+  in.productKind = lblProduct_Gubun;
+  in.inspectorNo = lblemployee_no;
+  in.startTime = lblStTime->text();
+  in.inspected = labelNumber(lblTest_Su->text());
+  in.good = labelNumber(lblOk_Cnt->text());
+  in.bad = labelNumber(lblBad_Cnt->text());
+  for (int r = 1; r <= ss->MaxRows(); ++r)
+    in.items.append({CS1->TextWithColID(col::kItemCode, r), labelNumber(CS1->ValueWithColID(col::kBadQty, r)),
+                     labelNumber(CS1->ValueWithColID(col::kRate, r)), CS1->TextWithColID(col::kDone, r)});
+  return in;
+}
+
+void frm_S_Gongjung_Test::btn_Savejaju_Click() {
+  switch (saveInspection(inspection())) {
+    case SaveOutcome::Saved: {
+      notice(closeout::message::kSaved);
+      // The production entry screen stays loaded and hidden until the list hands it a run.
+      frm_S_jakupjisi_list* list = frm_S_jakupjisi_list::instance();
+      list->show();
+      list->btnFind_Click();
+      Unload();
+      return;
+    }
+    case SaveOutcome::Refused: notice(kBadExceedsInspected); return;
+    case SaveOutcome::RowCountMissed: notice(closeout::message::kSaveFailed); return;
+    case SaveOutcome::Failed: return;  // the data access has shown the database's message
+  }
+}
+
+void frm_S_Gongjung_Test::btnExit_Click() {
+  frm_S_dayReport::instance()->show();
+  Unload();
+}

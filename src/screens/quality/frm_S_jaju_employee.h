@@ -1,0 +1,71 @@
+#pragma once
+// The inspector picker: every employee of the master, former ones too, by name. The choice goes
+// where the hidden label lblRework says: exactly "Rework" sends it to the rework screen (which
+// opens the picker without waiting and sets the label), anything else to the process inspection
+// screen, which is created hidden when it is not loaded.
+#include <QDialog>
+#include <QString>
+#include <functional>
+#include <optional>
+
+#include "screens/production/frm_S_employee.h"
+#include "data/ModDB.h"
+
+class QPushButton;
+class clsSpread;
+namespace mes::spread {
+class SpreadView;
+}
+
+namespace mes::inspectorpicker {
+
+inline const QString kKind = QStringLiteral("frm_S_jaju_employee");
+inline const QString kArgRework = QStringLiteral("lblRework");
+inline const QString kRework = QStringLiteral("Rework");
+
+// An employee chosen, with the same answer text as the worker picker's choice.
+using InspectorChoice = workerpicker::WorkerChoice;
+
+// Every employee, ordered by name: idx, number, name.
+SqlStatement employeeListQuery();
+
+enum class Target { ProcessInspection, Rework };
+// Only the exact text "Rework" routes to the rework screen.
+Target targetOf(const QString& lblRework);
+
+// Where a choice for the rework screen goes; that screen sets it while it is loaded. Without one
+// a rework choice is delivered nowhere.
+using Receiver = std::function<void(const InspectorChoice&)>;
+void setReworkReceiver(Receiver receiver);
+// Writes the choice into the screen lblRework names.
+void deliver(const QString& lblRework, const InspectorChoice& choice);
+
+// Shows the picker modally for a screen that takes the choice into the process inspection
+// (lblRework empty); nullopt when it was closed without one.
+std::optional<InspectorChoice> ask();
+
+}  // namespace mes::inspectorpicker
+
+class frm_S_jaju_employee : public QDialog {
+  Q_OBJECT
+ public:
+  explicit frm_S_jaju_employee(QWidget* parent = nullptr);
+
+  // Delivers the employee of the active row (nothing without one), empties lblRework and closes.
+  void cmdSave_Click();
+  // Closes without a choice.
+  void Command14_Click() { reject(); }
+  // The choice as an InspectorChoice answer; empty when closed without one.
+  QString answer() const { return answer_; }
+
+  QString lblRework;  // "Rework" when the rework screen opened the picker
+  mes::spread::SpreadView* ss = nullptr;
+  QPushButton* cmdSave = nullptr;    // "등록"
+  QPushButton* Command14 = nullptr;  // "닫기"
+
+ private:
+  void lsEmpSpreadInit();
+  void lsEmpQuery();
+  clsSpread* CS1 = nullptr;
+  QString answer_;
+};

@@ -1,0 +1,179 @@
+#include "screens/startup/FrmSplash.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLinearGradient>
+#include <QLockFile>
+#include <QPainter>
+#include <QProcess>
+#include <QTimer>
+#include <memory>
+#include <vector>
+
+#include "data/AppContext.h"
+#include "data/ModDB.h"
+#include "data/ModFN.h"
+#include "data/Modini.h"
+#include "data/VersionCheck.h"
+#include "data/Prompts.h"
+#include "toolkit/Twips.h"
+
+using namespace mes;
+
+namespace mes {
+bool acquireInstanceLock(const QString& dir) {
+  static std::vector<std::unique_ptr<QLockFile>> held;
+  // The lock lives in the program folder. A folder that cannot hold it (read-only, a full disk)
+  // is no sign of a running copy: the lock then goes to the temporary folder under a name made
+  // from the program folder, so such a copy still starts and a second one is still refused.
+  const QByteArray folderKey =
+      QCryptographicHash::hash(QDir(dir).absolutePath().toUtf8(), QCryptographicHash::Sha1).toHex().left(16);
+  const QString places[] = {QDir(dir).filePath(QStringLiteral(".terminal.lock")),
+                            QDir::temp().filePath(QStringLiteral("terminal-%1.lock").arg(QString::fromLatin1(folderKey)))};
+  for (const QString& place : places) {
+    auto lock = std::make_unique<QLockFile>(place);
+    lock->setStaleLockTime(0);  // a lock left by a crashed copy is recovered by its dead PID
+    bool taken = lock->tryLock(0);
+    if (!taken && lock->error() != QLockFile::LockFailedError) continue;  // no lock can live here
+    // A lock file whose owner cannot be read (a power cut just after it was made leaves it empty)
+    // names no process to find gone; it is taken over only when no running process holds it.
+    if (!taken) taken = lock->removeStaleLockFile() && lock->tryLock(0);
+    if (!taken) return false;  // a running copy holds it
+    held.push_back(std::move(lock));
+    return true;
+  }
+  // Nowhere to keep a lock: a running copy cannot be told apart, and refusing would claim one.
+  qWarning("single instance: no place for the lock file; starting unchecked");
+  return true;
+}
+}  // namespace mes
+
+namespace {
+
+QPixmap splashPicture(const QSize& size) {
+  QPixmap pm(size);
+  QPainter p(&pm);
+  QLinearGradient g(0, 0, size.width(), size.height());
+  g.setColorAt(0, QColor(10, 40, 90));
+  g.setColorAt(1, QColor(20, 90, 150));
+  p.fillRect(pm.rect(), g);
+  p.setPen(QColor(255, 255, 255, 60));
+  for (int x = -size.height(); x < size.width(); x += 18) p.drawLine(x, size.height(), x + size.height(), 0);
+  return pm;
+}
+
+}  // namespace
+
+FrmSplash::Hooks FrmSplash::systemHooks() {
+  Hooks h;
+  h.fetch = &version::fetch;
+  h.startProgram = [](const QString& program, const QString& dir) {
+    return QProcess::startDetached(program, {}, dir);
+  };
+  return h;
+}
+
+FrmSplash::FrmSplash(Hooks hooks, QWidget* parent)
+    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint), hooks_(std::move(hooks)) {
+  setObjectName(QStringLiteral("FrmSplash"));
+  setGeometry(twipsRect(5895, 7260, 7140, 1500));
+
+  Image1 = new QLabel(this);
+  Image1->setGeometry(twipsRect(45, 45, 7050, 1410));
+  Image1->setScaledContents(true);
+  Image1->setPixmap(splashPicture(Image1->size()));
+
+  Label1 = new QLabel(QStringLiteral("시스템을 시작합니다. 잠시 기다려 주십시요."), this);
+  Label1->setGeometry(twipsRect(2565, 885, 4305, 300));
+  Label1->setStyleSheet(QStringLiteral("color: cyan; background: transparent;"));
+  Label1->hide();
+
+  lbl_msg_1 = new QLabel(QStringLiteral("ULMA 생산정보화 시스템"), this);
+  lbl_msg_1->setGeometry(twipsRect(2505, 450, 3765, 270));
+  lbl_msg_1->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+  QFont f(QStringLiteral("NanumGothic"), 12);
+  f.setBold(true);
+  lbl_msg_1->setFont(f);
+  lbl_msg_1->hide();
+
+  Timer1 = new QTimer(this);
+  Timer1->setInterval(1000);
+  Timer1->setSingleShot(true);
+  connect(Timer1, &QTimer::timeout, this, &FrmSplash::Timer1_Timer);
+}
+
+bool FrmSplash::Form_Load() {
+  if (!acquireInstanceLock(app().homeDir)) {
+    prompter().messageBox(QStringLiteral("이미 실행중입니다."), QStringLiteral("알림"),
+                          PromptIcon::Information);
+    app().terminate(0);
+    return false;
+  }
+  gsWriteDefaultConfig();
+  gsReadConfig();
+  if (!lsVersionCheck()) return false;
+  Timer1->start();
+  return true;
+}
+
+void FrmSplash::failAndEnd() {
+  prompter().messageBox(
+      QStringLiteral("서버에 접속할 수 없습니다. 확인하여 주시기 바랍니다.\r\n시스템을 종료합니다."),
+      QStringLiteral("에러"), PromptIcon::Critical);
+  app().terminate(1);
+}
+
+bool FrmSplash::lsVersionCheck() {
+  QString local;
+  QFile localFile(homePath(version::kFileName));
+  if (localFile.exists()) {
+    std::optional<QString> field;
+    if (localFile.open(QIODevice::ReadOnly)) field = version::firstField(localFile.readAll());
+    if (!field) {
+      failAndEnd();
+      return false;
+    }
+    local = *field;
+  }
+
+  const QString base = profile::readString(defaultsPath(), QStringLiteral("UPDATE"), QStringLiteral("URL"), QString());
+  bool ok = false;
+  int timeoutSecs = profile::readString(defaultsPath(), QStringLiteral("UPDATE"), QStringLiteral("TIMEOUT"), QString()).toInt(&ok);
+  if (!ok || timeoutSecs <= 0) timeoutSecs = 30;
+  std::optional<QByteArray> body;
+  if (!base.isEmpty()) {
+    const QString url = base.endsWith(QLatin1Char('/')) ? base + version::kFileName
+                                                        : base + QLatin1Char('/') + version::kFileName;
+    body = hooks_.fetch(QUrl(url), timeoutSecs * 1000);
+  }
+  if (!body) {
+    failAndEnd();
+    return false;
+  }
+
+  if (!version::updateDue(local, QString::fromUtf8(*body))) return true;
+  if (!hooks_.startProgram(homePath(QStringLiteral("update")), app().homeDir)) {
+    failAndEnd();
+    return false;
+  }
+  app().terminate(0);
+  return false;
+}
+
+void FrmSplash::Timer1_Timer() {
+  Label1->setText(QStringLiteral("DataBase에 연결중입니다. 잠시 기다려 주십시요."));
+  Timer1->stop();
+  if (!gfDBConnect()) {
+    failAndEnd();
+    return;
+  }
+  const SqlDialect& d = gAdoCn().dialect();
+  const SqlStatement probe(QStringLiteral("\nselect ") + d.serverDate() + QStringLiteral(" As SDATE,\n") +
+                           d.serverTime() + QStringLiteral(" as STIME"));
+  gfOpenStaticRS(probe, false);
+  close();
+  deleteLater();
+  if (hooks_.openMainScreen) hooks_.openMainScreen();
+}

@@ -1,0 +1,454 @@
+#include "screens/workorders/frm_S_jakupjisi_list.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTimer>
+#include <QWindow>
+
+#include "screens/workorders/frm_S_Jakup.h"
+#include "screens/production/frm_S_dayReport.h"
+#include "data/AppContext.h"
+#include "data/ModBas.h"
+#include "data/ModFN.h"
+#include "data/ModIP.h"
+#include "data/Clock.h"
+#include "toolkit/MessageDialogs.h"
+#include "data/Prompts.h"
+#include "toolkit/ToolkitDialogs.h"
+#include "toolkit/TouchButton.h"
+#include "toolkit/Twips.h"
+
+using namespace mes;
+using namespace mes::workorders;
+
+namespace {
+
+// The design's system colours, fixed as the plant's Windows 10 panels show them.
+constexpr unsigned kHighlight = rgbColor(0, 120, 215);
+constexpr unsigned kTooltipBack = rgbColor(255, 255, 225);
+constexpr unsigned kTitleBack = 0x00FC7947;
+constexpr unsigned kLightYellow = 0x0080FFFF;
+constexpr unsigned kYellow = 0x0000FFFF;
+
+const QString kTitle = QStringLiteral("작업지시목록");
+// The band every frame spans, inside the resizing container.
+constexpr int kBandX = 2;
+constexpr int kBandWidth = 28376;
+
+QFrame* band(QWidget* parent, int y, int height, unsigned back) {
+  auto* f = new QFrame(parent);
+  f->setGeometry(twipsRect(kBandX, y, kBandWidth, height));
+  f->setAutoFillBackground(true);
+  f->setStyleSheet(QStringLiteral("QFrame { background-color: %1; border: 0px; }").arg(winColor(back).name()));
+  return f;
+}
+
+TouchButton* button(QWidget* parent, const QString& caption, const QRect& geometry, double points) {
+  auto* b = new TouchButton(caption, parent);
+  b->setGeometry(geometry);
+  b->setFont(designFont(kGulim, points, true));
+  return b;
+}
+
+QLabel* label(QWidget* parent, const QRect& geometry, unsigned fore, unsigned back, double points) {
+  auto* l = new QLabel(parent);
+  l->setGeometry(geometry);
+  l->setFont(designFont(kGulim, points, true));
+  l->setAlignment(Qt::AlignCenter);
+  l->setStyleSheet(QStringLiteral("QLabel { color: %1; background-color: %2; }")
+                       .arg(winColor(fore).name(), winColor(back).name()));
+  return l;
+}
+
+void setAll(const QList<TouchButton*>& buttons, unsigned colour) {
+  for (TouchButton* b : buttons) b->setBackColor(colour);
+}
+
+}  // namespace
+
+frm_S_jakupjisi_list::frm_S_jakupjisi_list(QWidget* parent) : QWidget(parent) {
+  if (!instance_) instance_ = this;
+  setObjectName(QStringLiteral("frm_S_jakupjisi_list"));
+  setWindowTitle(kTitle);
+  setWindowFlag(Qt::FramelessWindowHint);
+  setGeometry(twipsRect(0, 0, 28635, 15600));
+  // The message dialogs place themselves at a fraction of this screen's size.
+  QPointer<frm_S_jakupjisi_list> self(this);
+  MessageDialog::mainWindowSize = [self] { return self ? self->size() : twipsRect(0, 0, 28635, 15600).size(); };
+
+  auto* sizer = new QWidget(this);  // the design's resizing container
+  sizer->setGeometry(twipsRect(120, 0, 28500, 15540));
+  Frame1 = band(sizer, 2, 913, kHighlight);
+  Frame2 = band(sizer, 915, 1425, kHighlight);
+  Frame5 = band(sizer, 2340, 3810, kTooltipBack);
+  ss = new spread::SpreadView(sizer);
+  ss->setGeometry(twipsRect(kBandX, 6150, kBandWidth, 6210));
+  Frame4 = band(sizer, 12360, 1740, kTooltipBack);
+  Frame3 = band(sizer, 14100, 1318, kHighlight);
+  buildTopBar();
+  buildTitle();
+  buildButtonArrays();
+  buildBottomBar();
+
+  // The idle timer of the design (a screen saver per part number, started through the
+  // Windows shell) was never enabled and has no counterpart here.
+  Timer1 = new QTimer(this);
+  Timer1->setInterval(1000);
+  connect(Timer1, &QTimer::timeout, this, &frm_S_jakupjisi_list::showClock);
+
+  // The load.
+  showClock();
+  CS1.Spr(ss);
+  lsInitListGrid();
+  lsLoadProcessButtons();
+  btnFind_Click();
+  btnJakupJisi->setChosen(true);  // the current screen, for the screen's whole life
+  Timer1->start();
+}
+
+frm_S_jakupjisi_list::~frm_S_jakupjisi_list() = default;
+
+frm_S_jakupjisi_list* frm_S_jakupjisi_list::instance() {
+  if (!instance_) new frm_S_jakupjisi_list();
+  return instance_;
+}
+
+QString frm_S_jakupjisi_list::tagOf(const TouchButton* b) { return b->property("Tag").toString(); }
+
+void frm_S_jakupjisi_list::buildTopBar() {
+  auto top = [&](const QString& caption, int x, int width) {
+    return button(Frame1, caption, twipsRect(x, 120, width, 615), 14.25);
+  };
+  btnJakupJisi = top(kTitle, 495, 2010);
+  btnDayReport = top(QStringLiteral("생산작업현황"), 2760, 1995);
+  btnBadList = top(QStringLiteral("재작업"), 5000, 1995);
+  btnBigadongList = top(QStringLiteral("비가동내역"), 7250, 1995);
+  btnJakupList = top(QStringLiteral("실적내역"), 9500, 1995);
+  btnSmall = top(QStringLiteral("최소화"), 25000, 1215);
+  btnExit = top(QStringLiteral("종료"), 26500, 1215);
+  btnSmall->setBackColor(kLightYellow);
+  btnExit->setBackColor(kLightYellow);
+  btnBigadongList->hide();
+  btnJakupList->hide();
+  lblDate = label(Frame1, twipsRect(20000, 120, 2535, 615), kYellow, kHighlight, 21.75);
+  lblTime = label(Frame1, twipsRect(23000, 120, 1935, 615), kYellow, kHighlight, 21.75);
+
+  connect(btnJakupJisi, &QPushButton::clicked, this, [this] { show(); });
+  connect(btnDayReport, &QPushButton::clicked, this, &frm_S_jakupjisi_list::btnDayReport_Click);
+  // "재작업" opens the rework screen, and the two hidden list buttons the downtime and
+  // production reports; those screens come with their own subsystems, so until then these
+  // buttons have nothing to open.
+  connect(btnSmall, &QPushButton::clicked, this, [this] { showMinimized(); });
+  connect(btnExit, &QPushButton::clicked, this, &frm_S_jakupjisi_list::btnExit_Click);
+}
+
+void frm_S_jakupjisi_list::buildTitle() {
+  Shape1 = label(Frame2, twipsRect(360, -120, 27500, 975), kTitleBack, kTitleBack, 9);
+  lblWC_name = label(Frame2, twipsRect(8000, 0, 10000, 855), kLightYellow, kTitleBack, 26.25);
+}
+
+void frm_S_jakupjisi_list::buildButtonArrays() {
+  static constexpr int kColumnX[] = {360, 3000, 5640, 8280, 10920, 13560, 16200};
+  static constexpr int kProcessRowY[] = {150, 960, 1680, 2400, 3120};
+  static constexpr int kEquipmentRowY[] = {150, 960};
+  for (int i = 0; i < kProcessButtons; ++i) {
+    TouchButton* b = button(Frame5, QStringLiteral("설비명"),
+                            twipsRect(kColumnX[i % 7], kProcessRowY[i / 7], 2535, 615), 12);
+    b->hide();
+    connect(b, &QPushButton::clicked, this, [this, i] { btnEquipment_Click(i); });
+    btnEquipment.append(b);
+  }
+  for (int i = 0; i < kEquipmentButtons; ++i) {
+    TouchButton* b = button(Frame4, QStringLiteral("설비명2"),
+                            twipsRect(kColumnX[i % 7], kEquipmentRowY[i / 7], 2535, 615), 12);
+    b->hide();
+    connect(b, &QPushButton::clicked, this, [this, i] { btnEquipment2_Click(i); });
+    btnEquipment2.append(b);
+  }
+  connect(ss, &spread::SpreadView::Click, this, [this] { ss_Click(); });
+}
+
+void frm_S_jakupjisi_list::buildBottomBar() {
+  auto bottom = [&](const QString& caption, int x) {
+    return button(Frame3, caption, twipsRect(x, 120, 4215, 855), 14.25);
+  };
+  btnFind = bottom(QStringLiteral("작업 전체조회"), 360);
+  btnJakup = bottom(QStringLiteral("작업등록"), 10000);
+  btnCancel = bottom(QStringLiteral("작업취소"), 18000);
+  btnStart = bottom(QStringLiteral("작업시작"), 23000);
+  connect(btnFind, &QPushButton::clicked, this, &frm_S_jakupjisi_list::btnFind_Click);
+  connect(btnJakup, &QPushButton::clicked, this, &frm_S_jakupjisi_list::btnJakup_Click);
+  connect(btnCancel, &QPushButton::clicked, this, &frm_S_jakupjisi_list::btnCancel_Click);
+  connect(btnStart, &QPushButton::clicked, this, &frm_S_jakupjisi_list::btnStart_Click);
+}
+
+void frm_S_jakupjisi_list::showClock() {
+  const QDateTime now = mes::clock().now();
+  lblDate->setText(now.toString(QStringLiteral("yyyy-MM-dd")));
+  lblTime->setText(now.toString(QStringLiteral("HH:mm:ss")));
+}
+
+// --- the list
+
+void frm_S_jakupjisi_list::lsInitListGrid() {
+  const QList<ListColumn>& columns = listColumns();
+  CS1.SetInit(0, int(columns.size()), 35, 0, 12, true, true, false, QStringLiteral("1"), true);
+  for (int i = 0; i < columns.size(); ++i) {
+    const ListColumn& c = columns[i];
+    CS1.SetColType(i + 1, c.header,
+                   {.argColID = c.id,
+                    .argColWidth = c.width,
+                    .argCellType = c.cellType,
+                    .argDecPlaces = 0,
+                    .argHalign = c.align,
+                    .argColHidden = !c.shown,
+                    .argLock = true});
+  }
+  CS1.SetCboAddList(ss->GetColFromID(col::kShift), spread::kAll,
+                    shift::kDayText + QLatin1Char('\t') + shift::kNightText, 1);
+}
+
+void frm_S_jakupjisi_list::lsQueryList() { fillList(CrewFrom::Order); }
+
+void frm_S_jakupjisi_list::lsQueryListAll() { fillList(CrewFrom::RunElseOrder); }
+
+void frm_S_jakupjisi_list::fillList(CrewFrom crew) {
+  gBindResult = CS1.SetbindRS(listQuery(lvFilterSQL, crew, mes::clock().today(), gfGetLocalIP()),
+                              objectName());
+  for (int r = 1; r <= ss->MaxRows(); ++r) {
+    const auto colour = rowColour(CS1.TextWithColID(col::kStatus, r));
+    if (colour) CS1.SetColor(1, ss->MaxCols(), r, r, *colour);
+  }
+}
+
+// --- buttons and choice
+
+void frm_S_jakupjisi_list::btnFind_Click() {
+  lvFilterSQL = ListFilter::none();
+  lsQueryListAll();
+  btnFind->setChosen(true);
+  lsLoadProcessButtons();
+  setAll(btnEquipment, TouchButton::kNormal);
+  for (TouchButton* b : btnEquipment2) {
+    b->setBackColor(TouchButton::kNormal);
+    b->hide();
+  }
+  lblWC_name->setText(btnFind->text());
+}
+
+void frm_S_jakupjisi_list::lsLoadProcessButtons() {
+  const QList<TerminalButton> processes = loadProcessButtons(gfGetLocalIP());
+  // The design has room for 35 processes; a terminal that serves more shows the first ones.
+  const int n = std::min<int>(processes.size(), kProcessButtons);
+  for (int i = 0; i < n; ++i) {
+    btnEquipment[i]->setText(processes[i].name);
+    btnEquipment[i]->setProperty("Tag", processes[i].code);
+    btnEquipment[i]->show();
+  }
+  for (int i = n; i < kProcessButtons; ++i) btnEquipment[i]->hide();
+}
+
+void frm_S_jakupjisi_list::fillEquipmentButtons(const QList<TerminalButton>& equipment) {
+  const int n = std::min<int>(equipment.size(), kEquipmentButtons);
+  for (int i = 0; i < n; ++i) {
+    btnEquipment2[i]->setText(equipment[i].name);
+    btnEquipment2[i]->setProperty("Tag", equipment[i].code);
+    btnEquipment2[i]->show();
+    btnEquipment2[i]->setBackColor(TouchButton::kNormal);
+  }
+  for (int i = n; i < kEquipmentButtons; ++i) btnEquipment2[i]->hide();
+}
+
+bool frm_S_jakupjisi_list::anyChosen(const QList<TouchButton*>& buttons) const {
+  // Hidden buttons count too: the colour is the choice.
+  return std::any_of(buttons.cbegin(), buttons.cend(),
+                     [](const TouchButton* b) { return b->BackColor() != TouchButton::kNormal; });
+}
+
+void frm_S_jakupjisi_list::btnEquipment_Click(int k) {
+  TouchButton* clicked = btnEquipment[k];
+  setAll(btnEquipment, TouchButton::kNormal);
+  btnFind->setBackColor(TouchButton::kNormal);
+  clicked->setChosen(true);
+  lblWC_name->setText(clicked->text());
+  lvFilterSQL = ListFilter::process(tagOf(clicked));
+  lvJakup_procode = tagOf(clicked);
+  lvJakup_proname = clicked->text();
+  setAll(btnEquipment2, TouchButton::kNormal);
+  fillEquipmentButtons(loadEquipmentButtons(processEquipmentQuery(gfGetLocalIP(), tagOf(clicked))));
+  lsQueryList();
+}
+
+void frm_S_jakupjisi_list::btnEquipment2_Click(int k) {
+  TouchButton* clicked = btnEquipment2[k];
+  setAll(btnEquipment2, TouchButton::kNormal);
+  btnFind->setBackColor(TouchButton::kNormal);
+  clicked->setChosen(true);
+  // The process is the one the colours show (a row click may have changed it); with none
+  // chosen, the first button's stands in.
+  int a = 0;
+  for (int i = 0; i < kProcessButtons; ++i)
+    if (btnEquipment[i]->BackColor() != TouchButton::kNormal) a = i;
+  lvFilterSQL = ListFilter::equipment(tagOf(clicked), tagOf(btnEquipment[a]));
+  lblWC_name->setText(btnEquipment[a]->text() + QStringLiteral(" (") + clicked->text() + QLatin1Char(')'));
+  lvJakup_equipcode = tagOf(clicked);
+  lvJakup_equipname = clicked->text();
+  lsQueryList();
+}
+
+void frm_S_jakupjisi_list::ss_Click() {
+  const OrderRow row = activeRow();
+  QString processName;
+  for (TouchButton* b : btnEquipment) {
+    const bool match = tagOf(b) == row.processCode;
+    b->setChosen(match);
+    if (match) processName = b->text();
+  }
+  fillEquipmentButtons(loadEquipmentButtons(
+      rowEquipmentQuery(gfGetLocalIP(), row.processCode, row.equipmentCode, row.orderDate)));
+  QString equipmentName;
+  bool equipmentFound = false;
+  for (TouchButton* b : btnEquipment2) {
+    const bool match = tagOf(b) == row.equipmentCode;
+    b->setChosen(match);
+    if (match) {
+      equipmentName = b->text();
+      equipmentFound = true;
+    }
+  }
+  // Without the row's equipment among the buttons the title names the process alone.
+  lblWC_name->setText(equipmentFound ? processName + QStringLiteral(" (") + equipmentName + QLatin1Char(')')
+                                     : processName);
+  btnFind->setBackColor(TouchButton::kNormal);
+}
+
+OrderRow frm_S_jakupjisi_list::activeRow() const {
+  // With no row chosen every cell reads as empty text, as on an empty list.
+  const int r = ss->ActiveRow();
+  OrderRow row;
+  row.status = CS1.TextWithColID(col::kStatus, r);
+  row.prodNo = CS1.TextWithColID(col::kOrderNo, r);
+  row.seq = CS1.TextWithColID(col::kSeq, r);
+  row.processCode = CS1.TextWithColID(col::kProcessCode, r);
+  row.equipmentCode = CS1.TextWithColID(col::kEquipmentCode, r);
+  row.productCode = CS1.TextWithColID(col::kProductCode, r);
+  row.orderDate = CS1.TextWithColID(col::kOrderDate, r);
+  row.workerCode = CS1.TextWithColID(col::kWorkerCode, r);
+  row.inspection = CS1.TextWithColID(col::kInspection, r);
+  row.runKey = CS1.TextWithColID(col::kRunKey, r);
+  row.orderQty = CS1.ValueWithColID(col::kOrderQty, r).toDouble();
+  row.crew = CS1.ValueWithColID(col::kCrew, r).toInt();
+  return row;
+}
+
+// --- actions
+
+void frm_S_jakupjisi_list::btnJakup_Click() {
+  if (!anyChosen(btnEquipment)) {
+    notice(msg::kChooseProcess);
+    return;
+  }
+  if (!anyChosen(btnEquipment2)) {
+    notice(msg::kChooseEquipment);
+    return;
+  }
+  frm_S_Jakup* f = frm_S_Jakup::instance();
+  // Not a child of this screen (it lives and closes on its own), but the window system keeps
+  // it in front of this full screen.
+  f->winId();
+  f->windowHandle()->setTransientParent(window()->windowHandle());
+  f->show();
+  f->txtprocess_code->setText(lvJakup_procode);
+  f->txtprocess_name->setText(lvJakup_proname);
+  f->txtequipment_code->setText(lvJakup_equipcode);
+  f->txtequipment_name->setText(lvJakup_equipname);
+  f->lsQuery();
+}
+
+void frm_S_jakupjisi_list::btnStart_Click() {
+  const OrderRow row = activeRow();
+  const StartChoice choice{anyChosen(btnEquipment), ss->MaxRows() > 0 && ss->ActiveRow() > 0,
+                           anyChosen(btnEquipment2)};
+  const QString refusal = startRefusal(choice, row, equipmentBusy);
+  if (!refusal.isEmpty()) {
+    notice(refusal);
+    return;
+  }
+  QString runKey;
+  switch (startPathOf(row.status)) {
+    case StartPath::NewRun: {
+      const auto key = startNewRun(row);
+      if (!key) {
+        prompter().messageBox(msg::kNewRunFailed, msg::kNewRunFailedTitle, PromptIcon::Critical);
+        return;
+      }
+      runKey = *key;
+      break;
+    }
+    case StartPath::Resume: {
+      const auto key = resumeRun(row);
+      if (!key) {
+        notice(msg::kResumeFailed);
+        return;
+      }
+      runKey = *key;
+      break;
+    }
+    case StartPath::HandOverOnly: break;
+  }
+  handOver(row, runKey);
+}
+
+void frm_S_jakupjisi_list::btnCancel_Click() {
+  const OrderRow row = activeRow();
+  if (row.status != order_status::kRegisteredText) {
+    notice(msg::kCancelNotAllowed);
+    return;
+  }
+  if (!cancelOrder(row)) {
+    notice(msg::kCancelFailed);
+    return;
+  }
+  notice(msg::kCancelDone);
+  btnFind_Click();
+}
+
+void frm_S_jakupjisi_list::btnDayReport_Click() {
+  const OrderRow row = activeRow();
+  const QString refusal = openRefusal(row.status);
+  if (!refusal.isEmpty()) {
+    notice(refusal);
+    return;
+  }
+  // Only a run that exists is handed over: an older key left on the production screen would
+  // show the worker another order's run.
+  handOver(row, runningRunKey(row));
+}
+
+void frm_S_jakupjisi_list::handOver(const OrderRow& row, const QString& runKey) {
+  // Shown first, so that its load has run before its members are written; this screen hides
+  // last, after the production screen has loaded the run.
+  frm_S_dayReport* d = frm_S_dayReport::instance();
+  d->show();
+  // Kept for the production screen as the list's process filter; nothing runs it as SQL, and
+  // its literal is quoted as a literal must be.
+  d->lvSerchSQL = QStringLiteral("AND B_PR.process_code = '") + gfSQLStr(row.processCode) + QLatin1Char('\'');
+  d->lvEquipment_code = row.equipmentCode;
+  d->lblseq = row.seq;
+  d->lblEnd_Yn = row.status;  // the status before the start: "미완료" or "작업중단"
+  d->lblGongJung = row.inspection;
+  d->lblOp_seq_sub = runKey;
+  d->lblProcess_code = row.processCode;
+  for (QPlainTextEdit* box : {d->TxtSangsan_Bigo, d->TxtEquipment_History, d->TxtEquipment_bigo,
+                              d->txtTemperature, d->txtHumidity, d->txtDewPoint})
+    box->clear();
+  d->lsQuery();
+  hide();
+}
+
+void frm_S_jakupjisi_list::btnExit_Click() {
+  // The program ends at once, connection and all, as it always has.
+  if (askExit() == kAnswerExit) app().terminate(0);
+}
