@@ -224,6 +224,7 @@ CREATE TABLE IF NOT EXISTS S_BARCODE (
     p_date              TEXT COLLATE NOCASE
 );
 CREATE INDEX IF NOT EXISTS IX_S_BARCODE_p_date ON S_BARCODE (p_date);
+CREATE INDEX IF NOT EXISTS IX_S_BARCODE_barcode_seq ON S_BARCODE (barcode_seq);
 
 
 -- ===========================================================================

@@ -394,20 +394,23 @@ bool gfOpenRS(const SqlStatement& st, Recordset& rs, const QString& location) {
 }
 
 std::optional<QString> gfNextDocNo(SqlTx& tx, const QString& table, const QString& column,
-                                   const QString& yyyymmdd) {
+                                   const QString& yyyymmdd, int digits) {
   // Table and column are the caller's constants; the day goes in bound.
+  const QString lowest = yyyymmdd + QString(digits, QLatin1Char('0'));
+  const QString highest = yyyymmdd + QString(digits, QLatin1Char('9'));
   const auto top = tx.value(SqlStatement(
       QStringLiteral("\nSELECT MAX(%1) FROM %2%3\nWHERE %1 BETWEEN ? AND ?")
           .arg(column, table, tx.dialect().numberLock()),
-      {yyyymmdd + QStringLiteral("000"), yyyymmdd + QStringLiteral("999")}));
+      {lowest, highest}));
   if (!top) return std::nullopt;
   const QString last = top->toString();
   int next = 1;
-  if (!last.isEmpty()) next = last.mid(8, 3).toInt() + 1;
-  if (next > 999) {
+  if (!last.isEmpty()) next = last.mid(8, digits).toInt() + 1;
+  if (next > highest.mid(8).toInt()) {
     // The worker sees this in the error box, so it speaks the shop floor's language.
-    tx.fail(QStringLiteral("%1 일자의 번호 999개를 모두 사용하였습니다. (%2)").arg(yyyymmdd, table));
+    tx.fail(QStringLiteral("%1 일자의 번호 %3개를 모두 사용하였습니다. (%2)")
+                .arg(yyyymmdd, table, highest.mid(8)));
     return std::nullopt;
   }
-  return yyyymmdd + QStringLiteral("%1").arg(next, 3, 10, QLatin1Char('0'));
+  return yyyymmdd + QStringLiteral("%1").arg(next, digits, 10, QLatin1Char('0'));
 }

@@ -161,7 +161,8 @@ QVariant gfGetValue(const mes::SqlStatement& st, const QString& location);
 // Fills rs with the whole result; true when it holds a row. rs is closed after a failure.
 bool gfOpenRS(const mes::SqlStatement& st, mes::Recordset& rs, const QString& location);
 
-// The next document number "yyyymmdd" + 3 digits for that day, drawn from the highest stored
-// one inside the saving transaction. Fails the transaction rather than wrap past 999.
+// The next document number "yyyymmdd" + digits (3 unless told) for that day, drawn from the
+// highest stored one inside the saving transaction. Fails the transaction rather than wrap past
+// the last number of the day (999, or 9999 for four digits).
 std::optional<QString> gfNextDocNo(mes::SqlTx& tx, const QString& table, const QString& column,
-                                   const QString& yyyymmdd);
+                                   const QString& yyyymmdd, int digits = 3);
