@@ -1,0 +1,173 @@
+// The spreadsheet move ticket: a real .xlsx workbook whose sheet "공정이동표" holds the run's
+// cells, read back from the unzipped file; a fresh workbook per ticket; the refusals.
+#include <QDir>
+#include <QFile>
+#include <QMap>
+#include <QProcess>
+#include <QPushButton>
+#include <QTest>
+#include <QXmlStreamReader>
+
+#include "TestSupport.h"
+#include "screens/reports/frm_S_operation_sheet.h"
+
+using namespace mes;
+using namespace mes::reports;
+
+namespace {
+
+QByteArray unzipped(const QString& file, const QString& member) {
+  QProcess p;
+  p.start("unzip", {"-p", file, member});
+  p.waitForFinished(30000);
+  return p.readAllStandardOutput();
+}
+
+// Cell reference -> text, through the shared strings, of the first worksheet.
+QMap<QString, QString> cellsOf(const QString& file) {
+  QStringList shared;
+  QXmlStreamReader ss(unzipped(file, "xl/sharedStrings.xml"));
+  while (!ss.atEnd()) {
+    ss.readNext();
+    if (ss.isStartElement() && ss.name() == u"si") shared << QString();
+    if (ss.isStartElement() && ss.name() == u"t") shared.last() += ss.readElementText();
+  }
+  QMap<QString, QString> cells;
+  QXmlStreamReader ws(unzipped(file, "xl/worksheets/sheet1.xml"));
+  QString ref, type;
+  while (!ws.atEnd()) {
+    ws.readNext();
+    if (ws.isStartElement() && ws.name() == u"c") {
+      ref = ws.attributes().value("r").toString();
+      type = ws.attributes().value("t").toString();
+    } else if (ws.isStartElement() && ws.name() == u"v") {
+      const QString v = ws.readElementText();
+      cells[ref] = type == "s" ? shared.value(v.toInt()) : v;
+    }
+  }
+  return cells;
+}
+
+OperationSheetInput exampleRun() {
+  OperationSheetInput r;
+  r.lblWC_name = "프레스 / PRESS-01";
+  r.lblproduct_name = "BRKT ASSY-FRT";
+  r.lblOk_Cnt = "12";
+  r.lblEmployee_name = "김철수";
+  r.lblLotno = "L0315A1";
+  r.lblProduct_code = "P1001";
+  return r;
+}
+
+}  // namespace
+
+class TstOperationSheet : public QObject {
+  Q_OBJECT
+ private slots:
+  void cells_data() {
+    QTest::addColumn<QString>("lot");
+    QTest::addColumn<QString>("product");
+    QTest::addColumn<QStringList>("expected");  // A1, B2 .. B8; "-" for an empty cell
+    QTest::newRow("ended run")
+        << "L0315A1" << "BRKT ASSY-FRT"
+        << QStringList{"공정이동표(공정명 :프레스 / PRESS-01)", "BRKT ASSY-FRT", "-", "12EA",
+                       "김철수", "2026-12-12", "*L0315A1/P1001*", "L0315A1"};
+    QTest::newRow("no lot yet") << "" << "BRKT ASSY-FRT"
+        << QStringList{"공정이동표(공정명 :프레스 / PRESS-01)", "BRKT ASSY-FRT", "-", "12EA",
+                       "김철수", "2026-12-12", "*/P1001*", "-"};
+    QTest::newRow("markup characters in a name") << "L1" << "<A&B> 'C'"
+        << QStringList{"공정이동표(공정명 :프레스 / PRESS-01)", "<A&B> 'C'", "-", "12EA",
+                       "김철수", "2026-12-12", "*L1/P1001*", "L1"};
+  }
+  void cells() {
+    QFETCH(QString, lot);
+    QFETCH(QString, product);
+    QFETCH(QStringList, expected);
+    test::Env env;
+    OperationSheetInput run = exampleRun();
+    run.lblLotno = lot;
+    run.lblproduct_name = product;
+    frm_S_operation_sheet w(run);
+    w.setOutputFolder(env.home());
+    QStringList opened;
+    w.setOpener([&](const QString& p) {
+      opened << p;
+      return true;
+    });
+    QTest::mouseClick(w.cmdmakestatement, Qt::LeftButton);
+    QVERIFY(env.prompts.asked.isEmpty());
+    QCOMPARE(opened, QStringList{w.lastFile()});
+    QVERIFY(w.lastFile().endsWith(".xlsx"));
+
+    QVERIFY(unzipped(w.lastFile(), "xl/workbook.xml").contains("name=\"공정이동표\""));
+    const QMap<QString, QString> cells = cellsOf(w.lastFile());
+    const QStringList refs{"A1", "B2", "B3", "B4", "B5", "B6", "B7", "B8"};
+    for (int i = 0; i < refs.size(); ++i)
+      QCOMPARE(cells.value(refs[i], "-"), expected[i]);
+  }
+
+  // Every ticket is a workbook of its own: nothing of the first stays in the second.
+  void secondTicketStartsFresh() {
+    test::Env env;
+    frm_S_operation_sheet first(exampleRun());
+    first.setOutputFolder(env.home());
+    first.setOpener([](const QString&) { return true; });
+    QVERIFY(first.cmdmakestatement_Click());
+
+    env.clock.advanceSecs(1);
+    OperationSheetInput other = exampleRun();
+    other.lblproduct_name = "WASHER";
+    other.lblLotno = "";
+    frm_S_operation_sheet second(other);
+    second.setOutputFolder(env.home());
+    second.setOpener([](const QString&) { return true; });
+    QVERIFY(second.cmdmakestatement_Click());
+
+    QVERIFY(first.lastFile() != second.lastFile());
+    const QMap<QString, QString> cells = cellsOf(second.lastFile());
+    QCOMPARE(cells.value("B2"), QString("WASHER"));
+    QVERIFY(!cells.contains("B8"));
+    QCOMPARE(cellsOf(first.lastFile()).value("B2"), QString("BRKT ASSY-FRT"));
+  }
+
+  void refusals_data() {
+    QTest::addColumn<bool>("hasRun");
+    QTest::addColumn<bool>("folderExists");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("no run on the production screen") << false << true << kNoRunScreen;
+    QTest::newRow("a folder that is not there") << true << false
+                                                << QString("공정이동표를 만들 수 없습니다.\n");
+  }
+  void refusals() {
+    QFETCH(bool, hasRun);
+    QFETCH(bool, folderExists);
+    QFETCH(QString, message);
+    test::Env env;
+    frm_S_operation_sheet w(hasRun ? std::optional(exampleRun()) : std::nullopt);
+    w.setOutputFolder(folderExists ? env.home() : env.path("gone/deeper"));
+    int opened = 0;
+    w.setOpener([&](const QString&) { return ++opened, true; });
+    QVERIFY(!w.cmdmakestatement_Click());
+    QCOMPARE(opened, 0);
+    QCOMPARE(env.prompts.asked.size(), 1);
+    QVERIFY2(env.prompts.asked.first().text.startsWith(message),
+             qPrintable(env.prompts.asked.first().text));
+    QVERIFY(w.lastFile().isEmpty());
+    QCOMPARE(QDir(env.home()).entryList({"*.xlsx"}), QStringList());
+  }
+
+  // Nothing to open it with: the workbook stays and the worker is told where.
+  void noProgramToOpenIt() {
+    test::Env env;
+    frm_S_operation_sheet w(exampleRun());
+    w.setOutputFolder(env.home());
+    w.setOpener([](const QString&) { return false; });
+    QVERIFY(w.cmdmakestatement_Click());
+    QVERIFY(QFile::exists(w.lastFile()));
+    QCOMPARE(env.prompts.asked.size(), 1);
+    QVERIFY(env.prompts.asked.first().text.endsWith(w.lastFile()));
+  }
+};
+
+QTEST_MAIN(TstOperationSheet)
+#include "tst_operation_sheet.moc"
