@@ -2,6 +2,7 @@
 // transaction, the tag as a PDF (one A4 landscape page, two tags side by side, the fields of
 // this run only), and the barcode numbers drawn inside a save.
 #include <QFile>
+#include <QPrinterInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTest>
@@ -237,6 +238,20 @@ class TstMoveTicket : public QObject {
     QCOMPARE(env.prompts.asked.last().text, kSaveFailed);
     QCOMPARE(env.scalar("SELECT group_concat(op_seq_sub) FROM S_DATAREPORT1").toString(),
              QString("EARLIER"));
+  }
+
+  // A panel without a printer keeps the tag as a PDF in the program folder and says where.
+  void noPrinterGivesAPdf() {
+    if (!QPrinterInfo::availablePrinters().isEmpty()) QSKIP("this machine has a printer");
+    test::Env env;
+    QVERIFY(env.openDb("QSQLITE", false, runsSql()));
+    PrinterTicketOutput out(nullptr);
+    QVERIFY(printMoveTicket(firstRow(), out));
+    const QString file = env.path("tickets/부품식별표_20240315001001.pdf");
+    QVERIFY(QFile::exists(file));
+    QCOMPARE(env.prompts.asked.size(), 1);
+    QVERIFY(env.prompts.asked.first().text.endsWith(file));
+    QCOMPARE(countOf(run("pdftotext", {file, "-"}), "*20240315001001*"), 2);
   }
 
   void barcodeNumbers_data() {

@@ -5,6 +5,7 @@
 #include <iconv.h>
 
 #include "data/AppContext.h"
+#include "data/BusyPointer.h"
 #include "data/Prompts.h"
 #include "data/LabelPort.h"
 #include "data/ModDB.h"
@@ -181,7 +182,11 @@ bool printBoxLabel(const BoxLabelRequest& r, LabelPort& port) {
   f.qtyPerBox = *qtyPerBox;
   f.count = *count;
 
-  if (port.send(composeBoxLabel(r.size, f)) != LabelPort::Result::Sent) {
+  // About a second on the line at 9600 baud for one label.
+  pointer::busy();
+  const LabelPort::Result sent = port.send(composeBoxLabel(r.size, f));
+  pointer::normal();
+  if (sent != LabelPort::Result::Sent) {
     // The port is closed again by now, whatever failed.
     prompter().messageBox(kCheckPrinter, kProgramTitle, PromptIcon::Information);
     return false;
