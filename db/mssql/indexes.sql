@@ -1,0 +1,585 @@
+-- The indexes the terminal's lists, timers and postings look up, for SQL Server: the same set as
+-- db/schema.sql's, under the same names. Run once on a fresh database after schema.sql, and on
+-- the plant's database after check.sql has shown what is missing. An index that exists under
+-- its name is left alone; one that cannot be built (a unique key over duplicate numbers) is
+-- reported and the script goes on.
+--
+-- The unique keys on the work order's seq and the run's Op_Seq_sub are what keeps two terminals
+-- from storing one number twice; IX_B_JAKUPJISI_MASTER_equip_end carries the start's busy-machine
+-- check, and the ledgers' (PRODUCT_CODE, REG_DATE, idx) indexes carry every balance read and
+-- shift of a posting.
+
+SET NOCOUNT ON;
+GO
+
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_B_EQUIPMENT_ipaddress' AND object_id = OBJECT_ID(N'dbo.B_EQUIPMENT'))
+BEGIN
+    BEGIN TRY
+        CREATE INDEX IX_B_EQUIPMENT_ipaddress ON dbo.B_EQUIPMENT ([ipaddress]);
+    END TRY
+    BEGIN CATCH
+        PRINT N'IX_B_EQUIPMENT_ipaddress: ' + ERROR_MESSAGE();
+    END CATCH
+END
+GO
+
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_B_EQUIPMENT_ipaddress2' AND object_id = OBJECT_ID(N'dbo.B_EQUIPMENT'))
+BEGIN
+    BEGIN TRY
+        CREATE INDEX IX_B_EQUIPMENT_ipaddress2 ON dbo.B_EQUIPMENT ([ipaddress2]);
+    END TRY
+    BEGIN CATCH
+        PRINT N'IX_B_EQUIPMENT_ipaddress2: ' + ERROR_MESSAGE();
+    END CATCH
+END
+GO
+
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_B_EQUIPMENT_TIME_equip_proc' AND object_id = OBJECT_ID(N'dbo.B_EQUIPMENT_TIME'))
+BEGIN
+    BEGIN TRY
+        CREATE INDEX IX_B_EQUIPMENT_TIME_equip_proc ON dbo.B_EQUIPMENT_TIME ([equipment_code], [process_code]);
+    END TRY
+    BEGIN CATCH
+        PRINT N'IX_B_EQUIPMENT_TIME_equip_proc: ' + ERROR_MESSAGE();
+    END CATCH
+END
+GO
+
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_B_EQUIPMENT_TIME_process' AND object_id = OBJECT_ID(N'dbo.B_EQUIPMENT_TIME'))
+BEGIN
+    BEGIN TRY
+        CREATE INDEX IX_B_EQUIPMENT_TIME_process ON dbo.B_EQUIPMENT_TIME ([process_code]);
+    END TRY
+    BEGIN CATCH
+        PRINT N'IX_B_EQUIPMENT_TIME_process: ' + ERROR_MESSAGE();
+    END CATCH
+END
+GO
+
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_B_PRODUCT_MASTER_car' AND object_id = OBJECT_ID(N'dbo.B_PRODUCT_MASTER'))
+BEGIN
+    BEGIN TRY
+        CREATE INDEX IX_B_PRODUCT_MASTER_car ON dbo.B_PRODUCT_MASTER ([car_code]);
+    END TRY
+    BEGIN CATCH
+        PRINT N'IX_B_PRODUCT_MASTER_car: ' + ERROR_MESSAGE();
+    END CATCH
+END
+GO
+
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_B_PRODUCT_MASTER_pumbun' AND object_id = OBJECT_ID(N'dbo.B_PRODUCT_MASTER'))
+BEGIN
+    BEGIN TRY
+        CREATE INDEX IX_B_PRODUCT_MASTER_pumbun ON dbo.B_PRODUCT_MASTER ([pumbun]);
+    END TRY
+    BEGIN CATCH
+        PRINT N'IX_B_PRODUCT_MASTER_pumbun: ' + ERROR_MESSAGE();
+    END CATCH
+END
+GO
+
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_B_BOM_high_bom_code' AND object_id = OBJECT_ID(N'dbo.B_BOM'))
+BEGIN
+    BEGIN TRY
+        CREATE INDEX IX_B_BOM_high_bom_code ON dbo.B_BOM ([high_bom_code]);
+    END TRY
+    BEGIN CATCH
+        PRINT N'IX_B_BOM_high_bom_code: ' + ERROR_MESSAGE();
+    END CATCH
+END
+GO
+
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_B_BOM_product_code' AND object_id = OBJECT_ID(N'dbo.B_BOM'))
+BEGIN
+    BEGIN TRY
+        CREATE INDEX IX_B_BOM_product_code ON dbo.B_BOM ([product_code]);
+    END TRY
+    BEGIN CATCH
+        PRINT N'IX_B_BOM_product_code: ' + ERROR_MESSAGE();
+    END CATCH
+END
+GO
+
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_B_EMPLOYEE_employee_no' AND object_id = OBJECT_ID(N'dbo.B_EMPLOYEE'))
+BEGIN
+    BEGIN TRY
+        CREATE INDEX IX_B_EMPLOYEE_employee_no ON dbo.B_EMPLOYEE ([employee_no]);
+    END TRY
+    BEGIN CATCH
+        PRINT N'IX_B_EMPLOYEE_employee_no: ' + ERROR_MESSAGE();
+    END CATCH
+END
+GO
+
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_B_PROCESSBAD1_process' AND object_id = OBJECT_ID(N'dbo.B_PROCESSBAD1'))
+BEGIN
+    BEGIN TRY
+        CREATE INDEX IX_B_PROCESSBAD1_process ON dbo.B_PROCESSBAD1 ([process_code]);
+    END TRY
+    BEGIN CATCH
+        PRINT N'IX_B_PROCESSBAD1_process: ' + ERROR_MESSAGE();
+    END CATCH
+END
+GO
+
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_B_REWORK_SETTING_prod_rework' AND object_id = OBJECT_ID(N'dbo.B_REWORK_SETTING'))
+BEGIN
+    BEGIN TRY
+        CREATE INDEX IX_B_REWORK_SETTING_prod_rework ON dbo.B_REWORK_SETTING ([product_code], [rework_code]);
+    END TRY
+    BEGIN CATCH
+        PRINT N'IX_B_REWORK_SETTING_prod_rework: ' + ERROR_MESSAGE();
+    END CATCH
+END
+GO
+
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_B_TESTLIST_type' AND object_id = OBJECT_ID(N'dbo.B_TESTLIST'))
+BEGIN
+    BEGIN TRY
+        CREATE INDEX IX_B_TESTLIST_type ON dbo.B_TESTLIST ([testlist_type_code]);
+    END TRY
+    BEGIN CATCH
+        PRINT N'IX_B_TESTLIST_type: ' + ERROR_MESSAGE();
+    END CATCH
+END
+GO
+
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_B_PRODUCT_TESTLIST_product' AND object_id = OBJECT_ID(N'dbo.B_PRODUCT_TESTLIST'))
+BEGIN
+    BEGIN TRY
+        CREATE INDEX IX_B_PRODUCT_TESTLIST_product ON dbo.B_PRODUCT_TESTLIST ([product_code]);
+    END TRY
+    BEGIN CATCH
+        PRINT N'IX_B_PRODUCT_TESTLIST_product: ' + ERROR_MESSAGE();
+    END CATCH
+END
+GO
+
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_Q_CHOJUNGJONGTEST_STD_product' AND object_id = OBJECT_ID(N'dbo.Q_CHOJUNGJONGTEST_STD'))
+BEGIN
+    BEGIN TRY
+        CREATE INDEX IX_Q_CHOJUNGJONGTEST_STD_product ON dbo.Q_CHOJUNGJONGTEST_STD ([product_code], [reg_yn]);
+    END TRY
+    BEGIN CATCH
+        PRINT N'IX_Q_CHOJUNGJONGTEST_STD_product: ' + ERROR_MESSAGE();
+    END CATCH
+END
+GO
+
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_Q_CHOJUNGJONGTEST_STD_SUB_num' AND object_id = OBJECT_ID(N'dbo.Q_CHOJUNGJONGTEST_STD_SUB'))
+BEGIN
+    BEGIN TRY
+        CREATE INDEX IX_Q_CHOJUNGJONGTEST_STD_SUB_num ON dbo.Q_CHOJUNGJONGTEST_STD_SUB ([process_test_num], [sortby]);
+    END TRY
+    BEGIN CATCH
+        PRINT N'IX_Q_CHOJUNGJONGTEST_STD_SUB_num: ' + ERROR_MESSAGE();
+    END CATCH
+END
+GO
+
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_S_BARCODE_p_date' AND object_id = OBJECT_ID(N'dbo.S_BARCODE'))
+BEGIN
+    BEGIN TRY
+        CREATE INDEX IX_S_BARCODE_p_date ON dbo.S_BARCODE ([p_date]);
+    END TRY
+    BEGIN CATCH
+        PRINT N'IX_S_BARCODE_p_date: ' + ERROR_MESSAGE();
+    END CATCH
+END
+GO
+
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'UX_B_JAKUPJISI_MASTER_seq' AND object_id = OBJECT_ID(N'dbo.B_JAKUPJISI_MASTER'))
+BEGIN
+    BEGIN TRY
+        CREATE UNIQUE INDEX UX_B_JAKUPJISI_MASTER_seq ON dbo.B_JAKUPJISI_MASTER ([seq]);
+    END TRY
+    BEGIN CATCH
+        PRINT N'UX_B_JAKUPJISI_MASTER_seq: ' + ERROR_MESSAGE();
+    END CATCH
+END
+GO
+
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_B_JAKUPJISI_MASTER_prod_no' AND object_id = OBJECT_ID(N'dbo.B_JAKUPJISI_MASTER'))
+BEGIN
+    BEGIN TRY
+        CREATE INDEX IX_B_JAKUPJISI_MASTER_prod_no ON dbo.B_JAKUPJISI_MASTER ([prod_no]);
+    END TRY
+    BEGIN CATCH
+        PRINT N'IX_B_JAKUPJISI_MASTER_prod_no: ' + ERROR_MESSAGE();
+    END CATCH
+END
+GO
+
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_B_JAKUPJISI_MASTER_equip_end' AND object_id = OBJECT_ID(N'dbo.B_JAKUPJISI_MASTER'))
+BEGIN
+    BEGIN TRY
+        CREATE INDEX IX_B_JAKUPJISI_MASTER_equip_end ON dbo.B_JAKUPJISI_MASTER ([equipment_code], [end_yn]);
+    END TRY
+    BEGIN CATCH
+        PRINT N'IX_B_JAKUPJISI_MASTER_equip_end: ' + ERROR_MESSAGE();
+    END CATCH
+END
+GO
+
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_B_JAKUPJISI_MASTER_jisi_date' AND object_id = OBJECT_ID(N'dbo.B_JAKUPJISI_MASTER'))
+BEGIN
+    BEGIN TRY
+        CREATE INDEX IX_B_JAKUPJISI_MASTER_jisi_date ON dbo.B_JAKUPJISI_MASTER ([jisi_date]);
+    END TRY
+    BEGIN CATCH
+        PRINT N'IX_B_JAKUPJISI_MASTER_jisi_date: ' + ERROR_MESSAGE();
+    END CATCH
+END
+GO
+
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_B_JAKUPJISI_MASTER_end_jisi' AND object_id = OBJECT_ID(N'dbo.B_JAKUPJISI_MASTER'))
+BEGIN
+    BEGIN TRY
+        CREATE INDEX IX_B_JAKUPJISI_MASTER_end_jisi ON dbo.B_JAKUPJISI_MASTER ([end_yn], [jisi_date]);
+    END TRY
+    BEGIN CATCH
+        PRINT N'IX_B_JAKUPJISI_MASTER_end_jisi: ' + ERROR_MESSAGE();
+    END CATCH
+END
+GO
+
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'UX_P_SANGSAN_MASTER_op_seq_sub' AND object_id = OBJECT_ID(N'dbo.P_SANGSAN_MASTER'))
+BEGIN
+    BEGIN TRY
+        CREATE UNIQUE INDEX UX_P_SANGSAN_MASTER_op_seq_sub ON dbo.P_SANGSAN_MASTER ([Op_Seq_sub]);
+    END TRY
+    BEGIN CATCH
+        PRINT N'UX_P_SANGSAN_MASTER_op_seq_sub: ' + ERROR_MESSAGE();
+    END CATCH
+END
+GO
+
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_P_SANGSAN_MASTER_seq' AND object_id = OBJECT_ID(N'dbo.P_SANGSAN_MASTER'))
+BEGIN
+    BEGIN TRY
+        CREATE INDEX IX_P_SANGSAN_MASTER_seq ON dbo.P_SANGSAN_MASTER ([Seq]);
+    END TRY
+    BEGIN CATCH
+        PRINT N'IX_P_SANGSAN_MASTER_seq: ' + ERROR_MESSAGE();
+    END CATCH
+END
+GO
+
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_P_SANGSAN_MASTER_equipment' AND object_id = OBJECT_ID(N'dbo.P_SANGSAN_MASTER'))
+BEGIN
+    BEGIN TRY
+        CREATE INDEX IX_P_SANGSAN_MASTER_equipment ON dbo.P_SANGSAN_MASTER ([Equipment_Code]);
+    END TRY
+    BEGIN CATCH
+        PRINT N'IX_P_SANGSAN_MASTER_equipment: ' + ERROR_MESSAGE();
+    END CATCH
+END
+GO
+
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_P_SANGSAN_MASTER_op_seq' AND object_id = OBJECT_ID(N'dbo.P_SANGSAN_MASTER'))
+BEGIN
+    BEGIN TRY
+        CREATE INDEX IX_P_SANGSAN_MASTER_op_seq ON dbo.P_SANGSAN_MASTER ([Op_Seq]);
+    END TRY
+    BEGIN CATCH
+        PRINT N'IX_P_SANGSAN_MASTER_op_seq: ' + ERROR_MESSAGE();
+    END CATCH
+END
+GO
+
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_P_SANGSAN_MASTER_jisi_date' AND object_id = OBJECT_ID(N'dbo.P_SANGSAN_MASTER'))
+BEGIN
+    BEGIN TRY
+        CREATE INDEX IX_P_SANGSAN_MASTER_jisi_date ON dbo.P_SANGSAN_MASTER ([JISI_DATE]);
+    END TRY
+    BEGIN CATCH
+        PRINT N'IX_P_SANGSAN_MASTER_jisi_date: ' + ERROR_MESSAGE();
+    END CATCH
+END
+GO
+
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_P_SANGSAN_MASTER_jakup_date' AND object_id = OBJECT_ID(N'dbo.P_SANGSAN_MASTER'))
+BEGIN
+    BEGIN TRY
+        CREATE INDEX IX_P_SANGSAN_MASTER_jakup_date ON dbo.P_SANGSAN_MASTER ([jakup_Date]);
+    END TRY
+    BEGIN CATCH
+        PRINT N'IX_P_SANGSAN_MASTER_jakup_date: ' + ERROR_MESSAGE();
+    END CATCH
+END
+GO
+
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_P_BADQTY_run_code' AND object_id = OBJECT_ID(N'dbo.P_BADQTY'))
+BEGIN
+    BEGIN TRY
+        CREATE INDEX IX_P_BADQTY_run_code ON dbo.P_BADQTY ([Op_seq_sub], [ProcessBad_code]);
+    END TRY
+    BEGIN CATCH
+        PRINT N'IX_P_BADQTY_run_code: ' + ERROR_MESSAGE();
+    END CATCH
+END
+GO
+
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_P_BADQTY_code_rework' AND object_id = OBJECT_ID(N'dbo.P_BADQTY'))
+BEGIN
+    BEGIN TRY
+        CREATE INDEX IX_P_BADQTY_code_rework ON dbo.P_BADQTY ([ProcessBad_code], [Rework_Chk]);
+    END TRY
+    BEGIN CATCH
+        PRINT N'IX_P_BADQTY_code_rework: ' + ERROR_MESSAGE();
+    END CATCH
+END
+GO
+
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_P_BIGADONG_run_code' AND object_id = OBJECT_ID(N'dbo.P_BIGADONG'))
+BEGIN
+    BEGIN TRY
+        CREATE INDEX IX_P_BIGADONG_run_code ON dbo.P_BIGADONG ([Op_seq_sub], [bigadong_code]);
+    END TRY
+    BEGIN CATCH
+        PRINT N'IX_P_BIGADONG_run_code: ' + ERROR_MESSAGE();
+    END CATCH
+END
+GO
+
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_P_BIGADONG_biga_date' AND object_id = OBJECT_ID(N'dbo.P_BIGADONG'))
+BEGIN
+    BEGIN TRY
+        CREATE INDEX IX_P_BIGADONG_biga_date ON dbo.P_BIGADONG ([Biga_date]);
+    END TRY
+    BEGIN CATCH
+        PRINT N'IX_P_BIGADONG_biga_date: ' + ERROR_MESSAGE();
+    END CATCH
+END
+GO
+
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_S_PRODUCT_STORE_product_date' AND object_id = OBJECT_ID(N'dbo.S_PRODUCT_STORE'))
+BEGIN
+    BEGIN TRY
+        CREATE INDEX IX_S_PRODUCT_STORE_product_date ON dbo.S_PRODUCT_STORE ([PRODUCT_CODE], [REG_DATE], [idx]);
+    END TRY
+    BEGIN CATCH
+        PRINT N'IX_S_PRODUCT_STORE_product_date: ' + ERROR_MESSAGE();
+    END CATCH
+END
+GO
+
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_S_PRODUCT_STORE_lot_product' AND object_id = OBJECT_ID(N'dbo.S_PRODUCT_STORE'))
+BEGIN
+    BEGIN TRY
+        CREATE INDEX IX_S_PRODUCT_STORE_lot_product ON dbo.S_PRODUCT_STORE ([lot_no], [PRODUCT_CODE]);
+    END TRY
+    BEGIN CATCH
+        PRINT N'IX_S_PRODUCT_STORE_lot_product: ' + ERROR_MESSAGE();
+    END CATCH
+END
+GO
+
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_S_PRODUCT_STORE_cover' AND object_id = OBJECT_ID(N'dbo.S_PRODUCT_STORE'))
+BEGIN
+    BEGIN TRY
+        CREATE INDEX IX_S_PRODUCT_STORE_cover ON dbo.S_PRODUCT_STORE ([PRODUCT_CODE], [lot_no], [REG_DATE], [IPGO_SU], [CULGO_SU]);
+    END TRY
+    BEGIN CATCH
+        PRINT N'IX_S_PRODUCT_STORE_cover: ' + ERROR_MESSAGE();
+    END CATCH
+END
+GO
+
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_P_PRODUCT_STORE_product_date' AND object_id = OBJECT_ID(N'dbo.P_PRODUCT_STORE'))
+BEGIN
+    BEGIN TRY
+        CREATE INDEX IX_P_PRODUCT_STORE_product_date ON dbo.P_PRODUCT_STORE ([PRODUCT_CODE], [REG_DATE], [idx]);
+    END TRY
+    BEGIN CATCH
+        PRINT N'IX_P_PRODUCT_STORE_product_date: ' + ERROR_MESSAGE();
+    END CATCH
+END
+GO
+
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_P_PRODUCT_STORE_lot_product' AND object_id = OBJECT_ID(N'dbo.P_PRODUCT_STORE'))
+BEGIN
+    BEGIN TRY
+        CREATE INDEX IX_P_PRODUCT_STORE_lot_product ON dbo.P_PRODUCT_STORE ([lot_no], [PRODUCT_CODE]);
+    END TRY
+    BEGIN CATCH
+        PRINT N'IX_P_PRODUCT_STORE_lot_product: ' + ERROR_MESSAGE();
+    END CATCH
+END
+GO
+
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_P_PRODUCT_IPGO_ipgo_no' AND object_id = OBJECT_ID(N'dbo.P_PRODUCT_IPGO'))
+BEGIN
+    BEGIN TRY
+        CREATE INDEX IX_P_PRODUCT_IPGO_ipgo_no ON dbo.P_PRODUCT_IPGO ([ipgo_no]);
+    END TRY
+    BEGIN CATCH
+        PRINT N'IX_P_PRODUCT_IPGO_ipgo_no: ' + ERROR_MESSAGE();
+    END CATCH
+END
+GO
+
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_P_PRODUCT_IPGO_operation' AND object_id = OBJECT_ID(N'dbo.P_PRODUCT_IPGO'))
+BEGIN
+    BEGIN TRY
+        CREATE INDEX IX_P_PRODUCT_IPGO_operation ON dbo.P_PRODUCT_IPGO ([operation_no_sub]);
+    END TRY
+    BEGIN CATCH
+        PRINT N'IX_P_PRODUCT_IPGO_operation: ' + ERROR_MESSAGE();
+    END CATCH
+END
+GO
+
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_S_LOT_HISTORY_ipgo_no_sub' AND object_id = OBJECT_ID(N'dbo.S_LOT_HISTORY'))
+BEGIN
+    BEGIN TRY
+        CREATE INDEX IX_S_LOT_HISTORY_ipgo_no_sub ON dbo.S_LOT_HISTORY ([ipgo_no_sub]);
+    END TRY
+    BEGIN CATCH
+        PRINT N'IX_S_LOT_HISTORY_ipgo_no_sub: ' + ERROR_MESSAGE();
+    END CATCH
+END
+GO
+
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_S_LOT_HISTORY_material_lot' AND object_id = OBJECT_ID(N'dbo.S_LOT_HISTORY'))
+BEGIN
+    BEGIN TRY
+        CREATE INDEX IX_S_LOT_HISTORY_material_lot ON dbo.S_LOT_HISTORY ([culgo_product_code], [culgo_lot_no]);
+    END TRY
+    BEGIN CATCH
+        PRINT N'IX_S_LOT_HISTORY_material_lot: ' + ERROR_MESSAGE();
+    END CATCH
+END
+GO
+
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'UX_S_GONGJUNGTEST_RESULT_num' AND object_id = OBJECT_ID(N'dbo.S_GONGJUNGTEST_RESULT'))
+BEGIN
+    BEGIN TRY
+        CREATE UNIQUE INDEX UX_S_GONGJUNGTEST_RESULT_num ON dbo.S_GONGJUNGTEST_RESULT ([Gongjung_Test_Num]);
+    END TRY
+    BEGIN CATCH
+        PRINT N'UX_S_GONGJUNGTEST_RESULT_num: ' + ERROR_MESSAGE();
+    END CATCH
+END
+GO
+
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_S_GONGJUNGTEST_RESULT_date' AND object_id = OBJECT_ID(N'dbo.S_GONGJUNGTEST_RESULT'))
+BEGIN
+    BEGIN TRY
+        CREATE INDEX IX_S_GONGJUNGTEST_RESULT_date ON dbo.S_GONGJUNGTEST_RESULT ([Gongjung_Test_Date]);
+    END TRY
+    BEGIN CATCH
+        PRINT N'IX_S_GONGJUNGTEST_RESULT_date: ' + ERROR_MESSAGE();
+    END CATCH
+END
+GO
+
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_S_GONGJUNGTEST_RESULT_seq' AND object_id = OBJECT_ID(N'dbo.S_GONGJUNGTEST_RESULT'))
+BEGIN
+    BEGIN TRY
+        CREATE INDEX IX_S_GONGJUNGTEST_RESULT_seq ON dbo.S_GONGJUNGTEST_RESULT ([seq]);
+    END TRY
+    BEGIN CATCH
+        PRINT N'IX_S_GONGJUNGTEST_RESULT_seq: ' + ERROR_MESSAGE();
+    END CATCH
+END
+GO
+
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_S_GONGJUNGTEST_RESULT_SUB_num' AND object_id = OBJECT_ID(N'dbo.S_GONGJUNGTEST_RESULT_SUB'))
+BEGIN
+    BEGIN TRY
+        CREATE INDEX IX_S_GONGJUNGTEST_RESULT_SUB_num ON dbo.S_GONGJUNGTEST_RESULT_SUB ([Gongjung_Test_Num]);
+    END TRY
+    BEGIN CATCH
+        PRINT N'IX_S_GONGJUNGTEST_RESULT_SUB_num: ' + ERROR_MESSAGE();
+    END CATCH
+END
+GO
+
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'UX_Q_CHOJUNGJONGTEST_RESULT_key' AND object_id = OBJECT_ID(N'dbo.Q_CHOJUNGJONGTEST_RESULT'))
+BEGIN
+    BEGIN TRY
+        CREATE UNIQUE INDEX UX_Q_CHOJUNGJONGTEST_RESULT_key ON dbo.Q_CHOJUNGJONGTEST_RESULT ([product_code], [process_juya], [seq]);
+    END TRY
+    BEGIN CATCH
+        PRINT N'UX_Q_CHOJUNGJONGTEST_RESULT_key: ' + ERROR_MESSAGE();
+    END CATCH
+END
+GO
+
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_Q_CHOJUNGJONGTEST_RESULT_date' AND object_id = OBJECT_ID(N'dbo.Q_CHOJUNGJONGTEST_RESULT'))
+BEGIN
+    BEGIN TRY
+        CREATE INDEX IX_Q_CHOJUNGJONGTEST_RESULT_date ON dbo.Q_CHOJUNGJONGTEST_RESULT ([process_test_date]);
+    END TRY
+    BEGIN CATCH
+        PRINT N'IX_Q_CHOJUNGJONGTEST_RESULT_date: ' + ERROR_MESSAGE();
+    END CATCH
+END
+GO
+
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_Q_CHOJUNGJONGTEST_RESULT_SUB_key' AND object_id = OBJECT_ID(N'dbo.Q_CHOJUNGJONGTEST_RESULT_SUB'))
+BEGIN
+    BEGIN TRY
+        CREATE INDEX IX_Q_CHOJUNGJONGTEST_RESULT_SUB_key ON dbo.Q_CHOJUNGJONGTEST_RESULT_SUB ([product_code], [process_juya], [process_test_num_sub], [seq]);
+    END TRY
+    BEGIN CATCH
+        PRINT N'IX_Q_CHOJUNGJONGTEST_RESULT_SUB_key: ' + ERROR_MESSAGE();
+    END CATCH
+END
+GO
+
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_Q_CHOJUNGJONGTEST_RESULT_SUB_std' AND object_id = OBJECT_ID(N'dbo.Q_CHOJUNGJONGTEST_RESULT_SUB'))
+BEGIN
+    BEGIN TRY
+        CREATE INDEX IX_Q_CHOJUNGJONGTEST_RESULT_SUB_std ON dbo.Q_CHOJUNGJONGTEST_RESULT_SUB ([process_test_num], [seq]);
+    END TRY
+    BEGIN CATCH
+        PRINT N'IX_Q_CHOJUNGJONGTEST_RESULT_SUB_std: ' + ERROR_MESSAGE();
+    END CATCH
+END
+GO
+
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'UX_S_REWORK_MASTER_num' AND object_id = OBJECT_ID(N'dbo.S_REWORK_MASTER'))
+BEGIN
+    BEGIN TRY
+        CREATE UNIQUE INDEX UX_S_REWORK_MASTER_num ON dbo.S_REWORK_MASTER ([ReWork_Num]);
+    END TRY
+    BEGIN CATCH
+        PRINT N'UX_S_REWORK_MASTER_num: ' + ERROR_MESSAGE();
+    END CATCH
+END
+GO
+
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_S_REWORK_MASTER_date' AND object_id = OBJECT_ID(N'dbo.S_REWORK_MASTER'))
+BEGIN
+    BEGIN TRY
+        CREATE INDEX IX_S_REWORK_MASTER_date ON dbo.S_REWORK_MASTER ([Rework_Date]);
+    END TRY
+    BEGIN CATCH
+        PRINT N'IX_S_REWORK_MASTER_date: ' + ERROR_MESSAGE();
+    END CATCH
+END
+GO
+
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_S_REWORK_MASTER_run' AND object_id = OBJECT_ID(N'dbo.S_REWORK_MASTER'))
+BEGIN
+    BEGIN TRY
+        CREATE INDEX IX_S_REWORK_MASTER_run ON dbo.S_REWORK_MASTER ([OP_SEQ_SUB]);
+    END TRY
+    BEGIN CATCH
+        PRINT N'IX_S_REWORK_MASTER_run: ' + ERROR_MESSAGE();
+    END CATCH
+END
+GO
+
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_S_DATAREPORT1_idx' AND object_id = OBJECT_ID(N'dbo.S_DATAREPORT1'))
+BEGIN
+    BEGIN TRY
+        CREATE INDEX IX_S_DATAREPORT1_idx ON dbo.S_DATAREPORT1 ([idx]);
+    END TRY
+    BEGIN CATCH
+        PRINT N'IX_S_DATAREPORT1_idx: ' + ERROR_MESSAGE();
+    END CATCH
+END
+GO
