@@ -385,6 +385,7 @@ INSERT INTO @indexes (name, tbl, keys, is_unique) VALUES
     (N'IX_Q_CHOJUNGJONGTEST_STD_product', N'Q_CHOJUNGJONGTEST_STD', N'product_code,reg_yn', 0),
     (N'IX_Q_CHOJUNGJONGTEST_STD_SUB_num', N'Q_CHOJUNGJONGTEST_STD_SUB', N'process_test_num,sortby', 0),
     (N'IX_S_BARCODE_p_date', N'S_BARCODE', N'p_date', 0),
+    (N'IX_S_BARCODE_barcode_seq', N'S_BARCODE', N'barcode_seq', 0),
     (N'UX_B_JAKUPJISI_MASTER_seq', N'B_JAKUPJISI_MASTER', N'seq', 1),
     (N'IX_B_JAKUPJISI_MASTER_prod_no', N'B_JAKUPJISI_MASTER', N'prod_no', 0),
     (N'IX_B_JAKUPJISI_MASTER_equip_end', N'B_JAKUPJISI_MASTER', N'equipment_code,end_yn', 0),

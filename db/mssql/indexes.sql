@@ -188,6 +188,17 @@ BEGIN
 END
 GO
 
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_S_BARCODE_barcode_seq' AND object_id = OBJECT_ID(N'dbo.S_BARCODE'))
+BEGIN
+    BEGIN TRY
+        CREATE INDEX IX_S_BARCODE_barcode_seq ON dbo.S_BARCODE ([barcode_seq]);
+    END TRY
+    BEGIN CATCH
+        PRINT N'IX_S_BARCODE_barcode_seq: ' + ERROR_MESSAGE();
+    END CATCH
+END
+GO
+
 IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'UX_B_JAKUPJISI_MASTER_seq' AND object_id = OBJECT_ID(N'dbo.B_JAKUPJISI_MASTER'))
 BEGIN
     BEGIN TRY
