@@ -13,6 +13,12 @@
 
 namespace mes::test {
 
+void driverRows() {
+  QTest::addColumn<QString>("driver");
+  QTest::newRow("QSQLITE") << QStringLiteral("QSQLITE");
+  QTest::newRow("ODBC") << QStringLiteral("SQLite3");
+}
+
 QString schemaFile() { return QStringLiteral(MES_DB_DIR "/schema.sql"); }
 QString demoFile() { return QStringLiteral(MES_DB_DIR "/demo.sql"); }
 

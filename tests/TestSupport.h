@@ -13,6 +13,12 @@
 
 namespace mes::test {
 
+// The two routes every data-access test runs on: the embedded driver, and the ODBC driver (the
+// SQLite ODBC driver standing in for SQL Server's, so the QODBC code path runs without a server).
+constexpr const char* kDrivers[] = {"QSQLITE", "SQLite3"};
+// A data-driven test's "driver" column with one row per route ("QSQLITE", "ODBC").
+void driverRows();
+
 QString schemaFile();
 QString demoFile();
 

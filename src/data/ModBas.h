@@ -1,6 +1,6 @@
 #pragma once
-// Program-wide configuration and user variables. They keep the names the plant's terminal
-// has always had, since screens and administrators know them by those names.
+// Program-wide configuration and user variables, under the names screens and administrators
+// know them by.
 #include <QString>
 #include <QtGlobal>
 

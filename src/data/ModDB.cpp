@@ -45,8 +45,9 @@ bool mes::execStatement(const QSqlDatabase& db, const SqlStatement& st, DbError&
     return false;
   }
   for (const QVariant& v : st.binds) {
-    // Text with nothing in it is stored as empty text, as the plant's terminal always wrote it
-    // (an empty label, gUserID); only an invalid QVariant stands for NULL.
+    // Text with nothing in it is stored as empty text (an empty label, gUserID): reports and
+    // other programs on the plant's database compare such columns with ''. Only an invalid
+    // QVariant stands for NULL.
     if (v.metaType() == QMetaType::fromType<QString>() && v.toString().isNull())
       q.addBindValue(QStringLiteral(""));
     else

@@ -39,6 +39,16 @@ std::optional<qint64> labelWhole(const QString& text) {
   return qint64(std::nearbyint(*v));  // the default rounding mode: halves to even
 }
 
+QVariant priceValue(double value) {
+  const double v = plainNumber(value).toDouble();
+  if (v == std::floor(v) && std::fabs(v) < 1e15) return QVariant(qint64(v));
+  return QVariant(v);
+}
+
+bool plausibleKeyed(double quantity) {
+  return std::isfinite(quantity) && std::fabs(quantity) <= kLargestKeyed;
+}
+
 QVariant quantityValue(double quantity) {
   const double r = round6(quantity);
   if (r == std::floor(r) && std::fabs(r) < kLargestWhole) return QVariant(qlonglong(r));

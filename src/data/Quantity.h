@@ -6,7 +6,9 @@
 //    product like 100 x 0.29 (28.999999999999996 in binary) counts as 29;
 //  - a label read as a whole number rounds halves to even;
 //  - a save cuts a quantity down to a whole number;
-//  - a bound value keeps 6 decimals, whole numbers go in as integers.
+//  - a bound quantity keeps 6 decimals, whole numbers go in as integers;
+//  - a bound price (an inspection's prorated price and what is totalled with it) keeps the 15
+//    significant digits its number text shows.
 #include <QString>
 #include <QVariant>
 #include <optional>
@@ -27,6 +29,13 @@ qint64 wholeQuantity(double quantity);
 std::optional<qint64> labelWhole(const QString& text);
 // A quantity as it is bound: whole numbers as integers, others rounded to 6 decimals.
 QVariant quantityValue(double quantity);
+// A price as it is bound: 15 significant digits, a whole number as an integer.
+QVariant priceValue(double value);
+// Whether a keyed quantity is one a plant could hold. The keypads take any number of digits;
+// past this a figure is a slip of the finger, and far past it no longer converts to a whole
+// number at all.
+bool plausibleKeyed(double quantity);
+constexpr double kLargestKeyed = 1e12;
 // The largest magnitude a whole quantity may have and still fit the quantity columns exactly.
 constexpr double kLargestWhole = 9.0e15;
 

@@ -1,7 +1,8 @@
 #pragma once
 // The version comparison of the start-up: the local version file's first field against the
-// whole body of the server's copy, both read as numbers the way the plant always has
-// ("1.10" is 1.1, so it is older than "1.9"; "2" equals "2.0"; an error page reads as 0).
+// whole body of the server's copy, both read as numbers, since the plant's version files hold
+// decimal numbers ("1.10" is 1.1, so it is older than "1.9"; "2" equals "2.0"; an error page
+// reads as 0).
 #include <QByteArray>
 #include <QString>
 #include <QUrl>

@@ -1,8 +1,8 @@
 #pragma once
 // How screens show the toolkit's dialogs and keypads: through the prompt seam, so that tests
 // answer them with a scripted prompter and nothing ever blocks on a window nobody can touch.
-// Each helper keeps the dialog's public answer (AA, KEYPAD_no) as the system always has, so
-// a caller may read the returned value or the public one alike.
+// Each helper also leaves the answer in the dialog's public member (AA, KEYPAD_no), which
+// screens read by that name, so a caller may read the returned value or the public one alike.
 #include <QString>
 
 namespace mes {

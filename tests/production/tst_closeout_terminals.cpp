@@ -90,9 +90,7 @@ class TstCloseOutTerminals : public QObject {
 };
 
 void TstCloseOutTerminals::twoTerminalsEndTheSameRuns_data() {
-  QTest::addColumn<QString>("driver");
-  QTest::newRow("QSQLITE") << "QSQLITE";
-  QTest::newRow("ODBC") << "SQLite3";
+  test::driverRows();
 }
 
 void TstCloseOutTerminals::twoTerminalsEndTheSameRuns() {

@@ -26,9 +26,7 @@ class TstDayReportData : public QObject {
 };
 
 void TstDayReportData::runFound_data() {
-  QTest::addColumn<QString>("driver");
-  QTest::newRow("QSQLITE") << "QSQLITE";
-  QTest::newRow("ODBC") << "SQLite3";
+  test::driverRows();
 }
 
 void TstDayReportData::runFound() {

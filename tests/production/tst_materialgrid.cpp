@@ -75,7 +75,7 @@ class TstMaterialGrid : public QObject {
   Q_OBJECT
  private slots:
   void bomRowsOneLevel();
-  void workedExample();
+  void inputsFollowQuantitiesAndShortLotsSplit();
   void splitTable_data();
   void splitTable();
 };
@@ -100,7 +100,7 @@ void TstMaterialGrid::bomRowsOneLevel() {
   QCOMPARE(g.rowCount(), 0);
 }
 
-void TstMaterialGrid::workedExample() {
+void TstMaterialGrid::inputsFollowQuantitiesAndShortLotsSplit() {
   test::Env env;
   QVERIFY(env.openDb("QSQLITE", false, test::kPlant));
   RowsGrid g;

@@ -37,7 +37,7 @@ void TstPickerQueries::lotList_data() {
   QTest::addColumn<QStringList>("lots");
   // Not listed: a lot received after today, a used-up and an overdrawn lot, lot "0", other
   // materials' lots, and any lot of a material that is out of use. Lots sort as text.
-  for (const char* d : {"QSQLITE", "SQLite3"}) {
+  for (const char* d : test::kDrivers) {
     QTest::addRow("%s M1 today", d) << d << "M1" << "2024-01-05"
                                     << QStringList{"L-A", "L-B", "L-C", "L10", "L9"};
     QTest::addRow("%s M1 tomorrow", d) << d << "M1" << "2024-01-06"

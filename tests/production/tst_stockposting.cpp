@@ -66,8 +66,8 @@ class TstStockPosting : public QObject {
  private slots:
   void ledgerInvariant_data();
   void ledgerInvariant();
-  void workedExample_data();
-  void workedExample();
+  void movementShiftsOnlyLaterRowsOfItsProduct_data();
+  void movementShiftsOnlyLaterRowsOfItsProduct();
   void missingMasterCodeRollsBackWhole();
   void readsAndShiftStayOnTheProductIndex();
   void sqlServerLocksEachProductOnceInOrder();
@@ -146,13 +146,11 @@ void TstStockPosting::ledgerInvariant() {
   QVERIFY(env.prompts.asked.isEmpty());
 }
 
-void TstStockPosting::workedExample_data() {
-  QTest::addColumn<QString>("driver");
-  QTest::newRow("QSQLITE") << "QSQLITE";
-  QTest::newRow("ODBC") << "SQLite3";
+void TstStockPosting::movementShiftsOnlyLaterRowsOfItsProduct_data() {
+  test::driverRows();
 }
 
-void TstStockPosting::workedExample() {
+void TstStockPosting::movementShiftsOnlyLaterRowsOfItsProduct() {
   QFETCH(QString, driver);
   test::Env env;
   QVERIFY(env.openDb(

@@ -22,18 +22,17 @@ const QStringList kFixture = {
 class TstModDB : public QObject {
   Q_OBJECT
  private:
-  void addDrivers();
 
  private slots:
-  void listRollsBackAtFirstFailure_data() { addDrivers(); }
+  void listRollsBackAtFirstFailure_data() { test::driverRows(); }
   void listRollsBackAtFirstFailure();
   void listCountDemandsExactRows_data();
   void listCountDemandsExactRows();
-  void statementExpectRowsInPlainList_data() { addDrivers(); }
+  void statementExpectRowsInPlainList_data() { test::driverRows(); }
   void statementExpectRowsInPlainList();
-  void readsGiveTheirEmptyForms_data() { addDrivers(); }
+  void readsGiveTheirEmptyForms_data() { test::driverRows(); }
   void readsGiveTheirEmptyForms();
-  void boundValuesStoredVerbatim_data() { addDrivers(); }
+  void boundValuesStoredVerbatim_data() { test::driverRows(); }
   void boundValuesStoredVerbatim();
   void closedConnectionReconnectsSilently();
   void failedReconnectionAsksAndFails();
@@ -43,12 +42,6 @@ class TstModDB : public QObject {
   void documentNumbersRunOutInsteadOfWrapping();
   void badDriverShowsConnectBox();
 };
-
-void TstModDB::addDrivers() {
-  QTest::addColumn<QString>("driver");
-  QTest::newRow("QSQLITE") << "QSQLITE";
-  QTest::newRow("ODBC") << "SQLite3";
-}
 
 void TstModDB::listRollsBackAtFirstFailure() {
   QFETCH(QString, driver);
@@ -74,7 +67,7 @@ void TstModDB::listCountDemandsExactRows_data() {
   QTest::addColumn<QString>("driver");
   QTest::addColumn<QString>("sql");
   QTest::addColumn<bool>("ok");
-  for (const char* d : {"QSQLITE", "SQLite3"}) {
+  for (const char* d : test::kDrivers) {
     QTest::addRow("%s delete of no row", d) << d << "DELETE FROM T WHERE id = 99" << false;
     QTest::addRow("%s update of two rows", d) << d << "UPDATE T SET v = 'q' WHERE n = 10" << false;
     QTest::addRow("%s insert of one row", d) << d << "INSERT INTO T (id, v) VALUES (8, 'q')" << true;
@@ -211,7 +204,7 @@ void TstModDB::documentNumbers_data() {
   QTest::addColumn<QString>("driver");
   QTest::addColumn<QStringList>("stored");
   QTest::addColumn<QString>("expected");
-  for (const char* d : {"QSQLITE", "SQLite3"}) {
+  for (const char* d : test::kDrivers) {
     QTest::addRow("%s first of the day", d) << d << QStringList{"20261211005"} << "20261212001";
     QTest::addRow("%s after the highest", d)
         << d << QStringList{"20261212002", "20261212007", "20261213001"} << "20261212008";

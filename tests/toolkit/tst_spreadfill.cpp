@@ -62,12 +62,11 @@ QString listQuery(int rows) {
 class TstSpreadFill : public QObject {
   Q_OBJECT
  private:
-  void addDrivers();
 
  private slots:
-  void fillsByPosition_data() { addDrivers(); }
+  void fillsByPosition_data() { test::driverRows(); }
   void fillsByPosition();
-  void numbersFromTheDatabase_data() { addDrivers(); }
+  void numbersFromTheDatabase_data() { test::driverRows(); }
   void numbersFromTheDatabase();
   void refillLeavesNothingOfTheOldRows();
   void fillKeepsTheWidthTheWorkerGaveAColumn();
@@ -77,12 +76,6 @@ class TstSpreadFill : public QObject {
   void noConnectionGivesMinus99RowsKept();
   void fiveThousandRowsAppearAtOnce();
 };
-
-void TstSpreadFill::addDrivers() {
-  QTest::addColumn<QString>("driver");
-  QTest::newRow("QSQLITE") << "QSQLITE";
-  QTest::newRow("ODBC") << "SQLite3";
-}
 
 void TstSpreadFill::fillsByPosition() {
   QFETCH(QString, driver);

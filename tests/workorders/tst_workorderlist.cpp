@@ -206,9 +206,7 @@ void TstWorkOrderList::crewOfTheRefreshComesFromTheRun() {
 }
 
 void TstWorkOrderList::queryRunsOnBothClientPaths_data() {
-  QTest::addColumn<QString>("driver");
-  QTest::newRow("QSQLITE") << "QSQLITE";
-  QTest::newRow("ODBC") << "SQLite3";
+  test::driverRows();
 }
 
 void TstWorkOrderList::queryRunsOnBothClientPaths() {

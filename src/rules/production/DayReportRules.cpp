@@ -9,12 +9,7 @@ namespace mes::dayreport {
 
 std::optional<double> labelNumber(const QString& text) { return qty::parseNumber(text); }
 
-std::optional<qint64> labelWhole(const QString& text) {
-  const std::optional<double> v = labelNumber(text);
-  // Beyond this a whole number no longer fits the quantity columns.
-  if (!v || std::fabs(*v) > 9.0e15) return std::nullopt;
-  return qint64(std::nearbyint(*v));  // the default rounding mode: halves to even
-}
+std::optional<qint64> labelWhole(const QString& text) { return qty::labelWhole(text); }
 
 double inputQuantity(double good, double loadedGood, double bad, double usage) {
   return qty::round6((good - loadedGood + bad) * usage);

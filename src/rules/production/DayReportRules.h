@@ -10,8 +10,8 @@ namespace mes::dayreport {
 
 // A label's text read as a number (as the grids read theirs); nullopt for empty or other text.
 std::optional<double> labelNumber(const QString& text);
-// The same rounded to a whole number the way the plant's terminal always converted label
-// texts (halves to the even neighbour, so "2.5" gives 2 and "3.5" gives 4).
+// The same rounded to a whole number, halves to the even neighbour ("2.5" gives 2, "3.5"
+// gives 4): the quantity module's label rule.
 std::optional<qint64> labelWhole(const QString& text);
 
 // What a material row of the run consumes: the good quantity only as far as it grew since the

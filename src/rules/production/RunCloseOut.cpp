@@ -63,18 +63,12 @@ bool isZero(double v) { return v == 0.0; }
 
 namespace mes::closeout {
 
-bool plausibleQuantity(double v) {
-  // The keypads take any number of digits; past this a figure is a slip of the finger, and far
-  // past it no longer converts to a whole number at all.
-  constexpr double kLargestQuantity = 1e12;
-  return std::isfinite(v) && std::fabs(v) <= kLargestQuantity;
-}
+bool plausibleQuantity(double v) { return qty::plausibleKeyed(v); }
 
 std::optional<qint64> wholeNumber(const QString& text) {
-  bool ok = false;
-  const double v = text.trimmed().toDouble(&ok);
-  if (!ok || !plausibleQuantity(v)) return std::nullopt;
-  return qty::wholeQuantity(v);
+  const std::optional<double> v = qty::parseNumber(text);
+  if (!v || !plausibleQuantity(*v)) return std::nullopt;
+  return qty::wholeQuantity(*v);
 }
 
 std::optional<qint64> minutesOf(const QString& minutesText) {

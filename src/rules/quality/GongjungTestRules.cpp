@@ -58,11 +58,7 @@ double itemPrice(double hourlyRate, int minutes) { return hourlyRate * minutes /
 
 double labelNumber(const QString& text) { return qty::parseNumber(text).value_or(0.0); }
 
-QVariant numberValue(double value) {
-  const double v = qty::plainNumber(value).toDouble();
-  if (v == std::floor(v) && std::fabs(v) < 1e15) return QVariant(qint64(v));
-  return QVariant(v);
-}
+QVariant numberValue(double value) { return qty::priceValue(value); }
 
 Totals inspectionTotals(double inspected, const QList<double>& badQuantities) {
   Totals t;

@@ -49,8 +49,8 @@ double itemPrice(double hourlyRate, int minutes);
 
 // A quantity label's number (plain number text); empty or unreadable text counts 0.
 double labelNumber(const QString& text);
-// A value as the tables take it: at most 15 significant digits (what the number text of a
-// stored quantity or price can hold), a whole number as an integer.
+// An inspection's quantity or price as it is bound: the quantity module's price rule (15
+// significant digits, a whole number as an integer).
 QVariant numberValue(double value);
 
 struct Totals {
