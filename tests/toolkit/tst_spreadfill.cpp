@@ -4,6 +4,7 @@
 // that appears at once.
 #include <QElapsedTimer>
 #include <QFile>
+#include <QSignalSpy>
 #include <QTest>
 
 #include "TestSupport.h"
@@ -235,13 +236,18 @@ void TstSpreadFill::fiveThousandRowsAppearAtOnce() {
   g.ss.resize(1900, 1000);
   g.ss.show();
   QVERIFY(QTest::qWaitForWindowExposed(&g.ss));
-  QElapsedTimer t;
-  t.start();
+  // The rows arrive in one step: the view hears of them once, never row by row (how long that
+  // takes is the benchmark's business, not a test's).
+  QAbstractItemModel* model = g.ss.sheet();
+  QSignalSpy resets(model, &QAbstractItemModel::modelReset);
+  QSignalSpy inserts(model, &QAbstractItemModel::rowsInserted);
+  QSignalSpy changes(model, &QAbstractItemModel::dataChanged);
   QCOMPARE(g.CS1.SetbindRS(listQuery(5000), "loc"), 5000);
   g.ss.scrollToBottom();
   QCoreApplication::processEvents();  // the grid paints the new rows
-  const qint64 ms = t.elapsed();
-  QVERIFY2(ms < 500, qPrintable(QStringLiteral("5,000 rows took %1 ms").arg(ms)));
+  QVERIFY2(resets.count() + inserts.count() <= 1 && changes.count() <= 1,
+           qPrintable(QStringLiteral("%1 resets, %2 inserts, %3 changes")
+                          .arg(resets.count()).arg(inserts.count()).arg(changes.count())));
   QCOMPARE(g.CS1.TextWithColID("id1", 5000), QString("5000-1"));
   QCOMPARE(g.CS1.TextWithColID("id17", 5000), QString("5,000,000.50"));
 }
