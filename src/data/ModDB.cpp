@@ -131,35 +131,36 @@ void rollbackTx(QSqlDatabase& db) {
 
 bool ensureConnected() { return gAdoCn().isOpen() || gfDBConnect(); }
 
-void reportClosed(const QString& location) {
-  gsErrorProc(DbError{kProviderFailure, kClosedDescription}, QString(), location);
-}
+DbError closedError() { return DbError{kProviderFailure, kClosedDescription}; }
 
-bool lastTxMissedRowCount = false;
+TxResult failed(TxResult::Outcome outcome, const DbError& e) {
+  TxResult r;
+  r.outcome = outcome;
+  r.error = e;
+  return r;
+}
 
 // One write transaction. The statements come either from the list or from the builder; a
 // forced count (>= 0) overrides each statement's own expected row count.
-bool runTransaction(const QString& location, const SqlList* list, const TxBuilder* build,
-                    int forcedCount) {
-  lastTxMissedRowCount = false;
+TxResult runTransaction(const QString& location, const SqlList* list, const TxBuilder* build,
+                        int forcedCount) {
+  using Outcome = TxResult::Outcome;
   pointer::busy();
   if (!ensureConnected()) {
     pointer::normal();
-    reportClosed(location);
-    return false;
+    const bool told = reportError(closedError(), QString(), location);
+    return failed(told ? Outcome::Reported : Outcome::Error, closedError());
   }
   QSqlDatabase db = gAdoCn().database();
   DbError err;
-  if (!beginTx(db, err)) {
+  auto report = [&](const DbError& e, const QString& message) {
     pointer::normal();
-    gsErrorProc(err, err.description, location);
-    return false;
-  }
+    return failed(reportError(e, message, location) ? Outcome::Reported : Outcome::Error, e);
+  };
+  if (!beginTx(db, err)) return report(err, err.description);
   auto fail = [&](const DbError& e, const QString& message) {
     rollbackTx(db);
-    pointer::normal();
-    gsErrorProc(e, message, location);
-    return false;
+    return report(e, message);
   };
 
   SqlList built;
@@ -177,28 +178,13 @@ bool runTransaction(const QString& location, const SqlList* list, const TxBuilde
     const int expected = forcedCount >= 0 ? forcedCount : st.expectRows;
     // A count that differs is the caller's failure to tell: no box, only the location logged.
     if (expected >= 0 && affected != expected) {
-      lastTxMissedRowCount = true;
-      return fail(DbError{}, QString());
+      fail(DbError{}, QString());
+      return failed(Outcome::MissedRowCount, DbError{});
     }
   }
   if (!commitTx(db, err)) return fail(err, err.description);
   pointer::normal();
-  return true;
-}
-
-bool runRead(const SqlStatement& st, Recordset& rs, const QString& location) {
-  rs.close();
-  if (!ensureConnected()) {
-    reportClosed(location);
-    return false;
-  }
-  DbError err;
-  if (!execStatement(gAdoCn().database(), st, err, nullptr, &rs)) {
-    rs.close();
-    gsErrorProc(err, err.description, location);
-    return false;
-  }
-  return true;
+  return TxResult{};
 }
 
 }  // namespace
@@ -356,42 +342,84 @@ void gsDBReconnect() {
                           PromptIcon::Warning);
 }
 
-bool gfExecSQL(const SqlStatement& st, const QString& location) {
-  const SqlList one{st};
-  return runTransaction(location, &one, nullptr, -1);
+namespace mes {
+
+ReadResult readRows(const SqlStatement& st, const ReadPolicy& policy, const QString& location) {
+  using OnClosed = ReadPolicy::OnClosed;
+  ReadResult r;
+  // A box shows the message; the log alone keeps the entry without it, as a repeat is kept.
+  auto report = [&](const DbError& e, const QString& message) {
+    if (policy.report == ReadPolicy::Report::Box)
+      reportError(e, message, location);
+    else
+      writeErrorLog(e, QString(), location);
+  };
+  if (!gAdoCn().isOpen()) {
+    const bool reopen = policy.onClosed == OnClosed::Reconnect || policy.onClosed == OnClosed::ReconnectOrReport;
+    if (!reopen || !gfDBConnect()) {
+      r.status = ReadResult::Status::NoConnection;
+      r.error = closedError();
+      // After a failed reopening the connection's box has said why; the handler only asks.
+      if (policy.onClosed == OnClosed::ReconnectOrReport)
+        report(r.error, QString());
+      else if (policy.onClosed == OnClosed::Report)
+        report(r.error, r.error.description);
+      return r;
+    }
+  }
+  const QSqlDatabase db = gAdoCn().database();
+  DbError err;
+  if ((policy.useDefaultDatabase && !useDefaultDatabase(db, err)) ||
+      !execStatement(db, st, err, nullptr, &r.rows)) {
+    r.rows.close();
+    r.status = ReadResult::Status::Failed;
+    r.error = err;
+    if (policy.rebuildOnProviderFailure && err.number == kProviderFailure) gfDBConnect();
+    report(err, err.description);
+  }
+  return r;
 }
 
-bool gfExecSQLList(const SqlList& list, const QString& location) {
-  return runTransaction(location, &list, nullptr, -1);
-}
-
-bool gfExecSQLListCount(const SqlList& list, const QString& location, int expectedRows) {
+TxResult execTx(const QString& location, const SqlList& list, int expectedRows) {
   return runTransaction(location, &list, nullptr, expectedRows);
 }
 
-bool gfExecSQLTx(const QString& location, const TxBuilder& build) {
+TxResult execTx(const QString& location, const TxBuilder& build) {
   return runTransaction(location, nullptr, &build, -1);
 }
 
-bool gfLastTxMissedRowCount() { return lastTxMissedRowCount; }
+}  // namespace mes
+
+bool gfExecSQL(const SqlStatement& st, const QString& location) {
+  return execTx(location, SqlList{st}).ok();
+}
+
+bool gfExecSQLList(const SqlList& list, const QString& location) { return execTx(location, list).ok(); }
+
+bool gfExecSQLListCount(const SqlList& list, const QString& location, int expectedRows) {
+  return execTx(location, list, expectedRows).ok();
+}
+
+bool gfExecSQLTx(const QString& location, const TxBuilder& build) { return execTx(location, build).ok(); }
 
 QVariantList gfGetRow(const SqlStatement& st, const QString& location) {
-  Recordset rs;
-  if (!runRead(st, rs, location)) return {};
-  if (rs.eof()) return {QString()};
-  return rs.rows().first();
+  const ReadResult r = readRows(st, ReadPolicy::command(), location);
+  if (!r.ok()) return {};
+  if (r.rows.eof()) return {QString()};
+  return r.rows.rows().first();
 }
 
 QVariant gfGetValue(const SqlStatement& st, const QString& location) {
-  Recordset rs;
-  if (!runRead(st, rs, location)) return QVariant();
-  if (rs.eof() || rs.isNull(0)) return QString();
-  return rs.value(0);
+  const ReadResult r = readRows(st, ReadPolicy::command(), location);
+  if (!r.ok()) return QVariant();
+  if (r.rows.eof() || r.rows.isNull(0)) return QString();
+  return r.rows.value(0);
 }
 
 bool gfOpenRS(const SqlStatement& st, Recordset& rs, const QString& location) {
-  if (!runRead(st, rs, location)) return false;
-  return !rs.eof();
+  ReadResult r = readRows(st, ReadPolicy::command(), location);
+  rs = std::move(r.rows);
+  return r.ok() && !rs.eof();
 }
 
 std::optional<QString> gfNextDocNo(SqlTx& tx, const QString& table, const QString& column,

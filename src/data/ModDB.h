@@ -11,82 +11,13 @@
 #include <functional>
 #include <optional>
 
+#include "data/DbRead.h"
 #include "data/SqlDialect.h"
 
 class QSqlDatabase;
 class QSqlError;
 
 namespace mes {
-
-// Every value reaches the database as a bound parameter ("?" in the text), never as SQL text.
-// A null QString is bound as empty text; an invalid QVariant() is bound as NULL.
-struct SqlStatement {
-  QString text;
-  QVariantList binds;
-  // Rows this statement must affect inside its transaction (-1: any number). A statement that
-  // changes a status by compare-and-set expects 1, so a stale list can never act twice.
-  int expectRows = -1;
-
-  SqlStatement() = default;
-  SqlStatement(QString t, QVariantList b = {}, int expect = -1)
-      : text(std::move(t)), binds(std::move(b)), expectRows(expect) {}
-  SqlStatement(const char* t) : text(QString::fromUtf8(t)) {}
-  SqlStatement& bind(const QVariant& v) {
-    binds.append(v);
-    return *this;
-  }
-};
-using SqlList = QList<SqlStatement>;
-
-// The number ADO gave every provider failure; the grid fill reconnects on it.
-constexpr qint64 kProviderFailure = -2147467259LL;
-
-struct DbError {
-  qint64 number = 0;
-  QString description;
-  static DbError from(const QSqlError& e);
-};
-
-// A fully fetched, read-only result.
-class Recordset {
- public:
-  bool isOpen() const { return open_; }
-  void close() {
-    open_ = false;
-    rows_.clear();
-    fields_.clear();
-    pos_ = 0;
-  }
-  bool eof() const { return pos_ >= rows_.size(); }
-  void moveNext() { ++pos_; }
-  void moveFirst() { pos_ = 0; }
-  int recordCount() const { return int(rows_.size()); }
-  int fieldCount() const { return int(fields_.size()); }
-  const QStringList& fieldNames() const { return fields_; }
-  int fieldIndex(const QString& name) const;
-
-  // Values of the current row; NULL stays a null QVariant.
-  QVariant value(int field) const;
-  QVariant value(const QString& field) const;
-  bool isNull(int field) const { return value(field).isNull(); }
-  // The value as text, NULL as empty text.
-  QString text(int field) const { return value(field).toString(); }
-  QString text(const QString& field) const { return value(field).toString(); }
-
-  const QList<QVariantList>& rows() const { return rows_; }
-  void assign(QStringList fields, QList<QVariantList> rows) {
-    fields_ = std::move(fields);
-    rows_ = std::move(rows);
-    pos_ = 0;
-    open_ = true;
-  }
-
- private:
-  QStringList fields_;
-  QList<QVariantList> rows_;
-  qsizetype pos_ = 0;
-  bool open_ = false;
-};
 
 // The one shared connection (the plant calls it gAdoCn).
 class DbConnection {
@@ -142,6 +73,33 @@ bool gfDBConnect();
 // Asks whether to reconnect and reports the outcome (the error handler's question).
 void gsDBReconnect();
 
+namespace mes {
+
+// The outcome of a write transaction.
+struct TxResult {
+  enum class Outcome {
+    Ok,
+    MissedRowCount,  // a statement missed its expected row count; rolled back, only logged
+    Error,           // failed and rolled back; only logged (a box was open already)
+    Reported,        // failed and rolled back; the worker has been shown why
+  };
+  Outcome outcome = Outcome::Ok;
+  DbError error;
+  bool ok() const { return outcome == Outcome::Ok; }
+  // Nothing has been shown: the caller tells the worker that the save failed.
+  bool untold() const { return outcome == Outcome::MissedRowCount || outcome == Outcome::Error; }
+};
+
+// Runs the list in one transaction; every statement must affect exactly expectedRows rows
+// when that is 0 or more, else each statement's own expectRows is checked.
+TxResult execTx(const QString& location, const SqlList& list, int expectedRows = -1);
+// One write transaction whose statements come from build(), which may read inside it first.
+TxResult execTx(const QString& location, const TxBuilder& build);
+
+}  // namespace mes
+
+// The screens' transaction procedures: true when it was committed. A missed row count is
+// logged without a box, so its caller tells the worker; every other failure has shown its box.
 bool gfExecSQL(const mes::SqlStatement& st, const QString& location);
 // Runs the list in one transaction; a statement's own expectRows is checked.
 bool gfExecSQLList(const mes::SqlList& list, const QString& location);
@@ -149,10 +107,6 @@ bool gfExecSQLList(const mes::SqlList& list, const QString& location);
 bool gfExecSQLListCount(const mes::SqlList& list, const QString& location, int expectedRows = 1);
 // One write transaction whose statements come from build(), which may read inside it first.
 bool gfExecSQLTx(const QString& location, const mes::TxBuilder& build);
-// Whether the last transaction that failed was rolled back because a statement missed its
-// expected row count. That failure is logged without a box, so its caller tells the worker;
-// every other failure has shown its box already.
-bool gfLastTxMissedRowCount();
 
 // The fields of the first row; one empty text when there is no row; an empty list on failure.
 QVariantList gfGetRow(const mes::SqlStatement& st, const QString& location);

@@ -1,7 +1,6 @@
 #include "data/ModFN.h"
 
 #include <QFile>
-#include <QSqlDatabase>
 
 #include "data/AppContext.h"
 #include "data/ModBas.h"
@@ -35,19 +34,31 @@ QString errorLogPath(const QDateTime& now) {
 
 using namespace mes;
 
-void gsErrorProc(const DbError& error, const QString& message, const QString& location) {
+namespace mes {
+
+bool reportError(const DbError& error, const QString& message, const QString& location) {
   // One error box at a time: a timer tick that fails again while the handler's box or its
   // reconnection question is open is logged, not shown on top of it.
   static bool boxOpen = false;
+  bool told = false;
   if (!boxOpen) {
     boxOpen = true;
-    if (!gAdoCn().isOpen()) gsDBReconnect();
-    if (!message.isEmpty())
+    if (!gAdoCn().isOpen()) {
+      gsDBReconnect();
+      told = true;
+    }
+    if (!message.isEmpty()) {
       prompter().messageBox(message, kProgramTitle, PromptIcon::None, PromptButtons::Ok);
+      told = true;
+    }
     boxOpen = false;
   }
   pointer::normal();
+  writeErrorLog(error, message, location);
+  return told;
+}
 
+void writeErrorLog(const DbError& error, const QString& message, const QString& location) {
   const QDateTime now = mes::clock().now();
   QFile log(errorLogPath(now));
   // A log that cannot be written is skipped without a word: the box has already been shown.
@@ -56,6 +67,12 @@ void gsErrorProc(const DbError& error, const QString& message, const QString& lo
               QByteArrayLiteral("\r\n"));
     log.close();
   }
+}
+
+}  // namespace mes
+
+void gsErrorProc(const DbError& error, const QString& message, const QString& location) {
+  reportError(error, message, location);
 }
 
 QString gfSQLStr(const QVariant& value) {
@@ -70,16 +87,7 @@ void gsMsgInfo(const QString& text) {
 }
 
 bool gfOpenStaticRS(const SqlStatement& st, bool release, Recordset* out) {
-  DbError err{kProviderFailure, QStringLiteral("Operation is not allowed when the object is closed.")};
-  Recordset rs;
-  // No silent reconnection here: a closed connection is reported like any other failure.
-  const bool ok = gAdoCn().isOpen() && useDefaultDatabase(gAdoCn().database(), err) &&
-                  execStatement(gAdoCn().database(), st, err, nullptr, &rs);
-  if (!ok) {
-    if (out) out->close();
-    gsErrorProc(err, err.description, QString());
-    return false;
-  }
-  if (out && !release) *out = std::move(rs);
-  return true;
+  ReadResult r = readRows(st, ReadPolicy::staticQuery(), QString());
+  if (out && (!release || !r.ok())) *out = std::move(r.rows);
+  return r.ok();
 }

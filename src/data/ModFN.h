@@ -15,6 +15,12 @@ QByteArray formatErrorEntry(qint64 number, const QString& description, const QSt
                             const QString& message, const QDateTime& now);
 // The log file of the month of that moment: "yyyymm.err" in the program folder.
 QString errorLogPath(const QDateTime& now);
+
+// gsErrorProc's work; true when the worker was shown something (the reconnection question or
+// the message), false when it was only logged.
+bool reportError(const DbError& error, const QString& message, const QString& location);
+// Appends one entry to the month's error log, showing nothing.
+void writeErrorLog(const DbError& error, const QString& message, const QString& location);
 }  // namespace mes
 
 // Reports a failure: asks about reconnecting when the connection is closed, shows the message

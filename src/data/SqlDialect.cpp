@@ -2,6 +2,18 @@
 
 namespace mes {
 
+QString containsPattern(const QString& typed) {
+  QString p;
+  p.reserve(typed.size() + 2);
+  p += QLatin1Char('%');
+  for (const QChar c : typed) {
+    if (c == u'\\' || c == u'%' || c == u'_' || c == u'[') p += QLatin1Char('\\');
+    p += c;
+  }
+  p += QLatin1Char('%');
+  return p;
+}
+
 QString SqlDialect::serverDate() const {
   return isSqlServer() ? QStringLiteral("convert(char(10),getdate(),120)")
                        : QStringLiteral("strftime('%Y-%m-%d','now','localtime')");

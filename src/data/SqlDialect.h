@@ -36,4 +36,9 @@ class SqlDialect {
   Engine engine_;
 };
 
+// A LIKE pattern that finds the typed text anywhere, the text taken literally on both engines
+// when bound to "LIKE ? ESCAPE '\'". '[' opens a character class on SQL Server, '%' and '_'
+// are the wildcards of both.
+QString containsPattern(const QString& typed);
+
 }  // namespace mes

@@ -1,14 +1,12 @@
 #include "toolkit/clsSpread.h"
 
 #include <QKeyEvent>
-#include <QSqlDatabase>
 #include <algorithm>
 #include <cmath>
 
 #include "data/BusyPointer.h"
 #include "data/Prompts.h"
 #include "data/AppContext.h"
-#include "data/ModFN.h"
 
 using namespace mes;
 using namespace mes::spread;
@@ -46,41 +44,21 @@ void clsSpread::Spr(SpreadView* mSPR) {
 
 int clsSpread::SetbindRS(const SqlStatement& argSql, const QString& argCaption) {
   pointer::busy();
-  // A closed connection is reopened first, as every other read does; a list that only looked
-  // refreshed would have the worker act on stale rows. When that fails too, its box has told
-  // the worker and the grid keeps its rows.
-  if (!gAdoCn().isOpen() && !gfDBConnect()) {
-    pointer::normal();
-    return -99;
-  }
-  pointer::busy();  // the connection procedure sets the pointer back when it is done
   // The whole result is fetched before the grid changes, so a failure keeps the old rows and
   // the new ones appear in one step however many there are.
-  const QSqlDatabase db = gAdoCn().database();
-  DbError err;
-  Recordset rs;
-  if (!useDefaultDatabase(db, err) || !execStatement(db, argSql, err, nullptr, &rs)) {
-    pointer::normal();
-    // The provider's general failure is how a broken connection shows: build it anew.
-    if (err.number == kProviderFailure) gfDBConnect();
-    gsErrorProc(err, err.description, argCaption);
-    return 0;
-  }
-  sheet()->replaceRows(rs.rows());
-  if (cSPR) cSPR->clearActiveCell();
+  const ReadResult r = readRows(argSql, ReadPolicy::gridFill(), argCaption);
   pointer::normal();
+  if (r.status == ReadResult::Status::NoConnection) return -99;
+  if (!r.ok()) return 0;
+  sheet()->replaceRows(r.rows.rows());
+  if (cSPR) cSPR->clearActiveCell();
   return sheet()->maxRows();
 }
 
 void clsSpread::fillSpread(const SqlStatement& argSql) {
   sheet()->setMaxRows(0);
-  DbError err;
-  Recordset rs;
-  if (!execStatement(gAdoCn().database(), argSql, err, nullptr, &rs)) {
-    gsErrorProc(err, err.description, QString());
-    return;
-  }
-  sheet()->replaceRows(rs.rows());
+  const ReadResult r = readRows(argSql, ReadPolicy::gridRefill(), QString());
+  if (r.ok()) sheet()->replaceRows(r.rows.rows());
 }
 
 // --- cell access

@@ -15,7 +15,7 @@
 #include <QVariant>
 
 #include "toolkit/SpreadView.h"
-#include "data/ModDB.h"
+#include "data/DbRead.h"
 
 // The settings of one column; field names and defaults as the screens have always passed them
 // (designated initialisers keep them readable: {.id = "완료여부", .width = 12, .lock = true}).

@@ -34,6 +34,9 @@ class TstModDB : public QObject {
   void readsGiveTheirEmptyForms();
   void boundValuesStoredVerbatim_data() { test::driverRows(); }
   void boundValuesStoredVerbatim();
+  void readPolicies_data();
+  void readPolicies();
+  void failureUnderAnOpenBoxIsUntold();
   void closedConnectionReconnectsSilently();
   void failedReconnectionAsksAndFails();
   void failedBeginRunsNothing();
@@ -50,8 +53,9 @@ void TstModDB::listRollsBackAtFirstFailure() {
   const SqlList list{{"INSERT INTO T (id, v) VALUES (?, ?)", {4, "x"}},
                      {"INSERT INTO T (id, v) VALUES (?, ?)", {5, "boom"}},
                      {"INSERT INTO T (id, v) VALUES (?, ?)", {6, "y"}}};
-  QVERIFY(!gfExecSQLList(list, "frm_S_dayReport"));
-  QVERIFY(!gfLastTxMissedRowCount());  // the database refused it, and its box was shown
+  const TxResult r = execTx("frm_S_dayReport", list);
+  QCOMPARE(r.outcome, TxResult::Outcome::Reported);  // the database refused it, and its box was shown
+  QVERIFY(r.error.description.contains("boom refused"));
   QCOMPARE(env.scalar("SELECT COUNT(*) FROM T").toInt(), 3);
   QCOMPARE(env.prompts.asked.size(), 1);
   QVERIFY(env.prompts.asked[0].text.contains("boom refused"));
@@ -82,9 +86,11 @@ void TstModDB::listCountDemandsExactRows() {
   QVERIFY(env.openDb(driver, false, kFixture));
   // A first statement that does its one row, so a rollback is visible.
   const SqlList list{{"UPDATE T SET v = 'first' WHERE id = 3"}, {sql}};
-  QCOMPARE(gfExecSQLListCount(list, "frm_S_jakupjisi_list", 1), ok);
+  const TxResult r = execTx("frm_S_jakupjisi_list", list, 1);
+  QCOMPARE(r.ok(), ok);
   // No box for a missed count: the caller learns it from here and tells the worker.
-  QCOMPARE(gfLastTxMissedRowCount(), !ok);
+  QCOMPARE(r.outcome == TxResult::Outcome::MissedRowCount, !ok);
+  QCOMPARE(r.untold(), !ok);
   QCOMPARE(env.scalar("SELECT v FROM T WHERE id = 3").toString(), ok ? QString("first") : QString());
   QVERIFY(env.prompts.asked.isEmpty());
   QCOMPARE(env.readFile("202612.err"),
@@ -155,6 +161,87 @@ void TstModDB::boundValuesStoredVerbatim() {
   QCOMPARE(env.scalar("SELECT v IS NULL FROM T WHERE id = 11").toInt(), 0);
   QCOMPARE(env.scalar("SELECT v FROM T WHERE id = 11").toString(), QString(""));
   QCOMPARE(env.scalar("SELECT n IS NULL FROM T WHERE id = 11").toInt(), 1);
+}
+
+namespace {
+ReadPolicy policyNamed(const QString& name) {
+  if (name == "command") return ReadPolicy::command();
+  if (name == "gridFill") return ReadPolicy::gridFill();
+  if (name == "gridRefill") return ReadPolicy::gridRefill();
+  if (name == "staticQuery") return ReadPolicy::staticQuery();
+  if (name == "timer") return ReadPolicy::timer();
+  return ReadPolicy::timerWhileFailing();
+}
+}  // namespace
+
+void TstModDB::readPolicies_data() {
+  QTest::addColumn<QString>("policy");
+  QTest::addColumn<QString>("situation");
+  QTest::addColumn<int>("status");   // ReadResult::Status
+  QTest::addColumn<int>("prompts");  // boxes and questions the worker saw
+  QTest::addColumn<int>("logged");   // error log entries
+  using S = ReadResult::Status;
+  const int ok = int(S::Ok), none = int(S::NoConnection), failed = int(S::Failed);
+  struct Row {
+    const char* policy;
+    int reopens[3];     // closed, reopens: status, prompts, logged
+    int cannot[3];      // closed, cannot be reopened
+    int badStatement[3];
+  };
+  // A failed reopening shows its own box; the handler then asks about reconnecting. A policy
+  // that reports a closed connection asks and shows the closed connection's words.
+  const Row rows[] = {
+      {"command", {ok, 0, 0}, {none, 2, 1}, {failed, 1, 1}},
+      {"gridFill", {ok, 0, 0}, {none, 1, 0}, {failed, 1, 1}},
+      {"gridRefill", {none, 2, 1}, {none, 2, 1}, {failed, 1, 1}},
+      {"staticQuery", {none, 2, 1}, {none, 2, 1}, {failed, 1, 1}},
+      {"timer", {ok, 0, 0}, {none, 2, 1}, {failed, 1, 1}},
+      {"timerWhileFailing", {none, 0, 0}, {none, 0, 0}, {failed, 0, 1}},
+  };
+  for (const Row& r : rows) {
+    QTest::addRow("%s, closed, reopens", r.policy) << r.policy << "reopens" << r.reopens[0] << r.reopens[1] << r.reopens[2];
+    QTest::addRow("%s, closed, cannot reopen", r.policy) << r.policy << "cannot" << r.cannot[0] << r.cannot[1] << r.cannot[2];
+    QTest::addRow("%s, bad statement", r.policy)
+        << r.policy << "bad" << r.badStatement[0] << r.badStatement[1] << r.badStatement[2];
+  }
+}
+
+void TstModDB::readPolicies() {
+  QFETCH(QString, policy);
+  QFETCH(QString, situation);
+  QFETCH(int, status);
+  QFETCH(int, prompts);
+  QFETCH(int, logged);
+  test::Env env;
+  QVERIFY(env.openDb("QSQLITE", false, kFixture));
+  env.prompts.answer({Answer::Ok, Answer::Cancel, Answer::Ok});
+  if (situation != "bad") gAdoCn().reset();
+  if (situation == "cannot") gDBName = "GONE";
+  const ReadResult r = readRows({situation == "bad" ? "SELECT nope FROM T" : "SELECT id FROM T ORDER BY id"},
+                                policyNamed(policy), "loc");
+  QCOMPARE(int(r.status), status);
+  QCOMPARE(r.rows.isOpen(), r.ok());
+  if (r.ok()) QCOMPARE(r.rows.recordCount(), 3);
+  QCOMPARE(env.prompts.asked.size(), prompts);
+  QCOMPARE(int(env.readFile("202612.err").count("ERR NO(")), logged);
+}
+
+void TstModDB::failureUnderAnOpenBoxIsUntold() {
+  test::Env env;
+  QVERIFY(env.openDb("QSQLITE", false, kFixture));
+  // A save that fails while the error handler's box is still open is only logged: the result
+  // says nobody was told, so the caller shows its own failure message.
+  std::optional<TxResult> inner;
+  env.prompts.onAsk = [&](const PromptRequest&) {
+    if (!inner) inner = execTx("timer", SqlList{{"INSERT INTO T (id, v) VALUES (?, ?)", {20, "boom"}}});
+  };
+  const TxResult outer = execTx("screen", SqlList{{"INSERT INTO T (id, v) VALUES (?, ?)", {21, "boom"}}});
+  QCOMPARE(outer.outcome, TxResult::Outcome::Reported);
+  QVERIFY(inner);
+  QCOMPARE(inner->outcome, TxResult::Outcome::Error);
+  QVERIFY(inner->untold());
+  QCOMPARE(env.prompts.asked.size(), 1);
+  QCOMPARE(env.readFile("202612.err").count("ERR NO("), 2);
 }
 
 void TstModDB::closedConnectionReconnectsSilently() {

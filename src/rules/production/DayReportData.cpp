@@ -1,7 +1,5 @@
 #include "rules/production/DayReportData.h"
 
-#include <QSqlDatabase>
-
 #include "rules/production/DayReportRules.h"
 #include "rules/production/RunCloseOut.h"
 #include "rules/production/StockPosting.h"
@@ -157,21 +155,11 @@ QString loadTitle(const QString& equipment) {
 }
 
 bool TickReader::read(const SqlStatement& st, Recordset& rs) {
-  if (!failing_) {
-    gfOpenRS(st, rs, location_);  // reports a failure itself: the one box of this failure
-    failing_ = !rs.isOpen();
-    return !failing_;
-  }
-  rs.close();
-  if (!gAdoCn().isOpen()) return false;
-  DbError err;
-  if (!execStatement(gAdoCn().database(), st, err, nullptr, &rs)) {
-    rs.close();
-    gsErrorProc(err, QString(), location_);  // logged, not shown again
-    return false;
-  }
-  failing_ = false;
-  return true;
+  // The first failure is the one box of this failure; later ones are only logged.
+  ReadResult r = readRows(st, failing_ ? ReadPolicy::timerWhileFailing() : ReadPolicy::timer(), location_);
+  rs = std::move(r.rows);
+  failing_ = !r.ok();
+  return r.ok();
 }
 
 SqlStatement storedMinutesQuery(const QString& run) {

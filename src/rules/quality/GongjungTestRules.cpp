@@ -133,7 +133,7 @@ SaveOutcome saveInspection(const Inspection& in) {
   if (badExceedsInspected(in.inspected, in.bad)) return SaveOutcome::Refused;
   const QDateTime now = clock().now();
   const QString day = now.toString(QStringLiteral("yyyy-MM-dd"));
-  const bool saved = gfExecSQLTx(kCaption, [&](SqlTx& tx) -> std::optional<SqlList> {
+  const TxResult saved = execTx(kCaption, [&](SqlTx& tx) -> std::optional<SqlList> {
     const auto number = lsGetTestNum(tx, now.date());
     if (!number) return std::nullopt;
     SqlList list = inspectionRows(in, *number, now);
@@ -141,10 +141,10 @@ SaveOutcome saveInspection(const Inspection& in) {
                        in.processCode);
     return list;
   });
-  if (saved) return SaveOutcome::Saved;
+  if (saved.ok()) return SaveOutcome::Saved;
   // A missed row count rolls back without a box; tell that apart from a failure the data access
   // has already shown.
-  return gfLastTxMissedRowCount() ? SaveOutcome::RowCountMissed : SaveOutcome::Failed;
+  return saved.untold() ? SaveOutcome::RowCountMissed : SaveOutcome::Failed;
 }
 
 }  // namespace mes::inspection

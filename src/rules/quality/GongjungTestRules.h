@@ -115,7 +115,8 @@ enum class SaveOutcome {
   Saved,
   Refused,     // the bad quantities exceed the inspected quantity; nothing was run
   // A statement missed its one row: the order no longer waits for inspection, or a posting
-  // found the product not once in the master. Nothing was written, and nothing shown yet.
+  // found the product not once in the master; or the failure could only be logged (a box was
+  // open). Nothing was written, and nothing shown yet.
   RowCountMissed,
   Failed,  // reported by the data access with its box; nothing was written
 };

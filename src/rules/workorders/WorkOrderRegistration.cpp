@@ -7,21 +7,6 @@
 
 namespace mes::workorders {
 
-QString containsPattern(const QString& typed) {
-  QString p;
-  p.reserve(typed.size() + 2);
-  p += QLatin1Char('%');
-  for (const QChar c : typed) {
-    // '[' opens a character class on SQL Server; the others are the LIKE wildcards.
-    if (c == QLatin1Char('\\') || c == QLatin1Char('%') || c == QLatin1Char('_') ||
-        c == QLatin1Char('['))
-      p += QLatin1Char('\\');
-    p += c;
-  }
-  p += QLatin1Char('%');
-  return p;
-}
-
 SqlStatement productQuery(const QString& processCode, const QString& equipmentCode,
                           const QString& pumbunFilter, const QString& carNameFilter) {
   SqlStatement st(QStringLiteral("\nSELECT"

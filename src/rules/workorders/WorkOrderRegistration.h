@@ -28,9 +28,6 @@ inline const QString kOrderQty = QStringLiteral("지시수량");
 
 inline const QString kRegistrationLocation = QStringLiteral("frm_S_Jakup");
 
-// A LIKE pattern that finds the typed text anywhere, the text taken literally (with ESCAPE '\').
-QString containsPattern(const QString& typed);
-
 // The products of the process and equipment, narrowed by part number and model name when
 // those filters are not empty.
 SqlStatement productQuery(const QString& processCode, const QString& equipmentCode,

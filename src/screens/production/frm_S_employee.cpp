@@ -15,18 +15,6 @@
 
 namespace mes::workerpicker {
 
-namespace {
-// A typed filter matches literally on both engines: SQL Server also takes [ ] as wildcards.
-QString containsPattern(const QString& typed) {
-  QString p;
-  for (const QChar c : typed) {
-    if (c == u'\\' || c == u'%' || c == u'_' || c == u'[') p += QLatin1Char('\\');
-    p += c;
-  }
-  return QLatin1Char('%') + p + QLatin1Char('%');
-}
-}  // namespace
-
 QString WorkerChoice::toAnswer() const { return PickerAnswer::join({employeeNo, employeeName}); }
 
 std::optional<WorkerChoice> WorkerChoice::fromAnswer(const QString& answer) {
