@@ -1,23 +1,29 @@
 -- Demo master data for the embedded database: a small door-trim and console
 -- plant that lets a newcomer walk the whole road of the terminal.
 --
--- Apply after schema.sql. The demo PC's configured address is 10.10.1.21
--- ([WORK_INFO] IPADDRESS in conf.ini). The work orders below are dated
--- 2026-12-12, so set the clock to that day to see them listed as today's.
+-- Apply after schema.sql, through initdb: the movements and orders are dated
+-- from the day the database is created. {D} stands for that day as
+-- 'yyyy-MM-dd', {D-3} for three days earlier, {D-3:yyMMdd} and
+-- {D-3:yyyyMMdd} for the same day in the forms of lot names and document
+-- numbers. The demo PC's configured address is 10.10.1.21 ([WORK_INFO]
+-- IPADDRESS in conf.ini).
 --
 -- The road, in short:
---   1. 사출 on 사출기 1호: start order 20261212001 (도어 트림 패널 LH), key a good
---      quantity, choose lots of PP 수지 and 마스터배치, end: the panel is received
---      into work in process.
---   2. 조립 on 조립 라인 1호: order 20261212003 (도어 트림 ASSY LH) consumes the
---      panel, 클립 and 스크류. The 클립 lot CL-261115-01 holds only 200, so a
+--   1. 사출 on 사출기 1호: start today's order ...001 (도어 트림 패널 LH), key a
+--      good quantity, choose lots of PP 수지 and 마스터배치, end: the panel is
+--      received into work in process.
+--   2. 조립 on 조립 라인 1호: today's order ...003 (도어 트림 ASSY LH) consumes
+--      the panel, 클립 and 스크류. The oldest 클립 lot holds only 200, so a
 --      larger need splits the material row onto a second lot. The product needs
 --      process inspection, so the order waits in 검사대기. "검사 등록" prices
 --      the inspection items and posts the finished-goods receipt.
---   3. 조립 라인 2호: order 20261212004 (도어 트림 ASSY RH) needs no inspection
---      and is received as a finished product at the end of the run.
---   4. Book a defect 'ER999' (재작업) on any run, then "재작업" reworks it.
---   5. 도장 부스 1호 is served through its second address (ipaddress2).
+--   3. 조립 라인 2호: today's order ...004 (도어 트림 ASSY RH) needs no
+--      inspection and is received as a finished product at the end of the run.
+--   4. Yesterday's order on 사출기 2호 was stopped: "작업시작" resumes it.
+--      Yesterday's order on 도장 부스 1호 waits in 검사대기 for "검사 등록".
+--   5. That painted run booked 3 pieces as 'ER999' (재작업): "재작업" reworks
+--      them.
+--   6. 도장 부스 1호 is served through its second address (ipaddress2).
 --      조립 라인 3호 belongs to another PC and never shows here.
 --
 -- Passwords are demo values only.
@@ -278,57 +284,110 @@ INSERT INTO S_PRODUCT_STORE
     (IPGO_NO, IPGO_NO_SUB, IPGO_SU, CULGO_SU, PRODUCT_CODE, CULGO_TYPE, lot_no, JEGO_SU, REG_DATE, last_date, last_time, user_id)
 VALUES
     -- PP 수지 (kg)
-    ('IN261105001', 'IN261105001001', 500,  0, 'RM-1001', '자재입고',   'PP-261105-01',  500,  '2026-11-05', '2026-11-05', '091500', ''),
-    ('IN261120001', 'IN261120001001', 500,  0, 'RM-1001', '자재입고',   'PP-261120-02',  1000, '2026-11-20', '2026-11-20', '100200', ''),
-    ('IN261203001', 'IN261203001001', 250,  0, 'RM-1001', '자재입고',   'PP-261203-03',  1250, '2026-12-03', '2026-12-03', '093000', ''),
+    ('IN{D-37:yyMMdd}001', 'IN{D-37:yyMMdd}001001', 500,  0, 'RM-1001', '자재입고',   'PP-{D-37:yyMMdd}-01',  500,  '{D-37}', '{D-37}', '091500', ''),
+    ('IN{D-22:yyMMdd}001', 'IN{D-22:yyMMdd}001001', 500,  0, 'RM-1001', '자재입고',   'PP-{D-22:yyMMdd}-02',  1000, '{D-22}', '{D-22}', '100200', ''),
+    ('IN{D-9:yyMMdd}001', 'IN{D-9:yyMMdd}001001', 250,  0, 'RM-1001', '자재입고',   'PP-{D-9:yyMMdd}-03',  1250, '{D-9}', '{D-9}', '093000', ''),
     -- 마스터배치 (kg)
-    ('IN261101001', 'IN261101001001', 20,   0, 'RM-1002', '자재입고',   'MB-261101-01',  20,   '2026-11-01', '2026-11-01', '090000', ''),
-    ('IN261201001', 'IN261201001001', 25,   0, 'RM-1002', '자재입고',   'MB-261201-02',  45,   '2026-12-01', '2026-12-01', '090000', ''),
+    ('IN{D-41:yyMMdd}001', 'IN{D-41:yyMMdd}001001', 20,   0, 'RM-1002', '자재입고',   'MB-{D-41:yyMMdd}-01',  20,   '{D-41}', '{D-41}', '090000', ''),
+    ('IN{D-11:yyMMdd}001', 'IN{D-11:yyMMdd}001001', 25,   0, 'RM-1002', '자재입고',   'MB-{D-11:yyMMdd}-02',  45,   '{D-11}', '{D-11}', '090000', ''),
     -- 도료 (L)
-    ('IN261110001', 'IN261110001001', 36,   0, 'RM-2001', '자재입고',   'PT-261110-01',  36,   '2026-11-10', '2026-11-10', '140000', ''),
-    ('IN261205001', 'IN261205001001', 54,   0, 'RM-2001', '자재입고',   'PT-261205-02',  90,   '2026-12-05', '2026-12-05', '140000', ''),
+    ('IN{D-32:yyMMdd}001', 'IN{D-32:yyMMdd}001001', 36,   0, 'RM-2001', '자재입고',   'PT-{D-32:yyMMdd}-01',  36,   '{D-32}', '{D-32}', '140000', ''),
+    ('IN{D-7:yyMMdd}001', 'IN{D-7:yyMMdd}001001', 54,   0, 'RM-2001', '자재입고',   'PT-{D-7:yyMMdd}-02',  90,   '{D-7}', '{D-7}', '140000', ''),
     -- 트림 클립: the first lot is small, so a run of 50 assemblies (300 clips) splits
-    ('IN261115001', 'IN261115001001', 200,  0, 'RM-3001', '자재입고',   'CL-261115-01',  200,  '2026-11-15', '2026-11-15', '101000', ''),
-    ('IN261201002', 'IN261201002001', 1000, 0, 'RM-3001', '자재입고',   'CL-261201-02',  1200, '2026-12-01', '2026-12-01', '101000', ''),
-    ('IN261210001', 'IN261210001001', 2000, 0, 'RM-3001', '자재입고',   'CL-261210-03',  3200, '2026-12-10', '2026-12-10', '101000', ''),
+    ('IN{D-27:yyMMdd}001', 'IN{D-27:yyMMdd}001001', 200,  0, 'RM-3001', '자재입고',   'CL-{D-27:yyMMdd}-01',  200,  '{D-27}', '{D-27}', '101000', ''),
+    ('IN{D-11:yyMMdd}002', 'IN{D-11:yyMMdd}002001', 1000, 0, 'RM-3001', '자재입고',   'CL-{D-11:yyMMdd}-02',  1200, '{D-11}', '{D-11}', '101000', ''),
+    ('IN{D-2:yyMMdd}001', 'IN{D-2:yyMMdd}001001', 2000, 0, 'RM-3001', '자재입고',   'CL-{D-2:yyMMdd}-03',  3200, '{D-2}', '{D-2}', '101000', ''),
     -- 태핑 스크류
-    ('IN261101002', 'IN261101002001', 5000, 0, 'RM-3002', '자재입고',   'SC-261101-01',  5000, '2026-11-01', '2026-11-01', '103000', ''),
-    ('IN261202001', 'IN261202001001', 5000, 0, 'RM-3002', '자재입고',   'SC-261202-02',  10000,'2026-12-02', '2026-12-02', '103000', ''),
+    ('IN{D-41:yyMMdd}002', 'IN{D-41:yyMMdd}002001', 5000, 0, 'RM-3002', '자재입고',   'SC-{D-41:yyMMdd}-01',  5000, '{D-41}', '{D-41}', '103000', ''),
+    ('IN{D-10:yyMMdd}001', 'IN{D-10:yyMMdd}001001', 5000, 0, 'RM-3002', '자재입고',   'SC-{D-10:yyMMdd}-02',  10000,'{D-10}', '{D-10}', '103000', ''),
     -- 콘솔 힌지
-    ('IN261118001', 'IN261118001001', 300,  0, 'RM-3003', '자재입고',   'HG-261118-01',  300,  '2026-11-18', '2026-11-18', '110000', ''),
-    ('IN261208001', 'IN261208001001', 500,  0, 'RM-3003', '자재입고',   'HG-261208-02',  800,  '2026-12-08', '2026-12-08', '110000', ''),
+    ('IN{D-24:yyMMdd}001', 'IN{D-24:yyMMdd}001001', 300,  0, 'RM-3003', '자재입고',   'HG-{D-24:yyMMdd}-01',  300,  '{D-24}', '{D-24}', '110000', ''),
+    ('IN{D-4:yyMMdd}001', 'IN{D-4:yyMMdd}001001', 500,  0, 'RM-3003', '자재입고',   'HG-{D-4:yyMMdd}-02',  800,  '{D-4}', '{D-4}', '110000', ''),
     -- 도어 트림 패널 (LH)
-    ('20261208001', '20261208001001', 120,  0, 'SF-1001', '재공품추가', 'DPL-261208',    120,  '2026-12-08', '2026-12-08', '173000', ''),
-    ('20261210001', '20261210001001', 80,   0, 'SF-1001', '재공품추가', 'DPL-261210',    200,  '2026-12-10', '2026-12-10', '172000', ''),
+    ('{D-4:yyyyMMdd}001', '{D-4:yyyyMMdd}001001', 120,  0, 'SF-1001', '재공품추가', 'DPL-{D-4:yyMMdd}',    120,  '{D-4}', '{D-4}', '173000', ''),
+    ('{D-2:yyyyMMdd}001', '{D-2:yyyyMMdd}001001', 80,   0, 'SF-1001', '재공품추가', 'DPL-{D-2:yyMMdd}',    200,  '{D-2}', '{D-2}', '172000', ''),
     -- 도어 트림 패널 (RH)
-    ('20261209001', '20261209001001', 100,  0, 'SF-1002', '재공품추가', 'DPR-261209',    100,  '2026-12-09', '2026-12-09', '171500', ''),
-    ('20261211001', '20261211001001', 60,   0, 'SF-1002', '재공품추가', 'DPR-261211',    160,  '2026-12-11', '2026-12-11', '171000', ''),
+    ('{D-3:yyyyMMdd}001', '{D-3:yyyyMMdd}001001', 100,  0, 'SF-1002', '재공품추가', 'DPR-{D-3:yyMMdd}',    100,  '{D-3}', '{D-3}', '171500', ''),
+    ('{D-1:yyyyMMdd}001', '{D-1:yyyyMMdd}001001', 60,   0, 'SF-1002', '재공품추가', 'DPR-{D-1:yyMMdd}',    160,  '{D-1}', '{D-1}', '171000', ''),
     -- 콘솔 커버 (사출)
-    ('20261207001', '20261207001001', 150,  0, 'SF-2001', '재공품추가', 'CCV-261207',    150,  '2026-12-07', '2026-12-07', '170000', ''),
-    ('20261210002', '20261210002001', 100,  0, 'SF-2001', '재공품추가', 'CCV-261210',    250,  '2026-12-10', '2026-12-10', '174500', ''),
+    ('{D-5:yyyyMMdd}001', '{D-5:yyyyMMdd}001001', 150,  0, 'SF-2001', '재공품추가', 'CCV-{D-5:yyMMdd}',    150,  '{D-5}', '{D-5}', '170000', ''),
+    ('{D-2:yyyyMMdd}002', '{D-2:yyyyMMdd}002001', 100,  0, 'SF-2001', '재공품추가', 'CCV-{D-2:yyMMdd}',    250,  '{D-2}', '{D-2}', '174500', ''),
     -- 콘솔 커버 (도장)
-    ('20261209002', '20261209002001', 90,   0, 'SF-2002', '재공품추가', '20261209/P20',  90,   '2026-12-09', '2026-12-09', '180000', ''),
-    ('20261211002', '20261211002001', 70,   0, 'SF-2002', '재공품추가', '20261211/P20',  160,  '2026-12-11', '2026-12-11', '180500', '');
+    ('{D-3:yyyyMMdd}002', '{D-3:yyyyMMdd}002001', 90,   0, 'SF-2002', '재공품추가', '{D-3:yyyyMMdd}/P20',  90,   '{D-3}', '{D-3}', '180000', ''),
+    ('{D-1:yyyyMMdd}002', '{D-1:yyyyMMdd}002001', 70,   0, 'SF-2002', '재공품추가', '{D-1:yyyyMMdd}/P20',  160,  '{D-1}', '{D-1}', '180500', '');
 
 
 -- ---------------------------------------------------------------------------
 -- Registered work orders of the demo day
 -- ---------------------------------------------------------------------------
 -- As the terminal registers them: status '1', day shift, no quantities yet
--- (Qty and Bad_Qty NULL). 20261212005 is on the other PC's line.
+-- (Qty and Bad_Qty NULL). Order ...005 is on the other PC's line.
 
 INSERT INTO B_JAKUPJISI_MASTER
     (prod_no, seq, process_code, jisi_date, equipment_code, cproduct_code, product_code, pumbun,
      palette_code, Plan_Qty, order_qty, end_yn, employee_Su, employee, employee_No, Bom_Code,
      Juya_Gubun, jisi_time, sunbun, last_date, last_time, user_id)
 VALUES
-    ('20261212001', '20261212001001', 'P10', '2026-12-12', 'E101', 'SF-1001', 'SF-1001', '82315-SD100',
-     '', 0, 100, '1', 1, '', '1002', '', '1', '', '1', '2026-12-12', '073000', ''),
-    ('20261212002', '20261212002001', 'P20', '2026-12-12', 'E201', 'SF-2002', 'SF-2002', '84616-SV200',
-     '', 0, 60,  '1', 1, '', '1003', '', '1', '', '1', '2026-12-12', '073200', ''),
-    ('20261212003', '20261212003001', 'P30', '2026-12-12', 'E301', 'FG-1001', 'FG-1001', '82305-SD100',
-     '', 0, 50,  '1', 2, '', '1004', '', '1', '', '1', '2026-12-12', '073500', ''),
-    ('20261212004', '20261212004001', 'P30', '2026-12-12', 'E302', 'FG-1002', 'FG-1002', '82306-SD100',
-     '', 0, 50,  '1', 1, '', '',     '', '1', '', '1', '2026-12-12', '074000', ''),
-    ('20261212005', '20261212005001', 'P30', '2026-12-12', 'E303', 'FG-2001', 'FG-2001', '84610-SV200',
-     '', 0, 40,  '1', 1, '', '',     '', '1', '', '1', '2026-12-12', '074500', '');
+    ('{D:yyyyMMdd}001', '{D:yyyyMMdd}001001', 'P10', '{D}', 'E101', 'SF-1001', 'SF-1001', '82315-SD100',
+     '', 0, 100, '1', 1, '', '1002', '', '1', '', '1', '{D}', '073000', ''),
+    ('{D:yyyyMMdd}002', '{D:yyyyMMdd}002001', 'P20', '{D}', 'E201', 'SF-2002', 'SF-2002', '84616-SV200',
+     '', 0, 60,  '1', 1, '', '1003', '', '1', '', '1', '{D}', '073200', ''),
+    ('{D:yyyyMMdd}003', '{D:yyyyMMdd}003001', 'P30', '{D}', 'E301', 'FG-1001', 'FG-1001', '82305-SD100',
+     '', 0, 50,  '1', 2, '', '1004', '', '1', '', '1', '{D}', '073500', ''),
+    ('{D:yyyyMMdd}004', '{D:yyyyMMdd}004001', 'P30', '{D}', 'E302', 'FG-1002', 'FG-1002', '82306-SD100',
+     '', 0, 50,  '1', 1, '', '',     '', '1', '', '1', '{D}', '074000', ''),
+    ('{D:yyyyMMdd}005', '{D:yyyyMMdd}005001', 'P30', '{D}', 'E303', 'FG-2001', 'FG-2001', '84610-SV200',
+     '', 0, 40,  '1', 1, '', '',     '', '1', '', '1', '{D}', '074500', '');
+
+
+-- ---------------------------------------------------------------------------
+-- Yesterday's runs that are still open
+-- ---------------------------------------------------------------------------
+-- ...003 on 사출기 2호 was started and stopped after 95 minutes ('5'); its run
+-- keeps no quantities. ...004 on 도장 부스 1호 ended with 55 good and 5 bad
+-- pieces and waits for process inspection ('3'): its materials are issued,
+-- its receipts wait for the inspection, and its 3 'ER999' pieces wait for
+-- rework.
+
+INSERT INTO B_JAKUPJISI_MASTER
+    (prod_no, seq, process_code, jisi_date, equipment_code, cproduct_code, product_code, pumbun,
+     palette_code, Plan_Qty, order_qty, end_yn, employee_Su, employee, employee_No, Bom_Code,
+     Juya_Gubun, jisi_time, sunbun, Qty, Bad_Qty, last_date, last_time, user_id)
+VALUES
+    ('{D-1:yyyyMMdd}003', '{D-1:yyyyMMdd}003001', 'P10', '{D-1}', 'E102', 'SF-1002', 'SF-1002', '82316-SD100',
+     '', 0, 80,  '5', 1, '', '1002', '', '1', '', '1', NULL, NULL, '{D-1}', '071500', ''),
+    ('{D-1:yyyyMMdd}004', '{D-1:yyyyMMdd}004001', 'P20', '{D-1}', 'E201', 'SF-2002', 'SF-2002', '84616-SV200',
+     '', 0, 60,  '3', 1, '', '1003', '', '1', '', '1', 55, 5, '{D-1}', '071800', '');
+
+INSERT INTO P_SANGSAN_MASTER
+    (Prod_no, Seq, Op_Seq, Op_Seq_sub, Process_Code, Equipment_Code, Product_Code,
+     JisiQty, Qty, Bad_Qty, Sdate, Edate, Stime, Etime, Min, JISI_DATE, jakup_Date,
+     employee_Su, employee_No, lot_no, Last_date, Last_time, User_id)
+VALUES
+    ('{D-1:yyyyMMdd}003', '{D-1:yyyyMMdd}003001', '{D-1:yyyyMMdd}003', '{D-1:yyyyMMdd}003001', 'P10', 'E102', 'SF-1002',
+     80, 0,  0, '{D-1}', '',      '13:00', '',      95,  '{D-1}', '{D-1}', 1, '1002', NULL,               '{D-1}', '143500', ''),
+    ('{D-1:yyyyMMdd}004', '{D-1:yyyyMMdd}004001', '{D-1:yyyyMMdd}004', '{D-1:yyyyMMdd}004001', 'P20', 'E201', 'SF-2002',
+     60, 55, 5, '{D-1}', '{D-1}', '08:00', '11:30', 210, '{D-1}', '{D-1}', 1, '1003', 'CCP-{D-1:yyMMdd}', '{D-1}', '113000', '');
+
+-- The painted run's material issues: 60 covers at 1 each and 60 x 0.05 L of paint.
+INSERT INTO S_PRODUCT_STORE
+    (CULGO_NO, CULGO_NO_SUB, IPGO_SU, CULGO_SU, PRODUCT_CODE, CULGO_TYPE, lot_no, JEGO_SU, REG_DATE, last_date, last_time, user_id)
+VALUES
+    ('{D-1:yyyyMMdd}004', '{D-1:yyyyMMdd}004001', 0, 60, 'SF-2001', '재공품소모', 'CCV-{D-5:yyMMdd}',   190, '{D-1}', '{D-1}', '113000', ''),
+    ('{D-1:yyyyMMdd}004', '{D-1:yyyyMMdd}004002', 0, 3,  'RM-2001', '재공품소모', 'PT-{D-32:yyMMdd}-01', 87,  '{D-1}', '{D-1}', '113000', '');
+
+INSERT INTO S_LOT_HISTORY
+    (ipgo_no_sub, ipgo_product_code, culgo_no_sub, culgo_product_code, lot_no, culgo_lot_no,
+     process_code, equipment_code, reg_date)
+VALUES
+    ('{D-1:yyyyMMdd}004001', 'SF-2002', '', 'SF-2001', 'CCP-{D-1:yyMMdd}', 'CCV-{D-5:yyMMdd}',   'P20', 'E201', '{D-1}'),
+    ('{D-1:yyyyMMdd}004001', 'SF-2002', '', 'RM-2001', 'CCP-{D-1:yyMMdd}', 'PT-{D-32:yyMMdd}-01', 'P20', 'E201', '{D-1}');
+
+INSERT INTO P_BADQTY
+    (Prod_No, Seq, Op_seq, Op_seq_sub, ProcessBad_code, Bad_Qty, Process_Code, EquipMent_Code,
+     Bigo, Product_code, Employee_no, Last_Date, Last_Time, User_Id, Rework_Chk)
+VALUES
+    ('{D-1:yyyyMMdd}004', '{D-1:yyyyMMdd}004001', '{D-1:yyyyMMdd}004', '{D-1:yyyyMMdd}004001', 'ER999', 3, 'P20', 'E201',
+     '', 'SF-2002', '1003', '{D-1}', '102000', '', NULL),
+    ('{D-1:yyyyMMdd}004', '{D-1:yyyyMMdd}004001', '{D-1:yyyyMMdd}004', '{D-1:yyyyMMdd}004001', 'ER004', 2, 'P20', 'E201',
+     '', 'SF-2002', '1003', '{D-1}', '104500', '', NULL);

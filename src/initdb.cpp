@@ -1,8 +1,10 @@
 // Creates an embedded database from SQL scripts: initdb <database file> <script>...
+// The scripts' day placeholders are dated from today, so the demo's orders are today's orders.
 #include <QCoreApplication>
 #include <QStringList>
 #include <cstdio>
 
+#include "data/Clock.h"
 #include "data/DbScript.h"
 
 int main(int argc, char* argv[]) {
@@ -13,7 +15,8 @@ int main(int argc, char* argv[]) {
     return 2;
   }
   QString error;
-  if (!mes::applySqlScripts(args.first(), args.mid(1), &error)) {
+  const mes::Clock clock;
+  if (!mes::applySqlScripts(args.first(), args.mid(1), clock.now().date(), &error)) {
     std::fprintf(stderr, "initdb: %s\n", qPrintable(error));
     return 1;
   }

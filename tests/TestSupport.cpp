@@ -47,7 +47,7 @@ bool Env::openDb(const QString& driver, bool withDemo, const QStringList& extraS
   QStringList scripts{schemaFile()};
   if (withDemo) scripts << demoFile();
   QString error;
-  if (!applySqlScripts(file, scripts, &error)) {
+  if (!applySqlScripts(file, scripts, clock.now().date(), &error)) {
     qWarning() << "fixture:" << error;
     return false;
   }

@@ -1,11 +1,42 @@
 #include "data/DbScript.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <sqlite3.h>
 
 namespace mes {
 
-bool applySqlScripts(const QString& sqliteFile, const QStringList& scriptFiles, QString* error) {
+bool expandDayPlaceholders(QByteArray& script, const QDate& day, QString* error) {
+  // Anything that starts like a placeholder is taken for one, so that a typo fails here.
+  static const QRegularExpression candidate(QStringLiteral(R"(\{D[^}\n]*\})"));
+  static const QRegularExpression placeholder(
+      QStringLiteral(R"(^\{D(?:([+-])(\d{1,4}))?(?::(yyyy-MM-dd|yyyyMMdd|yyMMdd))?\}$)"));
+  const QString text = QString::fromUtf8(script);
+  QString out;
+  out.reserve(text.size());
+  qsizetype from = 0;
+  for (auto it = candidate.globalMatch(text); it.hasNext();) {
+    const QRegularExpressionMatch m = it.next();
+    const QRegularExpressionMatch p = placeholder.match(m.captured());
+    if (!p.hasMatch() || !day.isValid()) {
+      if (error)
+        *error = day.isValid() ? QStringLiteral("unknown day placeholder %1").arg(m.captured())
+                               : QStringLiteral("no day for the placeholder %1").arg(m.captured());
+      return false;
+    }
+    const int offset = p.captured(2).isEmpty() ? 0 : p.captured(2).toInt();
+    const QString form = p.captured(3).isEmpty() ? QStringLiteral("yyyy-MM-dd") : p.captured(3);
+    out += QStringView(text).mid(from, m.capturedStart() - from);
+    out += day.addDays(p.captured(1) == QLatin1String("-") ? -offset : offset).toString(form);
+    from = m.capturedEnd();
+  }
+  out += QStringView(text).mid(from);
+  script = out.toUtf8();
+  return true;
+}
+
+bool applySqlScripts(const QString& sqliteFile, const QStringList& scriptFiles, const QDate& day,
+                     QString* error) {
   QByteArray all = "BEGIN;\n";
   for (const QString& path : scriptFiles) {
     QFile f(path);
@@ -13,7 +44,13 @@ bool applySqlScripts(const QString& sqliteFile, const QStringList& scriptFiles, 
       if (error) *error = QStringLiteral("cannot read %1").arg(path);
       return false;
     }
-    all += f.readAll() + "\n";
+    QByteArray script = f.readAll();
+    QString why;
+    if (!expandDayPlaceholders(script, day, &why)) {
+      if (error) *error = QStringLiteral("%1: %2").arg(path, why);
+      return false;
+    }
+    all += script + "\n";
   }
   all += "COMMIT;\n";
 

@@ -269,7 +269,8 @@ void TstRunCloseOut::endPostsTheRun() {
   const QStringList history = rowsOf(
       "SELECT ipgo_no_sub || '|' || ipgo_product_code || '|' || culgo_no_sub || '|' || "
       "culgo_product_code || '|' || lot_no || '|' || culgo_lot_no || '|' || process_code || '|' "
-      "|| equipment_code || '|' || reg_date FROM S_LOT_HISTORY ORDER BY rowid");
+      "|| equipment_code || '|' || reg_date FROM S_LOT_HISTORY WHERE ipgo_no_sub = ? ORDER BY rowid",
+      {s.runNo});
   QCOMPARE(history.size(), s.materials.size());
   const MaterialRow& first = s.materials.first();
   QCOMPARE(history.first(), QStringList({s.runNo, s.productCode, "", first.productCode,
@@ -587,7 +588,9 @@ void TstRunCloseOut::cancelDeletesTheRunAndReopensTheOrder() {
                .toString(),
            QString("1"));
   // The run's defects and downtime go with it; a later run given its number starts clean.
-  QCOMPARE(rowsOf("SELECT Op_seq_sub FROM P_BADQTY UNION ALL SELECT Op_seq_sub FROM P_BIGADONG"),
+  QCOMPARE(rowsOf("SELECT Op_seq_sub FROM P_BADQTY WHERE Op_seq_sub IN (?, ?) UNION ALL "
+                  "SELECT Op_seq_sub FROM P_BIGADONG WHERE Op_seq_sub IN (?, ?)",
+                  {s.runNo, other, s.runNo, other}),
            QStringList({other, other, other}));
   // Cancelling again finds no run and no running order.
   const Outcome again = saveCancel(s);

@@ -120,7 +120,7 @@ void TstInspectionSave::postings() {
   QCOMPARE(test::ledgerBreaks(env, "S_PRODUCT_STORE"), 0);
   QCOMPARE(test::ledgerBreaks(env, "P_PRODUCT_STORE"), 0);
   // Nothing else of the run changes: its lot, and the order's quantities, stay as the end left them.
-  QCOMPARE(count(env, "SELECT COUNT(*) FROM S_LOT_HISTORY"), 0);
+  QCOMPARE(count(env, "SELECT COUNT(*) FROM S_LOT_HISTORY WHERE ipgo_no_sub = ?", {run.runNo}), 0);
   QCOMPARE(count(env, "SELECT Qty FROM B_JAKUPJISI_MASTER WHERE seq = ?", {run.orderSeq}), 50);
 }
 

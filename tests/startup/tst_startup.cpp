@@ -210,7 +210,7 @@ void TstStartup::roadToTheMainScreen() {
   writeDefaults(env, http.base());
   env.writeFile("VORNA_pnversion.txt", "1.0");
   QString error;
-  QVERIFY2(applySqlScripts(env.path("MES_TEST.sqlite"), {test::schemaFile()}, &error), qPrintable(error));
+  QVERIFY2(applySqlScripts(env.path("MES_TEST.sqlite"), {test::schemaFile()}, env.clock.now().date(), &error), qPrintable(error));
   env.writeFile("conf.ini", "; kept\r\n[DB_SETTING]\r\nDBNAME=WRONG\r\nCOMGB=A\r\n[WORK_INFO]\r\nWorkCd=W\r\n");
   bool mainOpened = false;
   FrmSplash::Hooks hooks = FrmSplash::systemHooks();
@@ -238,12 +238,12 @@ void TstStartup::failedDatabaseBuildLeavesNoFile() {
   // an empty file that would pass for a built one.
   env.writeFile("broken.sql", "CREATE TABLE A (x TEXT);\nCREATE TABLE A (x TEXT);\n");
   QString error;
-  QVERIFY(!applySqlScripts(env.path("MES_VORNA.sqlite"), {test::schemaFile(), env.path("broken.sql")}, &error));
+  QVERIFY(!applySqlScripts(env.path("MES_VORNA.sqlite"), {test::schemaFile(), env.path("broken.sql")}, env.clock.now().date(), &error));
   QVERIFY(error.contains("already exists"));
   QVERIFY(!QFile::exists(env.path("MES_VORNA.sqlite")));
   // A database that was there before stays, untouched by the failed script.
-  QVERIFY(applySqlScripts(env.path("MES_VORNA.sqlite"), {test::schemaFile()}, &error));
-  QVERIFY(!applySqlScripts(env.path("MES_VORNA.sqlite"), {env.path("broken.sql")}, &error));
+  QVERIFY(applySqlScripts(env.path("MES_VORNA.sqlite"), {test::schemaFile()}, env.clock.now().date(), &error));
+  QVERIFY(!applySqlScripts(env.path("MES_VORNA.sqlite"), {env.path("broken.sql")}, env.clock.now().date(), &error));
   QVERIFY(QFile::exists(env.path("MES_VORNA.sqlite")));
   gDBName = "MES_VORNA";
   gDBDriver = "QSQLITE";

@@ -104,7 +104,10 @@ struct Terminal {
   QString status(const QString& seq) {
     return env.scalar("SELECT end_yn FROM B_JAKUPJISI_MASTER WHERE seq = ?", {seq}).toString();
   }
-  int runs() { return env.scalar("SELECT COUNT(*) FROM P_SANGSAN_MASTER").toInt(); }
+  // Runs started today (the demo's own open runs began the day before).
+  int runs() {
+    return env.scalar("SELECT COUNT(*) FROM P_SANGSAN_MASTER WHERE Sdate = ?", {env.clock.today()}).toInt();
+  }
 };
 
 }  // namespace
@@ -134,9 +137,12 @@ void TstFrmJakupjisiList::loadShowsTheTerminalsButtonsAndList() {
   // 도장 comes through 도장 부스 1호's second address; 조립 라인 3호 belongs to another PC.
   QCOMPARE(t.shown(t.w->btnEquipment), (QStringList{"사출", "도장", "조립"}));
   QVERIFY(t.shown(t.w->btnEquipment2).isEmpty());
+  // Yesterday's stopped run and yesterday's run waiting for inspection, then today's orders.
   QCOMPARE(t.column(col::kSeq),
-           (QStringList{"20261212001001", "20261212002001", "20261212003001", "20261212004001"}));
-  QCOMPARE(t.column(col::kStatus), (QStringList{"미완료", "미완료", "미완료", "미완료"}));
+           (QStringList{"20261211003001", "20261211004001", "20261212001001", "20261212002001",
+                        "20261212003001", "20261212004001"}));
+  QCOMPARE(t.column(col::kStatus),
+           (QStringList{"작업중단", "검사대기", "미완료", "미완료", "미완료", "미완료"}));
   QCOMPARE(t.w->ss->ActiveRow(), 0);
   QCOMPARE(t.w->lblWC_name->text(), QString("작업 전체조회"));
   QCOMPARE(t.w->btnFind->BackColor(), kOrange);
@@ -195,7 +201,7 @@ void TstFrmJakupjisiList::processEquipmentAndRowChoice() {
   QCOMPARE(t.w->lblWC_name->text(), QString("사출 (사출기 1호 (350톤))"));
   QCOMPARE(t.w->btnFind->BackColor(), kNormal);
   QCOMPARE(t.w->filter(), ListFilter::none());
-  QCOMPARE(t.w->ss->MaxRows(), 4);
+  QCOMPARE(t.w->ss->MaxRows(), 6);
 
   // Then an equipment touch: the list follows the row's process, the registration would
   // still receive the last pressed process with this equipment.
@@ -227,7 +233,7 @@ void TstFrmJakupjisiList::registrationOpenerRefusesWithoutChoice() {
   QCOMPARE(f->ss->MaxRows(), 0);
   f->cmdSave->click();
   QCOMPARE(fresh.lastNotice(), regmsg::kChooseProduct);
-  QCOMPARE(fresh.env.scalar("SELECT COUNT(*) FROM B_JAKUPJISI_MASTER").toInt(), 5);
+  QCOMPARE(fresh.env.scalar("SELECT COUNT(*) FROM B_JAKUPJISI_MASTER").toInt(), 7);
 }
 
 void TstFrmJakupjisiList::workerRegistersAnOrder() {
@@ -263,10 +269,10 @@ void TstFrmJakupjisiList::workerRegistersAnOrder() {
   // The list waits for its next refresh.
   QCOMPARE(t.w->ss->MaxRows(), 1);
   t.w->btnFind->click();
-  QCOMPARE(t.rowOf("20261212006001"), 5);
+  QCOMPARE(t.rowOf("20261212006001"), 7);
 
   // And on to its first run.
-  t.touchRow(5);
+  t.touchRow(7);
   t.w->btnStart->click();
   QCOMPARE(t.status("20261212006001"), QString("2"));
   frm_S_dayReport* d = frm_S_dayReport::instance();
@@ -294,7 +300,7 @@ void TstFrmJakupjisiList::registrationFailedSaveKeepsTheWindow() {
   QVERIFY(f->isVisible());
   QCOMPARE(f->txtPumbun->text(), QString("SD1"));
   QCOMPARE(f->ss->ActiveRow(), 2);
-  QCOMPARE(t.env.scalar("SELECT COUNT(*) FROM B_JAKUPJISI_MASTER").toInt(), 5);
+  QCOMPARE(t.env.scalar("SELECT COUNT(*) FROM B_JAKUPJISI_MASTER").toInt(), 7);
   f->Command14->click();
   QVERIFY(!f->isVisible());
 }
@@ -313,7 +319,7 @@ void TstFrmJakupjisiList::workerStartsAnOrder() {
   QVERIFY(t.env.prompts.asked.isEmpty());
   QCOMPARE(t.status("20261212003001"), QString("2"));
   QCOMPARE(t.env.scalar("SELECT Op_Seq_sub || '/' || Equipment_Code || '/' || employee_Su || '/' || JisiQty"
-                        " FROM P_SANGSAN_MASTER").toString(),
+                        " FROM P_SANGSAN_MASTER WHERE Seq = '20261212003001'").toString(),
            QString("20261212001001/E301/2/50"));
 
   // Shown first, with nothing written yet; loaded before the main screen hides.
@@ -359,7 +365,8 @@ void TstFrmJakupjisiList::workerResumesAStoppedOrder() {
   t.w->btnStart->click();
   QVERIFY(t.env.prompts.asked.isEmpty());
   QCOMPARE(t.status("20261212002001"), QString("2"));
-  QCOMPARE(t.env.scalar("SELECT StopDate || ' ' || StopTime || ' ' || Min || ' ' || Qty FROM P_SANGSAN_MASTER")
+  QCOMPARE(t.env.scalar("SELECT StopDate || ' ' || StopTime || ' ' || Min || ' ' || Qty FROM P_SANGSAN_MASTER"
+                        " WHERE Op_Seq_sub = '20261212004001'")
                .toString(),
            QString("2026-12-12 10:15 45 7"));
   frm_S_dayReport* d = frm_S_dayReport::instance();
@@ -481,7 +488,8 @@ void TstFrmJakupjisiList::cancel() {
   QCOMPARE(t.w->filter(), ListFilter::none());
   QCOMPARE(t.w->btnFind->BackColor(), kOrange);
   QCOMPARE(t.process("조립")->BackColor(), kNormal);
-  QCOMPARE(t.column(col::kSeq), (QStringList{"20261212001001", "20261212002001", "20261212004001"}));
+  QCOMPARE(t.column(col::kSeq), (QStringList{"20261211003001", "20261211004001", "20261212001001",
+                                             "20261212002001", "20261212004001"}));
 
   // Any status but 미완료, and no row at all, is refused.
   t.touchRow(t.rowOf("20261212004001"));
@@ -490,7 +498,7 @@ void TstFrmJakupjisiList::cancel() {
   t.w->btnFind->click();
   t.w->btnCancel->click();
   QCOMPARE(t.lastNotice(), QStringLiteral("이미 진행,완료 된 품번입니다."));
-  QCOMPARE(t.env.scalar("SELECT COUNT(*) FROM B_JAKUPJISI_MASTER").toInt(), 4);
+  QCOMPARE(t.env.scalar("SELECT COUNT(*) FROM B_JAKUPJISI_MASTER").toInt(), 6);
 }
 
 void TstFrmJakupjisiList::openRefusals() {
