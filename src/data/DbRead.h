@@ -96,8 +96,6 @@ struct ReadPolicy {
   };
   OnClosed onClosed = OnClosed::ReconnectOrReport;
   Report report = Report::Box;
-  // Makes the settings' database the default first (SQL Server only).
-  bool useDefaultDatabase = false;
   // A timer's read: it never opens a connection while one is being opened or a box is shown,
   // and waits for a server only a short time.
   bool fromTimer = false;
@@ -108,15 +106,15 @@ struct ReadPolicy {
   // gfGetRow, gfGetValue, gfOpenRS: a worker's command.
   static ReadPolicy command() { return {}; }
   // The grid's fill: a list that only looked refreshed would have the worker act on stale rows.
-  static ReadPolicy gridFill() { return {OnClosed::Reconnect, Report::Box, true, false, true}; }
+  static ReadPolicy gridFill() { return {OnClosed::Reconnect, Report::Box, false, true}; }
   // The grid's refill into an emptied grid: no silent reopening.
-  static ReadPolicy gridRefill() { return {OnClosed::Report, Report::Box, false, false}; }
+  static ReadPolicy gridRefill() { return {OnClosed::Report, Report::Box, false}; }
   // gfOpenStaticRS: no silent reopening.
-  static ReadPolicy staticQuery() { return {OnClosed::Report, Report::Box, true, false}; }
+  static ReadPolicy staticQuery() { return {OnClosed::Report, Report::Box, false}; }
   // A timer's read while the database works: its failure is reported once, with its box.
-  static ReadPolicy timer() { return {OnClosed::ReconnectOrReport, Report::Box, false, true}; }
+  static ReadPolicy timer() { return {OnClosed::ReconnectOrReport, Report::Box, true}; }
   // A timer's read while its failure lasts: logged, and no tick reopens the connection.
-  static ReadPolicy timerWhileFailing() { return {OnClosed::Silent, Report::LogOnly, false, true}; }
+  static ReadPolicy timerWhileFailing() { return {OnClosed::Silent, Report::LogOnly, true}; }
 };
 
 struct ReadResult {

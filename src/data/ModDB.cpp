@@ -11,6 +11,7 @@
 #include "data/ModBas.h"
 #include "data/ModFN.h"
 #include "data/BusyPointer.h"
+#include "data/OdbcStatement.h"
 #include "data/Prompts.h"
 
 using namespace mes;
@@ -22,10 +23,29 @@ const QString kClosedDescription = QStringLiteral("Operation is not allowed when
 const QString kEmptyCommand = QStringLiteral("Command text was not set for the command object.");
 
 QString odbcValue(const QString& v) {
-  // Braces keep a value from adding keywords of its own to the connection text.
-  QString s = v;
-  s.replace(QLatin1Char('}'), QStringLiteral("}}"));
-  return QLatin1Char('{') + s + QLatin1Char('}');
+  // Braces keep a value from adding keywords of its own to the connection text. A "}" inside
+  // them never gets this far (see braceSetting).
+  return QLatin1Char('{') + v + QLatin1Char('}');
+}
+
+// The setting whose value holds a "}", or empty text. ODBC would have it doubled inside the
+// braces, but the FreeTDS driver does not undo the doubling and sends it to the server twice,
+// so the login fails with a wrong password; the worker is told which setting to change instead.
+QString braceSetting() {
+  const std::pair<const char*, const QString*> settings[] = {
+      {"IMIP", &gServerIP}, {"DBUSER", &gDBUser}, {"DBPWD", &gDBPwd}, {"DBNAME", &gDBName}};
+  for (const auto& [key, value] : settings)
+    if (value->contains(QLatin1Char('}'))) return QString::fromLatin1(key);
+  return QString();
+}
+
+// Text with nothing in it is stored as empty text (an empty label, gUserID): reports and other
+// programs on the plant's database compare such columns with ''. Only an invalid QVariant
+// stands for NULL.
+QVariant boundValue(const QVariant& v) {
+  if (v.metaType() == QMetaType::fromType<QString>() && v.toString().isNull())
+    return QStringLiteral("");
+  return v;
 }
 
 QString sqliteFile() { return homePath(gDBName + QStringLiteral(".sqlite")); }
@@ -38,21 +58,20 @@ bool mes::execStatement(const QSqlDatabase& db, const SqlStatement& st, DbError&
     err = DbError{kProviderFailure, kEmptyCommand};
     return false;
   }
+  if (odbc::isSqlServerRoute(db)) {
+    // Qt binds text as VARCHAR in the client's bytes on this road; the server must get Unicode.
+    QVariantList values;
+    values.reserve(st.binds.size());
+    for (const QVariant& v : st.binds) values.append(boundValue(v));
+    return odbc::execute(db, st.text, values, err, affected, out);
+  }
   QSqlQuery q(db);
   q.setForwardOnly(true);
   if (!q.prepare(st.text)) {
     err = DbError::from(q.lastError());
     return false;
   }
-  for (const QVariant& v : st.binds) {
-    // Text with nothing in it is stored as empty text (an empty label, gUserID): reports and
-    // other programs on the plant's database compare such columns with ''. Only an invalid
-    // QVariant stands for NULL.
-    if (v.metaType() == QMetaType::fromType<QString>() && v.toString().isNull())
-      q.addBindValue(QStringLiteral(""));
-    else
-      q.addBindValue(v);
-  }
+  for (const QVariant& v : st.binds) q.addBindValue(boundValue(v));
   if (!q.exec()) {
     err = DbError::from(q.lastError());
     return false;
@@ -85,10 +104,8 @@ bool mes::useDefaultDatabase(const QSqlDatabase& db, DbError& err) {
     return true;
   QString quoted = gDBName;
   quoted.replace(QLatin1Char(']'), QStringLiteral("]]"));
-  QSqlQuery use(db);
-  if (use.exec(QStringLiteral("USE [") + quoted + QLatin1Char(']'))) return true;
-  err = DbError::from(use.lastError());
-  return false;
+  return execStatement(db, SqlStatement(QStringLiteral("USE [") + quoted + QLatin1Char(']')), err,
+                       nullptr, nullptr);
 }
 
 namespace {
@@ -295,6 +312,9 @@ bool gfDBConnect() {
         db.setDatabaseName(QStringLiteral("DRIVER={SQLite3};Database=") + sqliteFile() +
                            QStringLiteral(";Timeout=100000"));
       }
+    } else if (const QString key = braceSetting(); !key.isEmpty()) {
+      cause = QStringLiteral("[DB_SETTING] %1: \"}\" cannot be passed to the FreeTDS driver; "
+                             "change the value in defaults.ini").arg(key);
     } else {
       db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), name);
       db.setDatabaseName(QStringLiteral("DRIVER={FreeTDS};Server=") + odbcValue(gServerIP) +
@@ -369,8 +389,8 @@ ReadResult readRows(const SqlStatement& st, const ReadPolicy& policy, const QStr
   }
   const QSqlDatabase db = gAdoCn().database();
   DbError err;
-  if ((policy.useDefaultDatabase && !useDefaultDatabase(db, err)) ||
-      !execStatement(db, st, err, nullptr, &r.rows)) {
+  // The login named the database and nothing switches it: no USE before a read.
+  if (!execStatement(db, st, err, nullptr, &r.rows)) {
     r.rows.close();
     r.status = ReadResult::Status::Failed;
     r.error = err;
