@@ -1,0 +1,80 @@
+#pragma once
+// A stand-in for SQL Server on 127.0.0.1: speaks enough TDS 7.4 for FreeTDS to log in (pre-login
+// without encryption, login) and to send its batches, remote procedure calls and transaction
+// requests, and records what arrives: the login's names, every statement's text, every
+// parameter's declared type and bytes, and where transactions begin and end. It answers from a
+// script the test sets: rows, a row count or a server error per statement.
+#include <QByteArray>
+#include <QList>
+#include <QMutex>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <atomic>
+#include <functional>
+#include <optional>
+#include <list>
+#include <thread>
+
+namespace mes::test {
+
+class TdsPeer {
+ public:
+  struct Param {
+    QString name;        // "@P1"; empty for an unnamed parameter
+    quint8 type = 0;     // the TDS type byte (0xE7 NVARCHAR, 0xA7 VARCHAR, 0x26 INTN, ...)
+    QByteArray bytes;    // the value as sent; null for NULL
+    QString text;        // the value read as text (UTF-16LE for N types, Latin-1 for the others)
+    bool isNull = false;
+  };
+  // One request as it arrived.
+  struct Event {
+    enum Kind { Login, Batch, Rpc, Transaction } kind = Batch;
+    QString text;               // batch text; the statement of sp_executesql; login: user name
+    QString declaration;        // sp_executesql's parameter declarations ("@P1 nvarchar(4000),...")
+    QString proc;               // the procedure's name or number ("sp_executesql" for 10)
+    QList<Param> params;        // sp_executesql: the statement's own parameters only
+    QString password;           // login only, decoded
+    QString database;           // login only
+    QString transaction;        // "begin", "commit" or "rollback"
+  };
+  // What a statement is answered with.
+  struct Reply {
+    QStringList columns;              // empty: no rows, just the row count
+    QList<QVariantList> rows;         // values as text (null QVariant for NULL)
+    qint64 rowCount = 1;
+    int error = 0;                    // a server error number instead of any result
+    QString message;
+  };
+  // nullopt: the default answer (a batch: done; a call: one row affected).
+  using Script = std::function<std::optional<Reply>(const Event&)>;
+
+  // Database collation the login announces: Korean_Wansung_CI_AS or SQL_Latin1_General_CP1_CI_AS.
+  enum class Collation { Korean, Latin1 };
+
+  explicit TdsPeer(Collation collation = Collation::Latin1);
+  ~TdsPeer();
+  quint16 port() const { return port_; }
+  void setScript(Script s);
+  QList<Event> events() const;
+  void clear();
+  int connections() const { return connections_; }
+
+ private:
+  void serve();
+  void session(int fd);
+  Reply answer(const Event& e);
+  std::list<std::thread> sessions_;
+
+  int listenFd_ = -1;
+  quint16 port_ = 0;
+  Collation collation_;
+  std::atomic<bool> stop_{false};
+  std::atomic<int> connections_{0};
+  std::thread thread_;
+  mutable QMutex mutex_;
+  QList<Event> events_;
+  Script script_;
+};
+
+}  // namespace mes::test

@@ -1,0 +1,421 @@
+// The data access on the SQL Server road, proven without a server: the terminal's own connection
+// and save code run through Qt's ODBC driver and FreeTDS against a TDS peer on 127.0.0.1 that
+// records what arrives. Text must arrive as Unicode (NVARCHAR) whatever the database's collation,
+// a save must run inside one transaction, and the login must arrive as configured.
+#include <QDir>
+#include <QRegularExpression>
+#include <QSet>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTest>
+
+#include "TdsPeer.h"
+#include "TestSupport.h"
+#include "data/ModBas.h"
+#include "data/ModDB.h"
+#include "data/ModFN.h"
+#include "data/OdbcStatement.h"
+#include "production/RunFixture.h"
+#include "toolkit/SpreadView.h"
+#include "toolkit/clsSpread.h"
+#include "rules/production/RunCloseOut.h"
+
+using namespace mes;
+using Peer = test::TdsPeer;
+
+namespace {
+
+QByteArray utf16le(const QString& s) {
+  return QByteArray(reinterpret_cast<const char*>(s.utf16()), s.size() * 2);
+}
+
+// Points the settings at the peer and connects as the terminal does.
+bool connectTo(const Peer& peer, const QString& user = QStringLiteral("mes_terminal"),
+               const QString& password = QStringLiteral("pw")) {
+  gDBDriver = QStringLiteral("FreeTDS");
+  gServerIP = QStringLiteral("127.0.0.1,%1").arg(peer.port());
+  gDBUser = user;
+  gDBPwd = password;
+  gDBName = QStringLiteral("MES_VORNA");
+  return gfDBConnect();
+}
+
+QList<Peer::Event> calls(const QList<Peer::Event>& events) {
+  QList<Peer::Event> out;
+  for (const auto& e : events)
+    if (e.kind == Peer::Event::Rpc) out.append(e);
+  return out;
+}
+
+// The one transaction of a save: every call lies between its begin and its commit, and nothing
+// was rolled back or committed in between. Returns the calls inside it.
+QList<Peer::Event> oneTransaction(const QList<Peer::Event>& events, const QString& end) {
+  qsizetype begin = -1, finish = -1;
+  for (qsizetype i = 0; i < events.size(); ++i) {
+    const auto& e = events[i];
+    if (e.kind != Peer::Event::Transaction) continue;
+    if (e.transaction == QLatin1String("begin") && begin < 0) begin = i;
+    else if (begin >= 0 && finish < 0) finish = i;
+  }
+  if (begin < 0 || finish < 0 || events[finish].transaction != end) return {};
+  QList<Peer::Event> inside;
+  for (qsizetype i = 0; i < events.size(); ++i) {
+    if (events[i].kind != Peer::Event::Rpc) continue;
+    if (i < begin || i > finish) return {};  // a statement of the save outside its transaction
+    inside.append(events[i]);
+  }
+  return inside;
+}
+
+}  // namespace
+
+class TstModDBSqlServer : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void textArrivesAsUnicode_data();
+  void textArrivesAsUnicode();
+  void numbersKeepTheirTypes();
+  void endOfRunWithKoreanText_data();
+  void endOfRunWithKoreanText();
+  void serverErrorRollsBackTheSave();
+  void loginArrivesAsConfigured_data();
+  void loginArrivesAsConfigured();
+  void closingBraceIsRefusedBeforeConnecting_data();
+  void closingBraceIsRefusedBeforeConnecting();
+  void resultsReadBack();
+  void noDatabaseSwitchBeforeReads();
+  void executorReadsWhatQtReads_data();
+  void executorReadsWhatQtReads();
+};
+
+void TstModDBSqlServer::textArrivesAsUnicode_data() {
+  QTest::addColumn<int>("collation");
+  QTest::addColumn<QVariant>("value");
+  QTest::addColumn<QString>("declared");
+  QTest::addColumn<QString>("expected");
+  QTest::addColumn<bool>("isNull");
+  const QString hangul = QStringLiteral("설비 점검");
+  const QString longText = QString(4001, QChar(0xC124));
+  for (const auto& [name, c] : {std::pair{"Latin1", Peer::Collation::Latin1},
+                                std::pair{"Korean", Peer::Collation::Korean}}) {
+    const int ci = int(c);
+    QTest::addRow("%s: Korean", name) << ci << QVariant(hangul) << "NVARCHAR(4000)" << hangul << false;
+    QTest::addRow("%s: movement kind", name)
+        << ci << QVariant(QStringLiteral("재공품추가")) << "NVARCHAR(4000)" << "재공품추가" << false;
+    QTest::addRow("%s: quotes and comment marks", name)
+        << ci << QVariant(QStringLiteral("O'Neil -- x; 'y'")) << "NVARCHAR(4000)"
+        << "O'Neil -- x; 'y'" << false;
+    QTest::addRow("%s: beyond the Korean code page", name)
+        << ci << QVariant(QStringLiteral("Ø ① 😀")) << "NVARCHAR(4000)" << "Ø ① 😀" << false;
+    QTest::addRow("%s: empty", name) << ci << QVariant(QStringLiteral("")) << "NVARCHAR" << "" << false;
+    QTest::addRow("%s: null text stays empty text", name)
+        << ci << QVariant(QString()) << "NVARCHAR" << "" << false;
+    QTest::addRow("%s: NULL", name) << ci << QVariant() << "NVARCHAR" << "" << true;
+    QTest::addRow("%s: longer than 4000", name) << ci << QVariant(longText) << "NVARCHAR(MAX)" << longText << false;
+  }
+}
+
+void TstModDBSqlServer::textArrivesAsUnicode() {
+  QFETCH(int, collation);
+  QFETCH(QVariant, value);
+  QFETCH(QString, declared);
+  QFETCH(QString, expected);
+  QFETCH(bool, isNull);
+  test::Env env;
+  Peer peer{Peer::Collation(collation)};
+  QVERIFY(connectTo(peer));
+  peer.clear();
+  QVERIFY(gfExecSQL(SqlStatement(QStringLiteral("UPDATE P_SANGSAN_MASTER SET Sangsan_Bigo = ? "
+                                                "WHERE Op_Seq_sub = ?"),
+                                 {value, QStringLiteral("20261212001001")}),
+                    QStringLiteral("frm_S_dayReport")));
+  const auto sent = calls(peer.events());
+  QCOMPARE(sent.size(), 1);
+  QCOMPARE(sent[0].proc, QStringLiteral("sp_executesql"));
+  QCOMPARE(sent[0].text, QStringLiteral("UPDATE P_SANGSAN_MASTER SET Sangsan_Bigo = @P1 WHERE Op_Seq_sub = @P2"));
+  const QStringList declarations = sent[0].declaration.split(QLatin1Char(','));
+  QCOMPARE(declarations.size(), 2);
+  QVERIFY2(declarations[0].startsWith(QStringLiteral("@P1 ") + declared, Qt::CaseInsensitive),
+           qPrintable(sent[0].declaration));
+  QVERIFY2(declarations[1].startsWith(QStringLiteral("@P2 NVARCHAR"), Qt::CaseInsensitive),
+           qPrintable(sent[0].declaration));
+  QCOMPARE(sent[0].params.size(), 2);
+  const Peer::Param& p = sent[0].params[0];
+  QVERIFY2(p.type == 0xE7 || p.type == 0x63, qPrintable(QString::number(p.type, 16)));  // NVARCHAR, NTEXT
+  QCOMPARE(p.isNull, isNull);
+  if (!isNull) QCOMPARE(p.bytes, utf16le(expected));
+  QCOMPARE(sent[0].params[1].bytes, utf16le(QStringLiteral("20261212001001")));
+}
+
+void TstModDBSqlServer::numbersKeepTheirTypes() {
+  test::Env env;
+  Peer peer;
+  QVERIFY(connectTo(peer));
+  peer.clear();
+  QVERIFY(gfExecSQL(SqlStatement(QStringLiteral("UPDATE B_JAKUPJISI_MASTER SET Qty = ?, Bad_Qty = ?, "
+                                                "employee_Su = ? WHERE seq = ?"),
+                                 {qlonglong(120), 0.25, 3, QStringLiteral("20261212001001")}),
+                    QString()));
+  const auto sent = calls(peer.events());
+  QCOMPARE(sent.size(), 1);
+  QCOMPARE(sent[0].declaration.toUpper(),
+           QStringLiteral("@P1 BIGINT,@P2 FLOAT,@P3 INT,@P4 NVARCHAR(4000)"));
+  QCOMPARE(sent[0].params[0].bytes, QByteArray::fromHex("7800000000000000"));
+  double d = 0;
+  std::memcpy(&d, sent[0].params[1].bytes.constData(), sizeof d);
+  QCOMPARE(d, 0.25);
+  QCOMPARE(sent[0].params[2].bytes, QByteArray::fromHex("03000000"));
+}
+
+void TstModDBSqlServer::endOfRunWithKoreanText_data() {
+  QTest::addColumn<closeout::RunOnScreen>("run");
+  QTest::addColumn<QStringList>("products");  // every product whose ledger the end posts
+  QTest::newRow("finished product") << test::finishedScreen()
+                                    << QStringList{"FG-1002", "SF-1002", "RM-3001", "RM-3002"};
+  QTest::newRow("waits for inspection")
+      << test::inspectedScreen() << QStringList{"SF-1001", "RM-3001", "RM-3002"};
+}
+
+void TstModDBSqlServer::endOfRunWithKoreanText() {
+  QFETCH(closeout::RunOnScreen, run);
+  QFETCH(QStringList, products);
+  test::Env env;
+  Peer peer;
+  QVERIFY(connectTo(peer));
+  peer.clear();
+  const closeout::Outcome out = closeout::saveEnd(run);
+  QVERIFY2(out.saved, qPrintable(out.message));
+
+  const auto sent = oneTransaction(peer.events(), QStringLiteral("commit"));
+  QVERIFY(!sent.isEmpty());
+  QByteArrayList textValues;
+  for (const auto& call : sent) {
+    QCOMPARE(call.proc, QStringLiteral("sp_executesql"));
+    // Not one text goes out in the client's bytes.
+    QVERIFY2(!call.declaration.contains(QLatin1String("VARCHAR"), Qt::CaseSensitive) ||
+                 !call.declaration.contains(QRegularExpression(QStringLiteral("(^|[^N])VARCHAR"))),
+             qPrintable(call.declaration));
+    for (const auto& p : call.params) {
+      QVERIFY2(p.type != 0xA7 && p.type != 0xAF && p.type != 0x23,
+               qPrintable(call.text + QLatin1Char(' ') + QString::number(p.type, 16)));
+      if (p.type == 0xE7) textValues.append(p.bytes);
+    }
+  }
+  // The worker's Korean remark and the movement kinds arrive as UTF-16.
+  QVERIFY(textValues.contains(utf16le(run.productionRemark)));
+  QVERIFY(textValues.contains(utf16le(run.equipmentHistory)));
+  QVERIFY(textValues.contains(utf16le(stock::kind::kMaterialIssue)));
+
+  // Every ledger statement is preceded, inside the transaction, by its product's lock.
+  QStringList locked;
+  QSet<QString> posted;
+  for (const auto& call : sent) {
+    const bool lock = call.text.contains(QLatin1String("sp_getapplock")) ||
+                      call.text.contains(QLatin1String("UPDLOCK"));
+    const bool ledger = !lock && (call.text.contains(QLatin1String("_PRODUCT_STORE")));
+    for (const QString& product : products) {
+      const bool names = std::any_of(call.params.cbegin(), call.params.cend(), [&](const Peer::Param& p) {
+        return p.text.contains(product, Qt::CaseInsensitive);
+      });
+      if (!names) continue;
+      if (lock) locked.append(product);
+      if (ledger) {
+        QVERIFY2(locked.contains(product), qPrintable(product + QStringLiteral(" posted unlocked: ") + call.text));
+        posted.insert(product);
+      }
+    }
+  }
+  for (const QString& product : products) QVERIFY2(posted.contains(product), qPrintable(product));
+}
+
+void TstModDBSqlServer::serverErrorRollsBackTheSave() {
+  test::Env env;
+  Peer peer;
+  QVERIFY(connectTo(peer));
+  peer.clear();
+  const QString deadlock = QStringLiteral(
+      "Transaction (Process ID 57) was deadlocked on lock resources with another process and "
+      "has been chosen as the deadlock victim. Rerun the transaction.");
+  peer.setScript([&](const Peer::Event& e) -> std::optional<Peer::Reply> {
+    if (e.kind == Peer::Event::Rpc && e.text.contains(QLatin1String("UPDATE P_SANGSAN_MASTER"))) {
+      Peer::Reply r;
+      r.error = 1205;
+      r.message = deadlock;
+      return r;
+    }
+    return std::nullopt;
+  });
+  const closeout::Outcome out = closeout::saveStop(test::finishedScreen());
+  QVERIFY(!out.saved);
+  QCOMPARE(out.message, closeout::message::kSaveFailed);
+  // Rolled back, never committed; the run's update was the last statement sent.
+  const auto sent = oneTransaction(peer.events(), QStringLiteral("rollback"));
+  QVERIFY(!sent.isEmpty());
+  QVERIFY(sent.last().text.contains(QLatin1String("UPDATE P_SANGSAN_MASTER")));
+  for (const auto& e : peer.events())
+    QVERIFY(e.kind != Peer::Event::Transaction || e.transaction != QLatin1String("commit"));
+  // The server's own words reach the error box and the log with its number.
+  QVERIFY(!env.prompts.asked.isEmpty());
+  QVERIFY(env.prompts.asked.last().text.contains(QLatin1String("deadlock victim")));
+  QByteArray log;
+  for (const QString& f : QDir(env.home()).entryList({QStringLiteral("*.err")}))
+    log += env.readFile(f);
+  QVERIFY(log.contains("ERR NO(1205)"));
+}
+
+void TstModDBSqlServer::loginArrivesAsConfigured_data() {
+  QTest::addColumn<QString>("user");
+  QTest::addColumn<QString>("password");
+  QTest::newRow("plain") << "mes_terminal" << "pw";
+  QTest::newRow("separators and an opening brace") << "mes;x=1" << "p;w=d{x";
+  QTest::newRow("quotes and blanks") << "O'Neil \"t\"" << " pw with blanks ";
+  QTest::newRow("Korean") << "현장단말" << "비밀번호1!";
+}
+
+void TstModDBSqlServer::loginArrivesAsConfigured() {
+  QFETCH(QString, user);
+  QFETCH(QString, password);
+  test::Env env;
+  Peer peer;
+  QVERIFY(connectTo(peer, user, password));
+  const auto events = peer.events();
+  QVERIFY(!events.isEmpty());
+  QCOMPARE(events[0].kind, Peer::Event::Login);
+  QCOMPARE(events[0].text, user);
+  QCOMPARE(events[0].password, password);
+  QCOMPARE(events[0].database, QStringLiteral("MES_VORNA"));
+  QVERIFY(env.prompts.asked.isEmpty());
+}
+
+void TstModDBSqlServer::closingBraceIsRefusedBeforeConnecting_data() {
+  QTest::addColumn<QString>("key");
+  QTest::addColumn<QString>("value");
+  QTest::newRow("password") << "DBPWD" << "se}cret";
+  QTest::newRow("login") << "DBUSER" << "mes}";
+  QTest::newRow("database") << "DBNAME" << "MES}VORNA";
+}
+
+void TstModDBSqlServer::closingBraceIsRefusedBeforeConnecting() {
+  QFETCH(QString, key);
+  QFETCH(QString, value);
+  test::Env env;
+  Peer peer;
+  gDBDriver = QStringLiteral("FreeTDS");
+  gServerIP = QStringLiteral("127.0.0.1,%1").arg(peer.port());
+  gDBUser = key == QLatin1String("DBUSER") ? value : QStringLiteral("mes_terminal");
+  gDBPwd = key == QLatin1String("DBPWD") ? value : QStringLiteral("pw");
+  gDBName = key == QLatin1String("DBNAME") ? value : QStringLiteral("MES_VORNA");
+  QVERIFY(!gfDBConnect());
+  QCOMPARE(peer.connections(), 0);
+  QCOMPARE(env.prompts.asked.size(), 1);
+  const QString box = env.prompts.asked[0].text;
+  QVERIFY2(box.startsWith(QStringLiteral("데이타베이스를 OPEN 할수 없습니다.\nCAUSE - ")), qPrintable(box));
+  QVERIFY2(box.contains(QStringLiteral("[DB_SETTING] ") + key), qPrintable(box));
+  // The box names the setting, never its value.
+  QVERIFY(!box.contains(value));
+  QVERIFY(!gAdoCn().isOpen());
+}
+
+void TstModDBSqlServer::resultsReadBack() {
+  test::Env env;
+  Peer peer;
+  QVERIFY(connectTo(peer));
+  peer.setScript([](const Peer::Event& e) -> std::optional<Peer::Reply> {
+    if (e.kind != Peer::Event::Rpc) return std::nullopt;
+    Peer::Reply r;
+    r.columns = QStringList{"product_name", "type", "memo"};
+    r.rows = {{QStringLiteral("도어 트림 패널"), QStringLiteral("완제품"), QVariant()},
+              {QStringLiteral("클립"), QString(QStringLiteral("x")).repeated(3000), QStringLiteral("")}};
+    return r;
+  });
+  Recordset rs;
+  QVERIFY(gfOpenRS(SqlStatement(QStringLiteral("SELECT product_name, type, memo FROM B_PRODUCT_MASTER "
+                                               "WHERE car_code = ?"),
+                                {QStringLiteral("CN7")}),
+                   rs, QString()));
+  QCOMPARE(rs.fieldNames(), (QStringList{"product_name", "type", "memo"}));
+  QCOMPARE(rs.recordCount(), 2);
+  QCOMPARE(rs.text(0), QStringLiteral("도어 트림 패널"));
+  QCOMPARE(rs.text(1), QStringLiteral("완제품"));
+  QVERIFY(rs.isNull(2));
+  rs.moveNext();
+  QCOMPARE(rs.text(1).size(), 3000);  // read in pieces
+  QVERIFY(!rs.isNull(2));
+  QCOMPARE(rs.text(2), QString());
+}
+
+void TstModDBSqlServer::noDatabaseSwitchBeforeReads() {
+  test::Env env;
+  Peer peer;
+  QVERIFY(connectTo(peer));
+  // The login names the database; nothing switches it afterwards.
+  const auto atLogin = peer.events();
+  QCOMPARE(atLogin[0].database, QStringLiteral("MES_VORNA"));
+  peer.clear();
+  spread::SpreadView ss;
+  clsSpread cs;
+  cs.Spr(&ss);
+  cs.SetInit(0, 1);
+  cs.SetColType(1, "a", {.argColID = "a"});
+  cs.SetbindRS(SqlStatement(QStringLiteral("SELECT process_name FROM B_PROCESS WHERE process_code = ?"),
+                            {QStringLiteral("P10")}),
+               QStringLiteral("frm_S_jakupjisi_list"));
+  gfOpenStaticRS(SqlStatement(QStringLiteral("SELECT 1")), true, nullptr);
+  gfGetValue(SqlStatement(QStringLiteral("SELECT 1")), QString());
+  const auto events = peer.events();
+  QCOMPARE(calls(events).size(), 1);  // the fill; the two plain reads go as batches
+  for (const auto& e : events) {
+    QVERIFY2(!e.text.trimmed().startsWith(QLatin1String("USE"), Qt::CaseInsensitive), qPrintable(e.text));
+    // A fill is one plain call, never a server cursor.
+    QVERIFY2(e.kind != Peer::Event::Rpc || e.proc == QLatin1String("sp_executesql"), qPrintable(e.proc));
+  }
+}
+
+void TstModDBSqlServer::executorReadsWhatQtReads_data() {
+  QTest::addColumn<SqlStatement>("statement");
+  QTest::newRow("products") << SqlStatement("SELECT * FROM B_PRODUCT_MASTER ORDER BY product_code");
+  QTest::newRow("usages over a bound fraction")
+      << SqlStatement("SELECT bom_code, product_code, usage FROM B_BOM WHERE usage > ? ORDER BY bom_code", {0.005});
+  QTest::newRow("bound Korean name")
+      << SqlStatement("SELECT employee_no, employee_name, out_date FROM B_EMPLOYEE WHERE employee_name = ?",
+                      {QStringLiteral("이서연")});
+  QTest::newRow("NULL, numbers, text") << SqlStatement("SELECT NULL AS n, 1.5 AS d, 'x' AS t, 42 AS i, ? AS b",
+                                                       {qlonglong(9000000000LL)});
+  QTest::newRow("no rows") << SqlStatement("SELECT product_code FROM B_PRODUCT_MASTER WHERE 1 = 0");
+}
+
+// The reading half of the executor against Qt's own reading, both on the SQLite ODBC driver
+// (no SQL Server here to read from): the same fields, values and NULLs.
+void TstModDBSqlServer::executorReadsWhatQtReads() {
+  QFETCH(SqlStatement, statement);
+  test::Env env;
+  QVERIFY(env.openDb(QStringLiteral("SQLite3"), true));
+  const QSqlDatabase db = gAdoCn().database();
+  DbError qtErr, ownErr;
+  Recordset qt, own;
+  QVERIFY(execStatement(db, statement, qtErr, nullptr, &qt));
+  QVERIFY2(odbc::execute(db, statement.text, statement.binds, ownErr, nullptr, &own),
+           qPrintable(ownErr.description));
+  QCOMPARE(own.fieldNames(), qt.fieldNames());
+  QCOMPARE(own.recordCount(), qt.recordCount());
+  for (int r = 0; r < qt.recordCount(); ++r) {
+    for (int f = 0; f < qt.fieldCount(); ++f) {
+      const QVariant a = qt.rows()[r][f], b = own.rows()[r][f];
+      QCOMPARE(b.isNull(), a.isNull());
+      QCOMPARE(b.toString(), a.toString());
+    }
+  }
+  // Row counts and failures as Qt gives them.
+  int qtRows = -1, ownRows = -1;
+  const SqlStatement update("UPDATE B_EMPLOYEE SET out_date = out_date WHERE emp_power = ?", {QStringLiteral("A1B1")});
+  QVERIFY(execStatement(db, update, qtErr, &qtRows, nullptr));
+  QVERIFY(odbc::execute(db, update.text, update.binds, ownErr, &ownRows, nullptr));
+  QCOMPARE(ownRows, qtRows);
+  QVERIFY(!odbc::execute(db, QStringLiteral("SELECT nope FROM nowhere"), {}, ownErr, nullptr, &own));
+  QVERIFY(ownErr.description.contains(QLatin1String("nowhere")));
+  QVERIFY(ownErr.number != 0);
+}
+
+QTEST_MAIN(TstModDBSqlServer)
+#include "tst_moddb_sqlserver.moc"
