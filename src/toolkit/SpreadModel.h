@@ -53,10 +53,6 @@ inline const QString Edited = QStringLiteral("√");    // existing row, edited
 inline const QString Deleted = QStringLiteral("X");   // existing row marked for deletion
 }  // namespace mark
 
-// Cell tags: a key column and an ordinary input column.
-inline const QString kTagKey = QStringLiteral("PK");
-inline const QString kTagInput = QStringLiteral("NU");
-
 // The per-cell settings that can be made on a cell, a row, a column or the sheet.
 enum class Prop : int {
   BackColor,

@@ -300,6 +300,24 @@ void clsSpread::SetColType(int argCol, const QString& argHeadName, const SprColT
   s->setProp(Prop::Lock, column, colType.argLock);
 }
 
+void clsSpread::SetColumns(const QList<Column>& columns, const Look& look) {
+  SetInit(0, int(columns.size()), look.rowHeight, look.operationMode, look.fontSize, look.bold, true,
+          look.userColAction, QStringLiteral("1"), true);
+  int n = 0;
+  for (const Column& c : columns)
+    SetColType(++n, c.header,
+               {.argColID = c.id,
+                .argColWidth = c.width,
+                .argCellTag = c.tag,
+                .argCellType = c.type,
+                .argMaxLength = c.maxLength,
+                .argDecPlaces = c.decimals,
+                .argHalign = c.align,
+                .argColHidden = c.hidden,
+                .argLock = c.locked,
+                .argPopup = c.popup});
+}
+
 void clsSpread::SetFocus(int argCol, int argRow) {
   if (cSPR) cSPR->SetActiveCell(argCol, argRow);
 }

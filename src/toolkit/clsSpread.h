@@ -3,7 +3,7 @@
 // look and behave alike on the touch panel: tall rows, large fonts, blue headers, pale yellow
 // where the worker may type, pale green where a picker opens, white for everything locked.
 //
-// A screen binds its grid (`Spr`), lays it out (`SetInit`, one `SetColType` per column), fills
+// A screen binds its grid (`Spr`), lays it out from its column table (`SetColumns`), fills
 // it from a query (`SetbindRS`) and reads and writes cells by column id and row. Columns and
 // rows count from 1; column 0 is the row header with the row-state marks; -1 means every
 // column or every row. Nothing here throws: a row, column or id that does not exist gives
@@ -112,6 +112,9 @@ class clsSpread : public QObject {
   void SetHeadInit(int argHeader = 0, double argFontSize = 9, bool argFontBold = true, int argRowHeight = 25);
   void SetHeadInitRow(int argHeader = 0, double argFontSize = 9, bool argFontBold = true, int argColWidth = 10);
   void SetColType(int argCol, const QString& argHeadName, const SprColType& colType = {});
+  // Lays the grid out anew from its column table: no rows, the table's columns in its order,
+  // the look's rows and face.
+  void SetColumns(const QList<mes::spread::Column>& columns, const mes::spread::Look& look = {});
   void SetFocus(int argCol, int argRow);
   void SetRowHidden(int argRow, bool argVisible = true);
   void SetRowHidden2(int Row, int Row2, bool argVisible = true);

@@ -58,6 +58,8 @@ class TstClsSpread : public QObject {
   void lockAndPopupColours_data();
   void lockAndPopupColours();
   void setInitStartsFromEmpty();
+  void columnTableLaysOutTheGrid();
+  void columnTableReplacesTheLastOne();
   void headerRowsAndJoins();
   void textAgainstValue_data();
   void textAgainstValue();
@@ -144,6 +146,75 @@ void TstClsSpread::setInitStartsFromEmpty() {
   QTest::mouseClick(g.ss.viewport(), Qt::LeftButton, {}, g.ss.visualRect(g.at(2, 2)).center());
   QCOMPARE(g.ss.ActiveRow(), 2);
   QCOMPARE(g.ss.ActiveCol(), 2);
+}
+
+void TstClsSpread::columnTableLaysOutTheGrid() {
+  Grid g;
+  const QList<Column> table = {
+      {.header = "코드", .id = "code", .width = 0, .hidden = true, .tag = kTagKey},
+      {.header = "불량\n명", .id = "name", .width = 20, .align = AlignCentre, .maxLength = 4},
+      {.header = "수량", .id = "qty", .width = 8, .type = TypeNumber, .align = AlignRight, .locked = false,
+       .decimals = 0, .tag = kTagInput},
+      {.header = "재고", .id = "stock", .type = TypeNumber, .popup = true},
+  };
+  g.CS1.SetColumns(table, {.rowHeight = 40, .fontSize = 16, .bold = false, .operationMode = 2, .userColAction = true});
+  g.ss.setMaxRows(2);
+  SpreadModel* s = g.sheet();
+  QCOMPARE(g.ss.MaxCols(), 4);
+  for (int c = 1; c <= 4; ++c) {
+    QCOMPARE(s->text(c, kHeaderRow), table[c - 1].header);
+    QCOMPARE(g.CS1.GetColID(c), table[c - 1].id);
+    QCOMPARE(s->colWidth(c), table[c - 1].width);
+    QCOMPARE(s->colHidden(c), table[c - 1].hidden);
+    QCOMPARE(g.CS1.GetCellType(c, 2), int(table[c - 1].type));
+    QCOMPARE(s->prop(Prop::HAlign, c, 2).toInt(), int(table[c - 1].align));
+    QCOMPARE(g.editable(c, 2), !table[c - 1].locked);
+  }
+  // Locked is white, open is pale yellow, a popup pale green whether locked or not.
+  QCOMPARE(g.back(2, 2), color::White);
+  QCOMPARE(g.back(3, 2), color::Editable);
+  QCOMPARE(g.back(4, 2), color::Popup);
+  QCOMPARE(s->prop(Prop::MaxLength, 2, 2).toInt(), 4);
+  g.CS1.ValueWithColID("qty", 1, 1234.5);
+  g.CS1.ValueWithColID("stock", 1, 1234.5);
+  QCOMPARE(g.CS1.TextWithColID("qty", 1), QString("1,235"));
+  QCOMPARE(g.CS1.TextWithColID("stock", 1), QString("1,234.50"));
+  // The tags: a row the worker adds opens the key and the input cells, nothing else.
+  const int added = g.CS1.OneAddRow();
+  QCOMPARE(g.back(1, added), color::White);
+  QVERIFY(g.editable(1, added));
+  QVERIFY(g.editable(3, added));
+  QVERIFY(!g.editable(2, added));
+  // The look.
+  QCOMPARE(s->rowHeight(kAll), 40);
+  QVERIFY(!s->sheetFont().bold());
+  QCOMPARE(s->sheetFont(), [] {
+    SpreadModel m;
+    m.setSheetFont(16, false);
+    return m.sheetFont();
+  }());
+  QCOMPARE(g.ss.operationMode(), 2);
+  QVERIFY(g.ss.userColAction());
+}
+
+void TstClsSpread::columnTableReplacesTheLastOne() {
+  Grid g;
+  g.CS1.SetColumns({{.header = "a", .id = "a"}, {.header = "b", .id = "b", .locked = false}});
+  g.ss.setMaxRows(3);
+  g.CS1.SetColor(1, 2, 1, 3, 255);
+  g.CS1.SetColumns({{.header = "c", .id = "c"}});
+  QCOMPARE(g.ss.MaxRows(), 0);
+  QCOMPARE(g.ss.MaxCols(), 1);
+  QCOMPARE(g.ss.GetColFromID("a"), kNoColumn);
+  QCOMPARE(g.ss.GetColFromID("b"), kNoColumn);
+  g.ss.setMaxRows(1);
+  QCOMPARE(g.back(1, 1), color::White);
+  QVERIFY(!g.editable(1, 1));
+  // The default look is the lists'.
+  QCOMPARE(g.sheet()->rowHeight(kAll), 35);
+  QVERIFY(g.sheet()->sheetFont().bold());
+  QCOMPARE(g.ss.operationMode(), 0);
+  QVERIFY(!g.ss.userColAction());
 }
 
 void TstClsSpread::headerRowsAndJoins() {

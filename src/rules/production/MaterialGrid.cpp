@@ -6,6 +6,30 @@
 
 namespace mes::material {
 
+const QList<spread::Column>& columns() {
+  using namespace spread;
+  // The worker keys the input and picks the lot; the lot's stock is only shown, and the computed
+  // quantity stays out of sight. Quantities show whole.
+  static const QList<Column> columns = {
+      {.header = "제품코드", .id = kProductCode, .width = 6, .hidden = true},
+      {.header = "차종명", .id = kCarName, .width = 12},
+      {.header = "구분", .id = kKind, .width = 8},
+      {.header = "품번", .id = kPumbun, .width = 32},
+      {.header = "Rev.No", .id = kRevNo, .width = 8, .hidden = true},
+      {.header = "품명", .id = kProductName, .width = 35},
+      {.header = "usage", .id = kUsage, .width = 7},
+      {.header = "LOT NO", .id = kLotNo, .width = 25, .popup = true},
+      {.header = "LOT\r\n재고", .id = kLotStock, .width = 12, .type = TypeNumber, .align = AlignRight,
+       .decimals = 0},
+      {.header = "투입수량", .id = kInput, .width = 12, .type = TypeNumber, .align = AlignRight,
+       .locked = false, .decimals = 0},
+      {.header = "단위", .id = kUnit, .width = 6, .align = AlignCentre},
+      {.header = "계산수량", .id = kComputed, .width = 12, .type = TypeNumber, .align = AlignRight,
+       .hidden = true, .locked = false, .decimals = 0},
+  };
+  return columns;
+}
+
 SqlStatement bomQuery(const QString& productCode) {
   // DISTINCT merges component lines that agree in every column, as the plant's grid always did.
   // The order makes the rows the same on both engines.

@@ -3,8 +3,10 @@
 // product, the quantity the run consumes of it and the lot it is taken from. This file holds the
 // column ids every reader of the grid uses (the close-out and the lot picker too) and the rules
 // that work on the rows, over a small interface that the screen implements on its grid.
+#include <QList>
 #include <QString>
 
+#include "data/GridColumns.h"
 #include "data/ModDB.h"
 
 namespace mes::material {
@@ -22,7 +24,9 @@ inline const QString kLotStock = QStringLiteral("LOT재고");
 inline const QString kInput = QStringLiteral("투입수량");
 inline const QString kUnit = QStringLiteral("단위");
 inline const QString kComputed = QStringLiteral("계산수량");
-inline constexpr int kColumnCount = 12;
+
+// The grid's columns, in bomQuery's field order.
+const QList<spread::Column>& columns();
 
 // The lot text of a row whose lot is not chosen yet.
 inline const QString kNoLot = QStringLiteral("0");

@@ -11,6 +11,27 @@
 
 namespace mes::inspection {
 
+const QList<spread::Column>& itemColumns() {
+  using namespace spread;
+  // Headed by their ids; the type code is there, but no wider than its edge.
+  static const QList<Column> columns = {
+      {.header = col::kIdx, .id = col::kIdx, .width = 15, .align = AlignCentre, .hidden = true},
+      {.header = col::kTypeCode, .id = col::kTypeCode, .width = 0, .align = AlignCentre},
+      {.header = col::kTypeName, .id = col::kTypeName, .width = 15, .align = AlignCentre},
+      {.header = col::kItemCode, .id = col::kItemCode, .width = 15, .align = AlignCentre, .maxLength = 4},
+      {.header = col::kItemName, .id = col::kItemName, .width = 25, .align = AlignCentre},
+      {.header = col::kRate, .id = col::kRate, .width = 12, .type = TypeNumber, .align = AlignRight,
+       .decimals = 0},
+      {.header = col::kBadQty, .id = col::kBadQty, .width = 12, .type = TypeNumber, .align = AlignRight,
+       .locked = false, .decimals = 0},
+      {.header = col::kDone, .id = col::kDone, .width = 12, .align = AlignCentre, .locked = false},
+      {.header = col::kRegDate, .id = col::kRegDate, .width = 10, .align = AlignCentre, .hidden = true},
+      {.header = col::kRegNo, .id = col::kRegNo, .width = 10, .align = AlignCentre, .hidden = true},
+      {.header = col::kRegName, .id = col::kRegName, .width = 10, .align = AlignCentre, .hidden = true},
+  };
+  return columns;
+}
+
 namespace {
 
 constexpr int kMinutesPerDay = 24 * 60;

@@ -8,6 +8,7 @@
 #include <QString>
 #include <optional>
 
+#include "data/GridColumns.h"
 #include "data/ModDB.h"
 
 namespace mes::inspection {
@@ -29,6 +30,9 @@ inline const QString kRegDate = QStringLiteral("등록일자");
 inline const QString kRegNo = QStringLiteral("등록자사번");
 inline const QString kRegName = QStringLiteral("등록자");
 }  // namespace col
+
+// The item grid's columns; the worker keys the bad quantity and marks an item done.
+const QList<spread::Column>& itemColumns();
 
 // The inspection keypad's answers that are not numbers.
 inline const QString kMarkOk = QStringLiteral("OK");

@@ -19,35 +19,37 @@ std::optional<unsigned> rowColour(const QString& text) {
   return std::nullopt;
 }
 
-const QList<ListColumn>& listColumns() {
+const QList<spread::Column>& listColumns() {
   using namespace spread;
-  const int L = AlignLeft, R = AlignRight, C = AlignCentre;
-  const int Edit = TypeEdit, Number = TypeNumber, Check = TypeCheckBox;
-  static const QList<ListColumn> columns = {
-      {QStringLiteral("생산지시"), col::kRunKey, 13, Edit, C, false},
-      {QStringLiteral("작업지시번호"), col::kOrderNo, 13, Edit, C, false},
-      {QStringLiteral("지시순번"), col::kSeq, 12, Edit, L, false},
-      {QStringLiteral("구분"), col::kShift, 8, Edit, C, false},
-      {QStringLiteral("작업번호"), col::kWorkNo, 12, Edit, L, false},
-      {QStringLiteral("작업\n등록일자"), col::kOrderDate, 12, Edit, L, true},
-      {QStringLiteral("공정코드"), col::kProcessCode, 6, Edit, L, false},
-      {QStringLiteral("공정명"), col::kProcessName, 12, Edit, C, true},
-      {QStringLiteral("제품코드"), col::kProductCode, 6, Edit, L, false},
-      {QStringLiteral("설비명"), col::kEquipmentName, 20, Edit, L, true},
-      {QStringLiteral("기종코드"), col::kCarCode, 8, Edit, L, false},
-      {QStringLiteral("기종명"), col::kCarName, 15, Edit, L, true},
-      {QStringLiteral("품번"), col::kPumbun, 30, Edit, L, true},
-      {QStringLiteral("Rev.No"), col::kRevNo, 8, Edit, L, false},
-      {QStringLiteral("품명"), col::kProductName, 40, Edit, L, true},
-      {QStringLiteral("규격"), col::kStandard, 14, Edit, L, false},
-      {QStringLiteral("지시\n수량"), col::kOrderQty, 8, Number, R, true},
-      {QStringLiteral("생산\n수량"), col::kProducedQty, 8, Number, R, true},
-      {QStringLiteral("작업인원"), col::kCrew, 5, Number, C, true},
-      {QStringLiteral("작업자"), col::kWorker, 10, Edit, L, true},
-      {QStringLiteral("작업자코드"), col::kWorkerCode, 10, Edit, L, false},
-      {QStringLiteral("완료\n여부"), col::kStatus, 12, Edit, C, true},
-      {QStringLiteral("설비코드"), col::kEquipmentCode, 10, Edit, L, false},
-      {QStringLiteral("공정검사유무"), col::kInspection, 10, Check, L, false},
+  // Every column is locked, and numbers show whole.
+  static const QList<Column> columns = {
+      {.header = "생산지시", .id = col::kRunKey, .width = 13, .align = AlignCentre, .hidden = true},
+      {.header = "작업지시번호", .id = col::kOrderNo, .width = 13, .align = AlignCentre, .hidden = true},
+      {.header = "지시순번", .id = col::kSeq, .width = 12, .hidden = true},
+      {.header = "구분", .id = col::kShift, .width = 8, .align = AlignCentre, .hidden = true},
+      {.header = "작업번호", .id = col::kWorkNo, .width = 12, .hidden = true},
+      {.header = "작업\n등록일자", .id = col::kOrderDate, .width = 12},
+      {.header = "공정코드", .id = col::kProcessCode, .width = 6, .hidden = true},
+      {.header = "공정명", .id = col::kProcessName, .width = 12, .align = AlignCentre},
+      {.header = "제품코드", .id = col::kProductCode, .width = 6, .hidden = true},
+      {.header = "설비명", .id = col::kEquipmentName, .width = 20},
+      {.header = "기종코드", .id = col::kCarCode, .width = 8, .hidden = true},
+      {.header = "기종명", .id = col::kCarName, .width = 15},
+      {.header = "품번", .id = col::kPumbun, .width = 30},
+      {.header = "Rev.No", .id = col::kRevNo, .width = 8, .hidden = true},
+      {.header = "품명", .id = col::kProductName, .width = 40},
+      {.header = "규격", .id = col::kStandard, .width = 14, .hidden = true},
+      {.header = "지시\n수량", .id = col::kOrderQty, .width = 8,
+       .type = TypeNumber, .align = AlignRight, .decimals = 0},
+      {.header = "생산\n수량", .id = col::kProducedQty, .width = 8,
+       .type = TypeNumber, .align = AlignRight, .decimals = 0},
+      {.header = "작업인원", .id = col::kCrew, .width = 5,
+       .type = TypeNumber, .align = AlignCentre, .decimals = 0},
+      {.header = "작업자", .id = col::kWorker, .width = 10},
+      {.header = "작업자코드", .id = col::kWorkerCode, .width = 10, .hidden = true},
+      {.header = "완료\n여부", .id = col::kStatus, .width = 12, .align = AlignCentre},
+      {.header = "설비코드", .id = col::kEquipmentCode, .width = 10, .hidden = true},
+      {.header = "공정검사유무", .id = col::kInspection, .width = 10, .type = TypeCheckBox, .hidden = true},
   };
   return columns;
 }

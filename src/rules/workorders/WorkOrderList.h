@@ -54,16 +54,8 @@ inline const QString kEquipmentCode = QStringLiteral("설비코드");
 inline const QString kInspection = QStringLiteral("공정검사유무");
 }  // namespace col
 
-// One column of the list, in the order the query delivers its columns.
-struct ListColumn {
-  QString header;
-  QString id;
-  int width;
-  int cellType;  // spread::TypeEdit, TypeNumber or TypeCheckBox
-  int align;     // spread::AlignLeft, AlignRight or AlignCentre
-  bool shown;
-};
-const QList<ListColumn>& listColumns();
+// The list's columns, in the order the query delivers its fields.
+const QList<spread::Column>& listColumns();
 
 // What the process and equipment buttons narrow the list to. A process click filters by the
 // process as B_PROCESS knows it; an equipment click by the order's equipment and process.

@@ -7,6 +7,21 @@
 
 namespace mes::workorders {
 
+const QList<spread::Column>& productColumns() {
+  using namespace spread;
+  // The codes and the quantity are kept out of sight: the worker picks by model and part.
+  static const QList<Column> columns = {
+      {.header = pcol::kCarCode, .id = pcol::kCarCode, .width = 0, .hidden = true},
+      {.header = pcol::kCarName, .id = pcol::kCarName, .width = 20},
+      {.header = pcol::kProductCode, .id = pcol::kProductCode, .width = 0, .hidden = true},
+      {.header = pcol::kPumbun, .id = pcol::kPumbun, .width = 40},
+      {.header = pcol::kProductName, .id = pcol::kProductName, .width = 60},
+      {.header = pcol::kOrderQty, .id = pcol::kOrderQty, .width = 20, .type = TypeNumber, .align = AlignRight,
+       .hidden = true, .decimals = 0},
+  };
+  return columns;
+}
+
 SqlStatement productQuery(const QString& processCode, const QString& equipmentCode,
                           const QString& pumbunFilter, const QString& carNameFilter) {
   SqlStatement st(QStringLiteral("\nSELECT"

@@ -2,9 +2,11 @@
 // Registration of a work order: the products allowed on a process and equipment, and the
 // insert of one order numbered from today inside its saving transaction.
 #include <QDateTime>
+#include <QList>
 #include <QString>
 #include <optional>
 
+#include "data/GridColumns.h"
 #include "data/ModDB.h"
 
 namespace mes::workorders {
@@ -25,6 +27,9 @@ inline const QString kPumbun = QStringLiteral("품번");
 inline const QString kProductName = QStringLiteral("품명");
 inline const QString kOrderQty = QStringLiteral("지시수량");
 }  // namespace pcol
+
+// The product grid's columns, in productQuery's field order.
+const QList<spread::Column>& productColumns();
 
 inline const QString kRegistrationLocation = QStringLiteral("frm_S_Jakup");
 

@@ -38,19 +38,6 @@ void paintBackground(QWidget* window, unsigned winColour) {
   window->setPalette(pal);
 }
 
-SprColType textColumn(const QString& id, int width, bool hidden, bool locked) {
-  SprColType c;
-  c.argColID = id;
-  c.argColWidth = width;
-  c.argCellTag = QString();
-  c.argCellType = spread::TypeEdit;
-  c.argMaxLength = 60;
-  c.argHalign = spread::AlignLeft;
-  c.argColHidden = hidden;
-  c.argLock = locked;
-  return c;
-}
-
 void registerProductionDialogs() {
   DialogPrompter::registerDialog(TimePicker::startKind().windowName, runTimePicker<frm_S_starttime>);
   DialogPrompter::registerDialog(TimePicker::endKind().windowName, runTimePicker<frm_S_endtime>);

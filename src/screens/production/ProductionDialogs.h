@@ -21,9 +21,8 @@ QStringList split(const QString& answer);
 }  // namespace PickerAnswer
 
 // What the production windows share of their look: a background of the design's colour
-// (a Windows colour number), and the locked text columns of their grids.
+// (a Windows colour number).
 void paintBackground(QWidget* window, unsigned winColour);
-SprColType textColumn(const QString& id, int width, bool hidden, bool locked = true);
 // The pickers' blue.
 inline constexpr unsigned kPickerBlue = 0xE39613;
 

@@ -288,39 +288,7 @@ void frm_S_dayReport::buildLayout() {
   connect(ss, &sp::SpreadView::Click, this, &frm_S_dayReport::ss_Click);
 }
 
-void frm_S_dayReport::lsSpreadInit() {
-  using material::kColumnCount;
-  CS1->SetInit(0, kColumnCount, 35, 0, 12, true, true, false, QStringLiteral("1"), true);
-  auto number = [](const QString& id, bool hidden, bool locked) {
-    SprColType c;
-    c.argColID = id;
-    c.argColWidth = 12;
-    c.argCellTag = QString();
-    c.argCellType = sp::TypeNumber;
-    c.argDecPlaces = 0;
-    c.argShowSep = true;
-    c.argHalign = sp::AlignRight;
-    c.argColHidden = hidden;
-    c.argLock = locked;
-    return c;
-  };
-  CS1->SetColType(1, QStringLiteral("제품코드"), textColumn(material::kProductCode, 6, true, true));
-  CS1->SetColType(2, QStringLiteral("차종명"), textColumn(material::kCarName, 12, false, true));
-  CS1->SetColType(3, QStringLiteral("구분"), textColumn(material::kKind, 8, false, true));
-  CS1->SetColType(4, QStringLiteral("품번"), textColumn(material::kPumbun, 32, false, true));
-  CS1->SetColType(5, QStringLiteral("Rev.No"), textColumn(material::kRevNo, 8, true, true));
-  CS1->SetColType(6, QStringLiteral("품명"), textColumn(material::kProductName, 35, false, true));
-  CS1->SetColType(7, QStringLiteral("usage"), textColumn(material::kUsage, 7, false, true));
-  SprColType lot = textColumn(material::kLotNo, 25, false, true);
-  lot.argPopup = true;
-  CS1->SetColType(8, QStringLiteral("LOT NO"), lot);
-  CS1->SetColType(9, QStringLiteral("LOT\r\n재고"), number(material::kLotStock, false, true));
-  CS1->SetColType(10, QStringLiteral("투입수량"), number(material::kInput, false, false));
-  SprColType unit = textColumn(material::kUnit, 6, false, true);
-  unit.argHalign = sp::AlignCentre;
-  CS1->SetColType(11, QStringLiteral("단위"), unit);
-  CS1->SetColType(12, QStringLiteral("계산수량"), number(material::kComputed, true, false));
-}
+void frm_S_dayReport::lsSpreadInit() { CS1->SetColumns(material::columns()); }
 
 mes::material::Grid& frm_S_dayReport::materialGrid() { return *grid_; }
 

@@ -23,6 +23,12 @@ std::optional<WorkerChoice> WorkerChoice::fromAnswer(const QString& answer) {
   return WorkerChoice{v[0], v[1]};
 }
 
+QList<spread::Column> employeeColumns(int width) {
+  return {{.header = col::kIdx, .id = col::kIdx, .width = 0, .hidden = true},
+          {.header = col::kNo, .id = col::kNo, .width = width},
+          {.header = col::kName, .id = col::kName, .width = width}};
+}
+
 SqlStatement employeeListQuery(const QString& nameFilter, const QString& numberFilter) {
   // RTRIM: SQL Server's equality ignores trailing blanks, SQLite's does not.
   SqlStatement st(QStringLiteral("\nSELECT B_EMP.idx, B_EMP.employee_no, B_EMP.employee_name"
@@ -54,9 +60,7 @@ bool storeWorker(const QString& run, const QString& employeeNo) {
 
 namespace {
 using namespace mes;
-const QString kColIdx = QStringLiteral("idx");
-const QString kColNo = QStringLiteral("사번");
-const QString kColName = QStringLiteral("작업자명");
+using namespace mes::workerpicker;
 }  // namespace
 
 frm_S_employee::frm_S_employee(const QString& run, const QString& process, QWidget* parent)
@@ -111,10 +115,7 @@ frm_S_employee::frm_S_employee(const QString& run, const QString& process, QWidg
 }
 
 void frm_S_employee::lsEmpSpreadInit() {
-  CS1->SetInit(0, 3, 45, 0, 18, true, true, false, QStringLiteral("1"), true);
-  CS1->SetColType(1, kColIdx, textColumn(kColIdx, 0, true));
-  CS1->SetColType(2, kColNo, textColumn(kColNo, 25, false));
-  CS1->SetColType(3, kColName, textColumn(kColName, 25, false));
+  CS1->SetColumns(employeeColumns(25), {.rowHeight = 45, .fontSize = 18});
 }
 
 void frm_S_employee::lsEmpQuery() {
@@ -126,7 +127,7 @@ void frm_S_employee::lsEmpQuery() {
 void frm_S_employee::cmdSave_Click() {
   const int r = ss->ActiveRow();
   if (r < 1 || r > ss->MaxRows()) return;
-  const workerpicker::WorkerChoice choice{CS1->TextWithColID(kColNo, r), CS1->TextWithColID(kColName, r)};
+  const workerpicker::WorkerChoice choice{CS1->TextWithColID(col::kNo, r), CS1->TextWithColID(col::kName, r)};
   if (choice.employeeNo.isEmpty()) return;
   if (!workerpicker::storeWorker(lblOp_seq_sub, choice.employeeNo))
     notice(QStringLiteral("저장 실패"));

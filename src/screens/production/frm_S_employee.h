@@ -2,9 +2,11 @@
 // The worker picker: current employees, filtered by name and number, and the chosen one stored
 // in the open run at once.
 #include <QDialog>
+#include <QList>
 #include <QString>
 #include <optional>
 
+#include "data/GridColumns.h"
 #include "data/ModDB.h"
 
 class QLineEdit;
@@ -31,6 +33,16 @@ struct WorkerChoice {
   QString toAnswer() const;
   static std::optional<WorkerChoice> fromAnswer(const QString& answer);
 };
+
+// The employee lists' column ids (this picker's and the inspector picker's).
+namespace col {
+inline const QString kIdx = QStringLiteral("idx");
+inline const QString kNo = QStringLiteral("사번");
+inline const QString kName = QStringLiteral("작업자명");
+}  // namespace col
+// An employee list's columns, headed by their ids: idx out of sight, then number and name,
+// each that wide.
+QList<spread::Column> employeeColumns(int width);
 
 // Employees who have not left (out_date empty), each filter matching anywhere in its column
 // (empty: no filter), ordered by name: idx, number, name.

@@ -14,6 +14,29 @@
 
 namespace mes::lotpicker {
 
+namespace {
+
+namespace col {
+const QString kProduct = QStringLiteral("품번코드");
+const QString kPumbun = QStringLiteral("품번");
+const QString kLot = QStringLiteral("LOT NO");
+const QString kStock = QStringLiteral("수량");
+}  // namespace col
+
+// The list's columns, in lotListQuery's field order.
+const QList<spread::Column>& lotColumns() {
+  using namespace spread;
+  static const QList<Column> columns = {
+      {.header = col::kProduct, .id = col::kProduct, .width = 15, .hidden = true},
+      {.header = col::kPumbun, .id = col::kPumbun, .width = 20},
+      {.header = col::kLot, .id = col::kLot, .width = 30},
+      {.header = col::kStock, .id = col::kStock, .width = 15, .type = TypeNumber, .align = AlignCentre},
+  };
+  return columns;
+}
+
+}  // namespace
+
 QString LotChoice::toAnswer() const {
   return PickerAnswer::join({lot, QLocale::c().toString(stock, 'g', 17)});
 }
@@ -61,10 +84,7 @@ SqlStatement lotListQuery(const QString& material, const QString& today) {
 
 namespace {
 using namespace mes;
-const QString kColProduct = QStringLiteral("품번코드");
-const QString kColPumbun = QStringLiteral("품번");
-const QString kColLot = QStringLiteral("LOT NO");
-const QString kColStock = QStringLiteral("수량");
+using namespace mes::lotpicker;
 }  // namespace
 
 frm_S_lot_select::frm_S_lot_select(const QString& material, const QString& lot, const QString& run,
@@ -106,16 +126,7 @@ frm_S_lot_select::frm_S_lot_select(const QString& material, const QString& lot, 
 }
 
 void frm_S_lot_select::lsLotSpreadInit() {
-  CS1->SetInit(0, 4, 40, 2, 16, true, true, false, QStringLiteral("1"), true);
-  CS1->SetColType(1, kColProduct, textColumn(kColProduct, 15, true));
-  CS1->SetColType(2, kColPumbun, textColumn(kColPumbun, 20, false));
-  CS1->SetColType(3, kColLot, textColumn(kColLot, 30, false));
-  SprColType stock = textColumn(kColStock, 15, false);
-  stock.argCellType = spread::TypeNumber;
-  stock.argDecPlaces = 2;
-  stock.argShowSep = true;
-  stock.argHalign = spread::AlignCentre;
-  CS1->SetColType(4, kColStock, stock);
+  CS1->SetColumns(lotColumns(), {.rowHeight = 40, .fontSize = 16, .operationMode = 2});
 }
 
 void frm_S_lot_select::lsLotQuery() {
@@ -126,9 +137,9 @@ void frm_S_lot_select::lsLotQuery() {
 void frm_S_lot_select::cmdSave_Click() {
   const int r = ss->ActiveRow();
   if (r < 1 || r > ss->MaxRows()) return;
-  const QString lot = CS1->TextWithColID(kColLot, r);
+  const QString lot = CS1->TextWithColID(col::kLot, r);
   if (lot.isEmpty()) return;
-  const double stock = qty::parseNumber(CS1->ValueWithColID(kColStock, r)).value_or(0.0);
+  const double stock = qty::parseNumber(CS1->ValueWithColID(col::kStock, r)).value_or(0.0);
   answer_ = lotpicker::LotChoice{lot, stock}.toAnswer();
   accept();
 }

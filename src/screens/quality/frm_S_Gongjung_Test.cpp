@@ -168,44 +168,7 @@ frm_S_Gongjung_Test::frm_S_Gongjung_Test(QWidget* parent) : QWidget(parent, Qt::
 }
 
 void frm_S_Gongjung_Test::lsTestSpreadInit() {
-  CS1->SetInit(0, 11, 35, 0, 12, false, true, true, QStringLiteral("1"), true);
-  struct Column {
-    const QString& id;
-    int width;
-    int type;
-    int maxLength;
-    int decimals;
-    int align;
-    bool hidden;
-    bool locked;
-  };
-  const Column columns[] = {
-      {col::kIdx, 15, spread::TypeEdit, 60, 2, spread::AlignCentre, true, true},
-      {col::kTypeCode, 0, spread::TypeEdit, 60, 2, spread::AlignCentre, false, true},
-      {col::kTypeName, 15, spread::TypeEdit, 60, 2, spread::AlignCentre, false, true},
-      {col::kItemCode, 15, spread::TypeEdit, 4, 2, spread::AlignCentre, false, true},
-      {col::kItemName, 25, spread::TypeEdit, 60, 2, spread::AlignCentre, false, true},
-      {col::kRate, 12, spread::TypeNumber, 60, 0, spread::AlignRight, false, true},
-      {col::kBadQty, 12, spread::TypeNumber, 60, 0, spread::AlignRight, false, false},
-      {col::kDone, 12, spread::TypeEdit, 60, 2, spread::AlignCentre, false, false},
-      {col::kRegDate, 10, spread::TypeEdit, 60, 2, spread::AlignCentre, true, true},
-      {col::kRegNo, 10, spread::TypeEdit, 60, 2, spread::AlignCentre, true, true},
-      {col::kRegName, 10, spread::TypeEdit, 60, 2, spread::AlignCentre, true, true},
-  };
-  int n = 0;
-  for (const Column& c : columns) {
-    SprColType t;
-    t.argColID = c.id;
-    t.argColWidth = c.width;
-    t.argCellTag = QString();
-    t.argCellType = c.type;
-    t.argMaxLength = c.maxLength;
-    t.argDecPlaces = c.decimals;
-    t.argHalign = c.align;
-    t.argColHidden = c.hidden;
-    t.argLock = c.locked;
-    CS1->SetColType(++n, c.id, t);
-  }
+  CS1->SetColumns(itemColumns(), {.bold = false, .userColAction = true});
 }
 
 void frm_S_Gongjung_Test::lsQuery() {

@@ -56,9 +56,7 @@ std::optional<InspectorChoice> ask() {
 
 namespace {
 using namespace mes;
-const QString kColIdx = QStringLiteral("idx");
-const QString kColNo = QStringLiteral("사번");
-const QString kColName = QStringLiteral("작업자명");
+namespace col = mes::workerpicker::col;
 }  // namespace
 
 frm_S_jaju_employee::frm_S_jaju_employee(QWidget* parent)
@@ -95,10 +93,7 @@ frm_S_jaju_employee::frm_S_jaju_employee(QWidget* parent)
 }
 
 void frm_S_jaju_employee::lsEmpSpreadInit() {
-  CS1->SetInit(0, 3, 40, 0, 16, true, true, false, QStringLiteral("1"), true);
-  CS1->SetColType(1, kColIdx, textColumn(kColIdx, 0, true));
-  CS1->SetColType(2, kColNo, textColumn(kColNo, 18, false));
-  CS1->SetColType(3, kColName, textColumn(kColName, 18, false));
+  CS1->SetColumns(workerpicker::employeeColumns(18), {.rowHeight = 40, .fontSize = 16});
 }
 
 void frm_S_jaju_employee::lsEmpQuery() {
@@ -109,8 +104,8 @@ void frm_S_jaju_employee::cmdSave_Click() {
   const int r = ss->ActiveRow();
   // With an empty list or no row touched there is nobody to write.
   if (r < 1 || r > ss->MaxRows()) return;
-  const inspectorpicker::InspectorChoice choice{CS1->TextWithColID(kColNo, r),
-                                                CS1->TextWithColID(kColName, r)};
+  const inspectorpicker::InspectorChoice choice{CS1->TextWithColID(col::kNo, r),
+                                                CS1->TextWithColID(col::kName, r)};
   inspectorpicker::deliver(lblRework, choice);
   lblRework.clear();
   answer_ = choice.toAnswer();

@@ -95,21 +95,7 @@ frm_S_Jakup* frm_S_Jakup::instance() {
   return instance_;
 }
 
-void frm_S_Jakup::lsInitProductGrid() {
-  using namespace spread;
-  CS1.SetInit(0, 6, 55, 0, 18, true, true, false, QStringLiteral("1"), true);
-  auto column = [&](int n, const QString& id, int width, int type, int align, bool hidden) {
-    CS1.SetColType(n, id,
-                   {.argColID = id, .argColWidth = width, .argCellType = type, .argDecPlaces = 0,
-                    .argHalign = align, .argColHidden = hidden, .argLock = true});
-  };
-  column(1, pcol::kCarCode, 0, TypeEdit, AlignLeft, true);
-  column(2, pcol::kCarName, 20, TypeEdit, AlignLeft, false);
-  column(3, pcol::kProductCode, 0, TypeEdit, AlignLeft, true);
-  column(4, pcol::kPumbun, 40, TypeEdit, AlignLeft, false);
-  column(5, pcol::kProductName, 60, TypeEdit, AlignLeft, false);
-  column(6, pcol::kOrderQty, 20, TypeNumber, AlignRight, true);
-}
+void frm_S_Jakup::lsInitProductGrid() { CS1.SetColumns(productColumns(), {.rowHeight = 55, .fontSize = 18}); }
 
 void frm_S_Jakup::lsQuery() {
   gBindResult = CS1.SetbindRS(productQuery(txtprocess_code->text(), txtequipment_code->text(),

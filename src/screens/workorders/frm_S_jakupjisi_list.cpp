@@ -193,19 +193,7 @@ void frm_S_jakupjisi_list::showClock() {
 // --- the list
 
 void frm_S_jakupjisi_list::lsInitListGrid() {
-  const QList<ListColumn>& columns = listColumns();
-  CS1.SetInit(0, int(columns.size()), 35, 0, 12, true, true, false, QStringLiteral("1"), true);
-  for (int i = 0; i < columns.size(); ++i) {
-    const ListColumn& c = columns[i];
-    CS1.SetColType(i + 1, c.header,
-                   {.argColID = c.id,
-                    .argColWidth = c.width,
-                    .argCellType = c.cellType,
-                    .argDecPlaces = 0,
-                    .argHalign = c.align,
-                    .argColHidden = !c.shown,
-                    .argLock = true});
-  }
+  CS1.SetColumns(listColumns());
   CS1.SetCboAddList(ss->GetColFromID(col::kShift), spread::kAll,
                     shift::kDayText + QLatin1Char('\t') + shift::kNightText, 1);
 }
