@@ -267,6 +267,8 @@ CREATE UNIQUE INDEX IF NOT EXISTS UX_B_JAKUPJISI_MASTER_seq       ON B_JAKUPJISI
 CREATE INDEX IF NOT EXISTS IX_B_JAKUPJISI_MASTER_prod_no          ON B_JAKUPJISI_MASTER (prod_no);
 CREATE INDEX IF NOT EXISTS IX_B_JAKUPJISI_MASTER_equip_end        ON B_JAKUPJISI_MASTER (equipment_code, end_yn);
 CREATE INDEX IF NOT EXISTS IX_B_JAKUPJISI_MASTER_jisi_date        ON B_JAKUPJISI_MASTER (jisi_date);
+-- The main list: the open orders of other days by status, today's by date.
+CREATE INDEX IF NOT EXISTS IX_B_JAKUPJISI_MASTER_end_jisi         ON B_JAKUPJISI_MASTER (end_yn, jisi_date);
 
 -- Production runs. Op_Seq is the order date 'yyyyMMdd' + 3 digits. Op_Seq_sub
 -- (Op_Seq + '001') is the run's key, and its first 11 characters number the
@@ -392,6 +394,9 @@ CREATE TABLE IF NOT EXISTS S_PRODUCT_STORE (
 );
 CREATE INDEX IF NOT EXISTS IX_S_PRODUCT_STORE_product_date ON S_PRODUCT_STORE (PRODUCT_CODE, REG_DATE, idx);
 CREATE INDEX IF NOT EXISTS IX_S_PRODUCT_STORE_lot_product  ON S_PRODUCT_STORE (lot_no, PRODUCT_CODE);
+-- The lot picker sums one material's lots from this index alone, in lot order, without
+-- reading the table.
+CREATE INDEX IF NOT EXISTS IX_S_PRODUCT_STORE_cover ON S_PRODUCT_STORE (PRODUCT_CODE, lot_no, REG_DATE, IPGO_SU, CULGO_SU);
 
 -- Finished-goods ledger, same layout ('제품입고' receipts).
 CREATE TABLE IF NOT EXISTS P_PRODUCT_STORE (

@@ -24,6 +24,7 @@ class TstPickerQueries : public QObject {
   void lotList_data();
   void lotList();
   void lotStockKeepsItsFraction();
+  void lotListReadsOnlyItsCoveringIndex();
   void lotChoiceAnswer();
   void workerList_data();
   void workerList();
@@ -56,6 +57,17 @@ void TstPickerQueries::lotList() {
   QVERIFY(env.openDb(driver, false, test::kPlant));
   QCOMPARE(column(lotpicker::lotListQuery(material, today), 2), lots);
   QVERIFY(env.prompts.asked.isEmpty());
+}
+
+void TstPickerQueries::lotListReadsOnlyItsCoveringIndex() {
+  test::Env env;
+  QVERIFY(env.openDb("QSQLITE", false, test::kPlant));
+  // Opened once per material row: it reads that material's ledger rows from its covering index
+  // alone, already in lot order, so neither the table nor a sort grows with a busy material.
+  const QStringList plan = env.plan(lotpicker::lotListQuery("M1", "2024-01-05"));
+  QVERIFY2(!plan.filter("S_PS USING COVERING INDEX IX_S_PRODUCT_STORE_cover (PRODUCT_CODE=?)").isEmpty(),
+           qPrintable(plan.join('\n')));
+  QVERIFY2(plan.filter(QRegularExpression("^SCAN|TEMP B-TREE")).isEmpty(), qPrintable(plan.join('\n')));
 }
 
 void TstPickerQueries::lotStockKeepsItsFraction() {

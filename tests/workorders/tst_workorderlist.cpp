@@ -1,5 +1,6 @@
 // The work-order list and the terminal's buttons: which orders a terminal lists, with which
 // texts and colours, and which process and equipment buttons it gets.
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTest>
@@ -80,6 +81,9 @@ QList<ListRowSeen> fetchList(const ListFilter& filter, CrewFrom crew) {
 
 }  // namespace
 
+Q_DECLARE_METATYPE(mes::workorders::ListFilter)
+Q_DECLARE_METATYPE(mes::workorders::CrewFrom)
+
 class TstWorkOrderList : public QObject {
   Q_OBJECT
  private slots:
@@ -89,6 +93,8 @@ class TstWorkOrderList : public QObject {
   void crewOfTheRefreshComesFromTheRun();
   void queryRunsOnBothClientPaths_data();
   void queryRunsOnBothClientPaths();
+  void listRunsOnItsIndexes_data();
+  void listRunsOnItsIndexes();
   void buttonsOfThisTerminal();
 };
 
@@ -220,6 +226,28 @@ void TstWorkOrderList::queryRunsOnBothClientPaths() {
   QCOMPARE(seen[0].status, QString("검사대기"));
   QCOMPARE(seen[0].processName, QString("사출"));
   QVERIFY(env.prompts.asked.isEmpty());
+}
+
+void TstWorkOrderList::listRunsOnItsIndexes_data() {
+  QTest::addColumn<ListFilter>("filter");
+  QTest::addColumn<CrewFrom>("crew");
+  QTest::newRow("everything, refresh") << ListFilter::none() << CrewFrom::RunElseOrder;
+  QTest::newRow("everything, fill") << ListFilter::none() << CrewFrom::Order;
+  QTest::newRow("a process") << ListFilter::process("P10") << CrewFrom::Order;
+  QTest::newRow("an equipment") << ListFilter::equipment("E1", "P10") << CrewFrom::Order;
+}
+
+void TstWorkOrderList::listRunsOnItsIndexes() {
+  QFETCH(ListFilter, filter);
+  QFETCH(CrewFrom, crew);
+  test::Env env;
+  QVERIFY(env.openDb("QSQLITE", false, kMasters));
+  // The list is read at every refresh: the open orders of other days are found by their status
+  // and today's by their date, never by walking the order history.
+  const QStringList plan = env.plan(listQuery(filter, crew, kToday, kHere));
+  QVERIFY2(plan.filter(QRegularExpression("^SCAN")).isEmpty(), qPrintable(plan.join('\n')));
+  QVERIFY2(!plan.filter("IX_B_JAKUPJISI_MASTER_end_jisi (end_yn=?)").isEmpty(), qPrintable(plan.join('\n')));
+  QVERIFY2(!plan.filter("IX_B_JAKUPJISI_MASTER_jisi_date (jisi_date=?)").isEmpty(), qPrintable(plan.join('\n')));
 }
 
 void TstWorkOrderList::buttonsOfThisTerminal() {

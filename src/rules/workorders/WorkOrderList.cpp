@@ -115,11 +115,14 @@ SqlStatement listQuery(const ListFilter& filter, CrewFrom crew, const QString& t
       "\nLEFT JOIN B_PALETTE B_PAL ON B_JAK.palette_code = B_PAL.palette_code"
       "\nLEFT JOIN B_PROCESS B_PR ON B_JAK.process_code = B_PR.process_code"
       "\nJOIN B_EQUIPMENT B_E ON B_E.equipment_code = B_JAK.equipment_code"
-      "\nWHERE ((B_JAK.jisi_date <> ? AND B_JAK.end_yn IN (?, ?, ?)) OR B_JAK.jisi_date = ?)"
+      "\nWHERE ((B_JAK.end_yn IN (?, ?, ?) AND B_JAK.jisi_date <> ?) OR B_JAK.jisi_date = ?)"
       "\nAND (B_E.ipaddress = ? OR B_E.ipaddress2 = ?)"
       "\nAND B_JAK.order_qty <> 0");
-  st.bind(today).bind(order_status::kRunning).bind(order_status::kAwaitingInspection).bind(order_status::kStopped)
-      .bind(today);
+  // Each half of the OR on an index of its own, so the list costs what it shows however long the
+  // order history grows: the open orders of other days through (end_yn, jisi_date), today's
+  // orders in any state through jisi_date.
+  st.bind(order_status::kRunning).bind(order_status::kAwaitingInspection).bind(order_status::kStopped)
+      .bind(today).bind(today);
   st.bind(address).bind(address);
   switch (filter.by) {
     case ListFilter::By::Nothing: break;
@@ -128,7 +131,10 @@ SqlStatement listQuery(const ListFilter& filter, CrewFrom crew, const QString& t
       st.bind(filter.processCode);
       break;
     case ListFilter::By::EquipmentAndProcess:
-      s += QStringLiteral("\nAND B_JAK.equipment_code = ?\nAND B_JAK.process_code = ?");
+      // Compared as an expression, so that no index serves it: on its (equipment_code, end_yn)
+      // index the equipment's whole order history would be read in place of the two halves
+      // above. Orders without equipment never join B_EQUIPMENT, so COALESCE changes no row.
+      s += QStringLiteral("\nAND COALESCE(B_JAK.equipment_code, '') = ?\nAND B_JAK.process_code = ?");
       st.bind(filter.equipmentCode).bind(filter.processCode);
       break;
   }

@@ -51,30 +51,30 @@ std::optional<LotChoice> LotChoice::fromAnswer(const QString& answer) {
 }
 
 SqlStatement lotListQuery(const QString& material, const QString& today) {
-  // The sums look at the material's own ledger rows only (the plant's query summed the whole
-  // ledger and then kept one material; the result is the same).
+  // The sums read the material's own ledger rows only, and only from its covering index
+  // (product, lot, date, receipt, issue): grouped and ordered as that index runs, so a busy
+  // material costs no table lookups and no sort. The product code repeats the bound one; the
+  // part number is the master row's, the same on every row.
+  static const QString kStock = QStringLiteral(
+      "CAST(SUM(COALESCE(S_PS.ipgo_su,0)) AS NUMERIC(10,2))"
+      " - CAST(SUM(COALESCE(S_PS.culgo_su,0)) AS NUMERIC(10,2))");
   return SqlStatement(
       QStringLiteral("\nSELECT"
-                     "\n     B_PM.product_code AS [품번코드],"
-                     "\n     B_PM.pumbun AS [품번],"
-                     "\n     A.lot_no AS [LOT NO],"
-                     "\n     COALESCE(A.ipgo_su,0) - COALESCE(A.culgo_su,0) AS [재고]"
-                     "\nFROM B_PRODUCT_MASTER B_PM"
-                     "\nJOIN (SELECT S_PS.product_code AS product_code,"
-                     "\n             CAST(SUM(COALESCE(S_PS.ipgo_su,0)) AS NUMERIC(10,2)) AS ipgo_su,"
-                     "\n             CAST(SUM(COALESCE(S_PS.culgo_su,0)) AS NUMERIC(10,2)) AS culgo_su,"
-                     "\n             S_PS.lot_no AS lot_no"
-                     "\n      FROM S_PRODUCT_STORE S_PS"
-                     "\n      WHERE S_PS.product_code = ?"
-                     "\n      AND S_PS.reg_date <= ?"
-                     "\n      AND S_PS.lot_no <> '0'"
-                     "\n      GROUP BY S_PS.product_code, S_PS.lot_no) A"
-                     "\n  ON A.product_code = B_PM.product_code"
-                     "\nWHERE B_PM.use_yn = '1'"
-                     "\nAND B_PM.product_code = ?"
-                     "\nAND (COALESCE(A.ipgo_su,0) - COALESCE(A.culgo_su,0)) > 0"
-                     "\nORDER BY A.lot_no"),
-      {material, today, material});
+                     "\n     S_PS.product_code AS [품번코드],"
+                     "\n     MAX(B_PM.pumbun) AS [품번],"
+                     "\n     S_PS.lot_no AS [LOT NO],"
+                     "\n     %1 AS [재고]"
+                     "\nFROM S_PRODUCT_STORE S_PS"
+                     "\nJOIN B_PRODUCT_MASTER B_PM ON B_PM.product_code = S_PS.product_code"
+                     "\nWHERE S_PS.product_code = ?"
+                     "\nAND S_PS.reg_date <= ?"
+                     "\nAND S_PS.lot_no <> '0'"
+                     "\nAND B_PM.use_yn = '1'"
+                     "\nGROUP BY S_PS.product_code, S_PS.lot_no"
+                     "\nHAVING %1 > 0"
+                     "\nORDER BY S_PS.product_code, S_PS.lot_no")
+          .arg(kStock),
+      {material, today});
 }
 
 }  // namespace mes::lotpicker
