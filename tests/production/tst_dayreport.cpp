@@ -327,7 +327,7 @@ void TstDayReport::textFields() {
   const QString typed = "it's 23'5\"; x', Qty=9 --";
   text->setPlainText(typed);
   QTest::mouseClick(saveButton, Qt::LeftButton);
-  QCOMPARE(t.notices(), QStringList({"저장 완료"}));
+  QCOMPARE(t.notices(), QStringList({production::text::kStored}));
   QCOMPARE(t.run(column).toString(), typed);
   QCOMPARE(t.run("Qty").toInt(), 0);
   // Clear empties the column and the box.
@@ -352,13 +352,13 @@ void TstDayReport::textFieldFailures() {
   QTest::mouseClick(s->CmdSangsan_Bigo_D, Qt::LeftButton);
   QCOMPARE(t.notices().size(), 2);
   QVERIFY(t.notices()[0].contains("refused"));
-  QCOMPARE(t.notices()[1], QString("저장 실패"));
+  QCOMPARE(t.notices()[1], production::text::kSaveFailed);
   QCOMPARE(s->TxtSangsan_Bigo->toPlainText(), QString("keep me"));
   // A save for a run that is no longer there fails instead of reporting success.
   QVERIFY(t.env.exec("DELETE FROM P_SANGSAN_MASTER"));
   s->txtDewPoint->setPlainText("3");
   QTest::mouseClick(s->CmdDewPoint_OK, Qt::LeftButton);
-  QCOMPARE(t.notices().last(), QString("저장 실패"));
+  QCOMPARE(t.notices().last(), production::text::kSaveFailed);
 }
 
 void TstDayReport::crewSizeStoredAtOnce() {
@@ -447,7 +447,7 @@ void TstDayReport::workerStoredOnceByThePicker() {
   QCOMPARE(s->lblEmployee_name->text(), QString("김민수"));
   QCOMPARE(t.notices(), QStringList{QString()});  // the picker itself, nothing more
 
-  // A store that fails is told once: the database's reason, then "저장 실패". The screen
+  // A store that fails is told once: the database's reason, then production::text::kSaveFailed. The screen
   // shows the choice all the same.
   t.env.prompts.asked.clear();
   s->lblEmployee_name_Click();
@@ -455,7 +455,7 @@ void TstDayReport::workerStoredOnceByThePicker() {
   QCOMPARE(t.env.prompts.asked.size(), 3);
   QCOMPARE(t.env.prompts.asked[0].kind, workerpicker::kKind);
   QVERIFY(t.env.prompts.asked[1].text.contains("refused"));
-  QCOMPARE(t.env.prompts.asked[2].text, QString("저장 실패"));
+  QCOMPARE(t.env.prompts.asked[2].text, production::text::kSaveFailed);
   QCOMPARE(s->lblEmployee_name->text(), QString("김민수"));
 }
 
@@ -490,7 +490,7 @@ void TstDayReport::inspectionGate_data() {
   QTest::addColumn<QString>("flag");
   QTest::addColumn<QString>("notice");
   QTest::newRow("no order") << "" << "검사대기" << "1" << "";
-  QTest::newRow("done") << kOrder << "완료" << "1" << "이미 완료된 작업입니다.";
+  QTest::newRow("done") << kOrder << "완료" << "1" << production::text::kAlreadyDone;
   QTest::newRow("running") << kOrder << "진행중" << "1" << "작업이 완료되지 않았습니다.";
   QTest::newRow("registered") << kOrder << "미완료" << "1" << "작업이 완료되지 않았습니다.";
   QTest::newRow("needs no inspection") << kOrder << "검사대기" << "0" << "검사 대상이 아닙니다.";
@@ -552,7 +552,7 @@ void TstDayReport::endOfRun() {
   const int n = int(t.env.prompts.asked.size());
   QCOMPARE(t.env.prompts.asked[n - 2].kind, QString("frm_MSG_004"));
   QCOMPARE(t.env.prompts.asked[n - 2].text, QString("작업완료 시 삭제 불가능합니다. 진행하시겠습니까?"));
-  QCOMPARE(t.env.prompts.asked[n - 1].text, QString("저장이 완료되었습니다."));
+  QCOMPARE(t.env.prompts.asked[n - 1].text, production::text::kSaved);
   // The product waits for process inspection: the order goes to '3', the materials are issued.
   QCOMPARE(t.env.scalar("SELECT end_yn FROM B_JAKUPJISI_MASTER WHERE seq = ?", {kOrder}).toString(),
            QString("3"));
@@ -610,7 +610,7 @@ void TstDayReport::stopAndCancel() {
     t.env.prompts.answer("Exit");
     QTest::mouseClick(t.s->btnStop, Qt::LeftButton);
     QCOMPARE(t.env.prompts.asked[0].text, QString("진행중인 작업을 중단합니다."));
-    QCOMPARE(t.notices().last(), QString("저장이 완료되었습니다."));
+    QCOMPARE(t.notices().last(), production::text::kSaved);
     QCOMPARE(t.env.scalar("SELECT end_yn FROM B_JAKUPJISI_MASTER WHERE seq = ?", {kOrder}).toString(),
              QString("5"));
     QCOMPARE(t.run("Min").toInt(), 30);
@@ -620,7 +620,7 @@ void TstDayReport::stopAndCancel() {
     Screen t;
     t.env.prompts.answer("Exit");
     QTest::mouseClick(t.s->btnCancel, Qt::LeftButton);
-    QCOMPARE(t.notices().last(), QString("작업취소가 완료되었습니다."));
+    QCOMPARE(t.notices().last(), production::text::kCancelled);
     QCOMPARE(t.env.scalar("SELECT end_yn FROM B_JAKUPJISI_MASTER WHERE seq = ?", {kOrder}).toString(),
              QString("1"));
     QVERIFY(t.run("Qty").isNull());
@@ -656,7 +656,7 @@ void TstDayReport::minutesWhileTheQuestionIsOpen() {
   t.env.prompts.answer("Exit");
   QTest::mouseClick(end ? t.s->btnEnd : t.s->btnStop, Qt::LeftButton);
   t.env.prompts.onAsk = nullptr;
-  QCOMPARE(t.notices().last(), QString("저장이 완료되었습니다."));
+  QCOMPARE(t.notices().last(), production::text::kSaved);
   QCOMPARE(t.run("Min").toInt(), minutes);
   if (end) QCOMPARE(t.run("ETIME").toString(), QString("09:32"));
   delete frm_S_jakupjisi_list::instance();
@@ -664,3 +664,4 @@ void TstDayReport::minutesWhileTheQuestionIsOpen() {
 
 QTEST_MAIN(TstDayReport)
 #include "tst_dayreport.moc"
+#include "rules/production/ProductionTexts.h"

@@ -115,13 +115,13 @@ void TstRunCloseOut::endChecks_data() {
   const QList<MaterialRow> ok{{"M-1", 10, "A"}, {"M-2", 2.5, "B"}};
   const int notice = int(Next::Notice);
   QTest::newRow("no run on the screen") << "" << "" << ok << true << int(Next::Nothing) << "";
-  QTest::newRow("done") << "완료" << "10" << ok << false << notice << message::kAlreadyDone;
+  QTest::newRow("done") << "완료" << "10" << ok << false << notice << production::text::kAlreadyDone;
   QTest::newRow("awaiting inspection") << "검사대기" << "10" << ok << false << notice
-                                       << message::kAlreadyDone;
+                                       << production::text::kAlreadyDone;
   QTest::newRow("nothing produced") << "진행중" << "0" << ok << false << notice
-                                    << message::kNoProduction;
+                                    << production::text::kNoProduction;
   QTest::newRow("production not counted yet") << "진행중" << "" << ok << false << notice
-                                               << message::kNoProduction;
+                                               << production::text::kNoProduction;
   QTest::newRow("row 2 without input")
       << "진행중" << "10" << QList<MaterialRow>{{"M-1", 10, "A"}, {"M-2", 0, "B"}} << false
       << notice << "2행의 투입수량이 0입니다 확인부탁드립니다.";
@@ -135,12 +135,12 @@ void TstRunCloseOut::endChecks_data() {
                                             << notice << "1행의 투입수량이 0입니다 확인부탁드립니다.";
   QTest::newRow("rows in order") << "진행중" << "10"
                                  << QList<MaterialRow>{{"M-1", 3, "0"}, {"M-2", 0, "B"}} << false
-                                 << notice << message::kNoLot;
+                                 << notice << production::text::kNoLot;
   QTest::newRow("no materials") << "진행중" << "10" << QList<MaterialRow>{} << false
                                 << int(Next::Ask) << "작업완료 시 삭제 불가능합니다. 진행하시겠습니까?";
-  QTest::newRow("started") << "미완료" << "1" << ok << false << int(Next::Ask) << message::kAskEnd;
+  QTest::newRow("started") << "미완료" << "1" << ok << false << int(Next::Ask) << production::text::kAskEnd;
   QTest::newRow("resumed") << "작업중단" << "1" << ok << false << int(Next::Ask)
-                           << message::kAskEnd;
+                           << production::text::kAskEnd;
 }
 
 void TstRunCloseOut::endChecks() {
@@ -170,11 +170,11 @@ void TstRunCloseOut::stopAndCancelChecks_data() {
   QTest::addColumn<QString>("stop");
   QTest::addColumn<QString>("cancel");
   QTest::newRow("미완료") << "미완료" << "진행중인 작업을 중단합니다." << "진행중인 작업을 취소합니다";
-  QTest::newRow("진행중") << "진행중" << message::kAskStop << message::kAskCancel;
-  QTest::newRow("작업중단") << "작업중단" << message::kAskStop << message::kAskCancel;
+  QTest::newRow("진행중") << "진행중" << production::text::kAskStop << production::text::kAskCancel;
+  QTest::newRow("작업중단") << "작업중단" << production::text::kAskStop << production::text::kAskCancel;
   // Its material issues are posted: cancelling would consume them twice after a restart.
-  QTest::newRow("검사대기") << "검사대기" << "이미 완료된 작업입니다." << "취소 실패";
-  QTest::newRow("완료") << "완료" << message::kAlreadyDone << message::kAlreadyDone;
+  QTest::newRow("검사대기") << "검사대기" << production::text::kAlreadyDone << production::text::kCancelFailed;
+  QTest::newRow("완료") << "완료" << production::text::kAlreadyDone << production::text::kAlreadyDone;
 }
 
 void TstRunCloseOut::stopAndCancelChecks() {
@@ -243,7 +243,7 @@ void TstRunCloseOut::endPostsTheRun() {
   const Outcome o = saveEnd(s);
   const QString serverAfter = env.scalar("SELECT strftime('%H%M%S', 'now', 'localtime')").toString();
   QVERIFY(o.saved);
-  QCOMPARE(o.message, QString("저장이 완료되었습니다."));
+  QCOMPARE(o.message, production::text::kSaved);
   QCOMPARE(o.runLot, QString("LOT-1212-A"));
   QVERIFY(env.prompts.asked.isEmpty());
 
@@ -441,7 +441,7 @@ void TstRunCloseOut::faultAtEveryStatementLeavesDatabaseAsBefore() {
     return;
   }
   QVERIFY(!o.saved);
-  QCOMPARE(o.message, QString("저장 실패"));
+  QCOMPARE(o.message, production::text::kSaveFailed);
   QCOMPARE(o.runLot, QString("LOT-1212-A"));  // lblLotno is set whether or not it saved
   QCOMPARE(test::dumpDatabase(), before);
   QCOMPARE(env.prompts.asked.size(), 1);  // the database's error, then the screen's notice
@@ -457,7 +457,7 @@ void TstRunCloseOut::saveFailsWhole_data() {
   QTest::addColumn<QString>("message");
   const QString order = "UPDATE B_JAKUPJISI_MASTER SET end_yn = '%1' WHERE seq = '20261212004001'";
   const QString cancelled = "DELETE FROM P_SANGSAN_MASTER WHERE Op_Seq_sub = '20261212014001'";
-  const QString failed = message::kSaveFailed;
+  const QString failed = production::text::kSaveFailed;
   for (const char* cmd : {"end", "stop"}) {
     QTest::addRow("%s after an end elsewhere", cmd) << cmd << order.arg('4') << "진행중" << ""
                                                     << "85분" << failed;
@@ -479,7 +479,7 @@ void TstRunCloseOut::saveFailsWhole_data() {
   QTest::newRow("end of a product the master lacks")
       << "end" << "DELETE FROM B_PRODUCT_MASTER WHERE product_code = 'FG-1002'" << "진행중" << ""
       << "85분" << failed;
-  const QString cancelFailed = message::kCancelFailed;
+  const QString cancelFailed = production::text::kCancelFailed;
   QTest::newRow("cancel after an end elsewhere") << "cancel" << order.arg('4') << "진행중" << ""
                                                  << "85분" << cancelFailed;
   // The screen still shows the run as running, but its order waits for inspection.
@@ -535,7 +535,7 @@ void TstRunCloseOut::endRefusesAbsurdQuantities() {
   const Outcome o = saveEnd(s);
   QCOMPARE(o.saved, saved);
   if (!saved) {
-    QCOMPARE(o.message, QString("저장 실패"));
+    QCOMPARE(o.message, production::text::kSaveFailed);
     QCOMPARE(test::dumpDatabase(), before);
   }
 }
@@ -550,7 +550,7 @@ void TstRunCloseOut::stopKeepsMinutesOnly() {
   const int ledgerRows = env.scalar("SELECT COUNT(*) FROM S_PRODUCT_STORE").toInt();
   const Outcome o = saveStop(s);
   QVERIFY(o.saved);
-  QCOMPARE(o.message, QString("저장이 완료되었습니다."));
+  QCOMPARE(o.message, production::text::kSaved);
   QCOMPARE(env.scalar("SELECT end_yn FROM B_JAKUPJISI_MASTER WHERE seq = ?", {s.orderSeq})
                .toString(),
            QString("5"));
@@ -580,7 +580,7 @@ void TstRunCloseOut::cancelDeletesTheRunAndReopensTheOrder() {
                                                       downtime.arg(s.runNo), downtime.arg(other)}));
   const Outcome o = saveCancel(s);
   QVERIFY(o.saved);
-  QCOMPARE(o.message, QString("작업취소가 완료되었습니다."));
+  QCOMPARE(o.message, production::text::kCancelled);
   QCOMPARE(env.scalar("SELECT COUNT(*) FROM P_SANGSAN_MASTER WHERE Op_Seq_sub = ?", {s.runNo})
                .toInt(),
            0);
@@ -595,8 +595,9 @@ void TstRunCloseOut::cancelDeletesTheRunAndReopensTheOrder() {
   // Cancelling again finds no run and no running order.
   const Outcome again = saveCancel(s);
   QVERIFY(!again.saved);
-  QCOMPARE(again.message, QString("취소 실패"));
+  QCOMPARE(again.message, production::text::kCancelFailed);
 }
 
 QTEST_MAIN(TstRunCloseOut)
 #include "tst_runcloseout.moc"
+#include "rules/production/ProductionTexts.h"

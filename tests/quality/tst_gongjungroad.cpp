@@ -68,7 +68,7 @@ void TstInspectionRoad::startEndInspectPost() {
   day->Timer1_Timer();
   env.prompts.answer("Exit");
   QTest::mouseClick(day->btnEnd, Qt::LeftButton);
-  QCOMPARE(env.prompts.asked.last().text, QString("저장이 완료되었습니다."));
+  QCOMPARE(env.prompts.asked.last().text, production::text::kSaved);
   QCOMPARE(env.scalar("SELECT end_yn FROM B_JAKUPJISI_MASTER WHERE seq = ?", {kRun.orderSeq}).toString(), QString("3"));
   // The end held the product's own receipts back for the inspection.
   QCOMPARE(env.scalar("SELECT COUNT(*) FROM S_PRODUCT_STORE WHERE PRODUCT_CODE = 'FG-1001'").toInt(), 0);
@@ -116,7 +116,7 @@ void TstInspectionRoad::startEndInspectPost() {
   env.prompts.asked.clear();
   QTest::mouseClick(test->btn_Savejaju, Qt::LeftButton);
   QCOMPARE(env.prompts.asked.size(), 1);
-  QCOMPARE(env.prompts.asked[0].text, QString("저장이 완료되었습니다."));
+  QCOMPARE(env.prompts.asked[0].text, production::text::kSaved);
   settle();
   QVERIFY(!frm_S_Gongjung_Test::isLoaded());
   QVERIFY(frm_S_dayReport::isLoaded());  // loaded and hidden until the list hands it a run
@@ -155,7 +155,7 @@ void TstInspectionRoad::stoppedOrderIsNotPosted() {
   env.prompts.asked.clear();
   QTest::mouseClick(test->btn_Savejaju, Qt::LeftButton);
   QCOMPARE(env.prompts.asked.size(), 1);
-  QCOMPARE(env.prompts.asked[0].text, QString("저장 실패"));
+  QCOMPARE(env.prompts.asked[0].text, production::text::kSaveFailed);
   QVERIFY(test->isVisible());
   QCOMPARE(env.scalar("SELECT end_yn FROM B_JAKUPJISI_MASTER WHERE seq = ?", {kRun.orderSeq}).toString(), QString("2"));
   QCOMPARE(env.scalar("SELECT COUNT(*) FROM S_GONGJUNGTEST_RESULT").toInt(), 0);
@@ -164,3 +164,4 @@ void TstInspectionRoad::stoppedOrderIsNotPosted() {
 
 QTEST_MAIN(TstInspectionRoad)
 #include "tst_gongjungroad.moc"
+#include "rules/production/ProductionTexts.h"

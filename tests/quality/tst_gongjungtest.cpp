@@ -213,7 +213,7 @@ void TstGongjungTest::saveAsAWorker() {
 
   QCOMPARE(env.prompts.asked.size(), 1);
   QCOMPARE(env.prompts.asked[0].kind, dialog::Notice);
-  QCOMPARE(env.prompts.asked[0].text, QString("저장이 완료되었습니다."));
+  QCOMPARE(env.prompts.asked[0].text, inspection::text::kSaved);
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   QVERIFY(!frm_S_Gongjung_Test::isLoaded());
   QVERIFY(frm_S_jakupjisi_list::instance()->isVisible());
@@ -276,7 +276,7 @@ void TstGongjungTest::saveThatMissesItsRow() {
   s->btn_Savejaju->click();
   QCOMPARE(env.prompts.asked.size(), 1);
   QCOMPARE(env.prompts.asked[0].kind, dialog::Notice);
-  QCOMPARE(env.prompts.asked[0].text, QString("저장 실패"));
+  QCOMPARE(env.prompts.asked[0].text, inspection::text::kSaveFailed);
   QCOMPARE(test::dumpDatabase(), before);
   QVERIFY(s->isVisible());
 }
@@ -309,3 +309,4 @@ void TstGongjungTest::failedSaveKeepsTheScreen() {
 
 QTEST_MAIN(TstGongjungTest)
 #include "tst_gongjungtest.moc"
+#include "rules/quality/QualityTexts.h"

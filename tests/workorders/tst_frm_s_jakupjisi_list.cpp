@@ -232,7 +232,7 @@ void TstFrmJakupjisiList::registrationOpenerRefusesWithoutChoice() {
   QCOMPARE(f->txtprocess_code->text(), QString());
   QCOMPARE(f->ss->MaxRows(), 0);
   f->cmdSave->click();
-  QCOMPARE(fresh.lastNotice(), regmsg::kChooseProduct);
+  QCOMPARE(fresh.lastNotice(), text::kChooseProduct);
   QCOMPARE(fresh.env.scalar("SELECT COUNT(*) FROM B_JAKUPJISI_MASTER").toInt(), 7);
 }
 
@@ -261,7 +261,7 @@ void TstFrmJakupjisiList::workerRegistersAnOrder() {
   QTest::mouseClick(f->ss->viewport(), Qt::LeftButton, {},
                     f->ss->visualRect(f->ss->model()->index(0, f->ss->GetColFromID(pcol::kPumbun) - 1)).center());
   f->cmdSave->click();
-  QCOMPARE(t.lastNotice(), QStringLiteral("저장이 완료되었습니다."));
+  QCOMPARE(t.lastNotice(), workorders::text::kSaved);
   QVERIFY(!f->isVisible());
   QCOMPARE(t.env.scalar("SELECT product_code || '/' || equipment_code || '/' || end_yn FROM B_JAKUPJISI_MASTER"
                         " WHERE seq = '20261212006001'").toString(),
@@ -295,7 +295,7 @@ void TstFrmJakupjisiList::registrationFailedSaveKeepsTheWindow() {
   QTest::mouseClick(f->ss->viewport(), Qt::LeftButton, {},
                     f->ss->visualRect(f->ss->model()->index(1, 3)).center());
   f->cmdSave->click();
-  QCOMPARE(t.lastNotice(), QStringLiteral("저장 실패"));
+  QCOMPARE(t.lastNotice(), workorders::text::kSaveFailed);
   QVERIFY(t.env.prompts.asked.at(t.env.prompts.asked.size() - 2).text.contains("order refused"));
   QVERIFY(f->isVisible());
   QCOMPARE(f->txtPumbun->text(), QString("SD1"));
@@ -354,7 +354,7 @@ void TstFrmJakupjisiList::workerResumesAStoppedOrder() {
   t.process("사출")->click();
   t.touchRow(t.rowOf("20261212001001"));
   t.w->btnStart->click();
-  QCOMPARE(t.lastNotice(), QStringLiteral("저장 실패"));
+  QCOMPARE(t.lastNotice(), workorders::text::kSaveFailed);
   QCOMPARE(t.status("20261212001001"), QString("5"));
   QVERIFY(t.w->isVisible() && !frm_S_dayReport::isLoaded());
   t.env.prompts.asked.clear();
@@ -460,7 +460,7 @@ void TstFrmJakupjisiList::failedNewRunShowsTheCriticalBox() {
   QCOMPARE(t.env.prompts.asked.size(), 2);  // the database's reason, then the start's own box
   const PromptRequest& box = t.env.prompts.asked.last();
   QCOMPARE(box.kind, kMessageBox);
-  QCOMPARE(box.text, QString("저장실패"));
+  QCOMPARE(box.text, workorders::text::kNewRunFailed);
   QCOMPARE(box.title, QString("오류"));
   QCOMPARE(box.icon, PromptIcon::Critical);
   QCOMPARE(t.status("20261212001001"), QString("1"));
@@ -476,13 +476,13 @@ void TstFrmJakupjisiList::cancel() {
   // The list still shows the order; a second terminal cancelled it meanwhile.
   QVERIFY(t.env.exec("UPDATE B_JAKUPJISI_MASTER SET end_yn = '2' WHERE seq = '20261212004001'"));
   t.w->btnCancel->click();
-  QCOMPARE(t.lastNotice(), QStringLiteral("취소 실패"));
+  QCOMPARE(t.lastNotice(), workorders::text::kCancelFailed);
   QVERIFY(!t.status("20261212004001").isEmpty());
   QCOMPARE(t.w->filter(), ListFilter::process("P30"));
 
   t.touchRow(t.rowOf("20261212003001"));
   t.w->btnCancel->click();
-  QCOMPARE(t.lastNotice(), QStringLiteral("작업취소가 완료되었습니다."));
+  QCOMPARE(t.lastNotice(), workorders::text::kCancelDone);
   QVERIFY(t.status("20261212003001").isEmpty());
   // The refresh after the notice: no filter, no choice, the whole list.
   QCOMPARE(t.w->filter(), ListFilter::none());
@@ -530,3 +530,4 @@ void TstFrmJakupjisiList::exitAsks() {
 
 QTEST_MAIN(TstFrmJakupjisiList)
 #include "tst_frm_s_jakupjisi_list.moc"
+#include "rules/workorders/WorkOrderTexts.h"

@@ -91,8 +91,8 @@ void TstWorkOrderActions::startChecksInOrder_data() {
   QTest::newRow("1 no process, running row") << false << true << "진행중" << true << true << "E1" << QStringLiteral("공정을 먼저 선택하십시오.");
   QTest::newRow("2 empty list") << true << false << "" << true << true << "E1" << QStringLiteral("작업지시가 없습니다.");
   QTest::newRow("3 running, no equipment") << true << true << "진행중" << false << true << "E1" << QStringLiteral("이미 진행중인 작업입니다.");
-  QTest::newRow("4 waiting, no equipment") << true << true << "검사대기" << false << true << "E1" << QStringLiteral("이미 완료된 작업입니다.");
-  QTest::newRow("4 done") << true << true << "완료" << true << false << "E1" << QStringLiteral("이미 완료된 작업입니다.");
+  QTest::newRow("4 waiting, no equipment") << true << true << "검사대기" << false << true << "E1" << workorders::text::kAlreadyDone;
+  QTest::newRow("4 done") << true << true << "완료" << true << false << "E1" << workorders::text::kAlreadyDone;
   QTest::newRow("5 registered, no equipment") << true << true << "미완료" << false << true << "E1" << QStringLiteral("설비를 선택해주십시오.");
   QTest::newRow("5 stopped, no equipment") << true << true << "작업중단" << false << false << "E1" << QStringLiteral("설비를 선택해주십시오.");
   QTest::newRow("6 registered, busy") << true << true << "미완료" << true << true << "E1" << QStringLiteral("이미 가동중인 설비입니다.");
@@ -119,7 +119,7 @@ void TstWorkOrderActions::startChecksInOrder() {
   });
   QCOMPARE(got, refusal);
   // The database is asked about the equipment only once every earlier check has passed.
-  const bool reachesSix = refusal == msg::kEquipmentBusy || (refusal.isEmpty() && code != "R005");
+  const bool reachesSix = refusal == text::kEquipmentBusy || (refusal.isEmpty() && code != "R005");
   QCOMPARE(asked, reachesSix ? QStringList{code} : QStringList{});
 }
 
@@ -354,3 +354,4 @@ void TstWorkOrderActions::openRefusals() {
 
 QTEST_MAIN(TstWorkOrderActions)
 #include "tst_workorderactions.moc"
+#include "rules/workorders/WorkOrderTexts.h"

@@ -85,32 +85,32 @@ Verdict checkEnd(const RunOnScreen& run) {
   if (run.orderDate.isEmpty() && run.shiftText.isEmpty() && run.runNo.isEmpty() &&
       run.productName.isEmpty())
     return {};
-  if (finishedStatus(run.statusText)) return {Next::Notice, message::kAlreadyDone};
+  if (finishedStatus(run.statusText)) return {Next::Notice, production::text::kAlreadyDone};
   // A label that holds no number yet has produced nothing that could be saved.
   bool ok = false;
   const double produced = run.productionQty.trimmed().toDouble(&ok);
-  if (!ok || isZero(produced)) return {Next::Notice, message::kNoProduction};
+  if (!ok || isZero(produced)) return {Next::Notice, production::text::kNoProduction};
   for (qsizetype i = 0; i < run.materials.size(); ++i) {
     const stock::MaterialRow& row = run.materials[i];
     if (isZero(row.inputQty))
-      return {Next::Notice, QString::number(i + 1) + message::kRowInputZero};
-    if (row.lot == kLotShort) return {Next::Notice, message::kBadLot};
-    if (row.lot == stock::kNoLot) return {Next::Notice, message::kNoLot};
+      return {Next::Notice, QString::number(i + 1) + production::text::kRowInputZero};
+    if (row.lot == kLotShort) return {Next::Notice, production::text::kBadLot};
+    if (row.lot == stock::kNoLot) return {Next::Notice, production::text::kNoLot};
   }
-  return {Next::Ask, message::kAskEnd};
+  return {Next::Ask, production::text::kAskEnd};
 }
 
 Verdict checkStop(const RunOnScreen& run) {
-  if (finishedStatus(run.statusText)) return {Next::Notice, message::kAlreadyDone};
-  return {Next::Ask, message::kAskStop};
+  if (finishedStatus(run.statusText)) return {Next::Notice, production::text::kAlreadyDone};
+  return {Next::Ask, production::text::kAskStop};
 }
 
 Verdict checkCancel(const RunOnScreen& run) {
-  if (run.statusText == st::kDoneText) return {Next::Notice, message::kAlreadyDone};
+  if (run.statusText == st::kDoneText) return {Next::Notice, production::text::kAlreadyDone};
   // Its material issues and lot history are posted already; deleting the run under them and
   // reopening the order would consume the materials twice.
-  if (run.statusText == st::kAwaitingInspectionText) return {Next::Notice, message::kCancelFailed};
-  return {Next::Ask, message::kAskCancel};
+  if (run.statusText == st::kAwaitingInspectionText) return {Next::Notice, production::text::kCancelFailed};
+  return {Next::Ask, production::text::kAskCancel};
 }
 
 std::optional<SqlList> endStatements(const RunOnScreen& run) {
@@ -186,16 +186,16 @@ Outcome saveEnd(const RunOnScreen& run) {
   const QString lot = stock::runLot(run.lotText);
   const auto list = endStatements(run);
   // A label without its number fails the save with its message instead of ending silently.
-  if (!list || !gfExecSQLList(*list, kLocation)) return {false, message::kSaveFailed, lot};
-  return {true, message::kSaved, lot};
+  if (!list || !gfExecSQLList(*list, kLocation)) return {false, production::text::kSaveFailed, lot};
+  return {true, production::text::kSaved, lot};
 }
 
 Outcome saveStop(const RunOnScreen& run) {
   const Verdict v = checkStop(run);
   if (v.next != Next::Ask) return {false, v.text, {}};
   const auto list = stopStatements(run);
-  if (!list || !gfExecSQLList(*list, kLocation)) return {false, message::kSaveFailed, {}};
-  return {true, message::kSaved, {}};
+  if (!list || !gfExecSQLList(*list, kLocation)) return {false, production::text::kSaveFailed, {}};
+  return {true, production::text::kSaved, {}};
 }
 
 Outcome saveCancel(const RunOnScreen& run) {
@@ -203,8 +203,8 @@ Outcome saveCancel(const RunOnScreen& run) {
   if (v.next != Next::Ask) return {false, v.text, {}};
   // Each statement carries its own row count: the run and the order exactly one row each, the
   // run's defect and downtime rows as many as there are.
-  if (!gfExecSQLList(cancelStatements(run), kLocation)) return {false, message::kCancelFailed, {}};
-  return {true, message::kCancelled, {}};
+  if (!gfExecSQLList(cancelStatements(run), kLocation)) return {false, production::text::kCancelFailed, {}};
+  return {true, production::text::kCancelled, {}};
 }
 
 }  // namespace mes::closeout

@@ -15,6 +15,7 @@
 #include <QString>
 #include <optional>
 
+#include "rules/production/ProductionTexts.h"
 #include "rules/production/StockPosting.h"
 #include "data/ModDB.h"
 
@@ -45,21 +46,6 @@ inline const QString kLotShort = QStringLiteral("LOT재고부족");
 // lblGongJung when the product waits for process inspection after its run.
 inline const QString kInspectionFlag = QStringLiteral("1");
 
-namespace message {
-inline const QString kSaved = QStringLiteral("저장이 완료되었습니다.");
-inline const QString kSaveFailed = QStringLiteral("저장 실패");
-inline const QString kCancelled = QStringLiteral("작업취소가 완료되었습니다.");
-inline const QString kCancelFailed = QStringLiteral("취소 실패");
-inline const QString kAlreadyDone = QStringLiteral("이미 완료된 작업입니다.");
-inline const QString kNoProduction = QStringLiteral("생산수량이 0입니다.");
-// Follows the row number (1 for the first row) without a blank.
-inline const QString kRowInputZero = QStringLiteral("행의 투입수량이 0입니다 확인부탁드립니다.");
-inline const QString kBadLot = QStringLiteral("올바르지 않은 LOT NO 입니다.");
-inline const QString kNoLot = QStringLiteral("LOT NO를 입력하지 않았습니다.");
-inline const QString kAskEnd = QStringLiteral("작업완료 시 삭제 불가능합니다. 진행하시겠습니까?");
-inline const QString kAskStop = QStringLiteral("진행중인 작업을 중단합니다.");
-inline const QString kAskCancel = QStringLiteral("진행중인 작업을 취소합니다");
-}  // namespace message
 
 // What the production entry screen holds of its run, copied from its labels, boxes and grid as
 // they stand at the click. Numbers stay the label texts; the save reads them.

@@ -10,6 +10,7 @@
 
 #include "data/GridColumns.h"
 #include "data/ModDB.h"
+#include "rules/quality/QualityTexts.h"
 
 namespace mes::inspection {
 
@@ -38,9 +39,7 @@ const QList<spread::Column>& itemColumns();
 inline const QString kMarkOk = QStringLiteral("OK");
 inline const QString kMarkNg = QStringLiteral("NG");
 
-// Shown instead of saving when the bad quantities add up to more than the inspected quantity:
-// the good quantity would be negative and would be taken out of stock.
-inline const QString kBadExceedsInspected = QStringLiteral("불량수량 합계가 검사수량보다 많습니다.");
+using text::kBadExceedsInspected;
 
 // Minutes since midnight of an "HH:MM" clock time; nullopt when it is no such time.
 std::optional<int> clockMinutes(const QString& hhmm);

@@ -58,14 +58,14 @@ bool equipmentBusy(const QString& equipmentCode) {
 
 QString startRefusal(const StartChoice& choice, const OrderRow& row,
                      const std::function<bool(const QString&)>& busy) {
-  if (!choice.processChosen) return msg::kChooseProcess;
-  if (!choice.hasRow) return msg::kNoOrders;
-  if (row.status == order_status::kRunningText) return msg::kAlreadyRunning;
+  if (!choice.processChosen) return text::kChooseProcess;
+  if (!choice.hasRow) return text::kNoOrders;
+  if (row.status == order_status::kRunningText) return text::kAlreadyRunning;
   if (row.status == order_status::kAwaitingInspectionText || row.status == order_status::kDoneText)
-    return msg::kAlreadyDone;
-  if (!choice.equipmentChosen) return msg::kChooseEquipment;
+    return text::kAlreadyDone;
+  if (!choice.equipmentChosen) return text::kChooseEquipment;
   if (!isExemptFromBusyRule(row.equipmentCode) && busy(row.equipmentCode))
-    return msg::kEquipmentBusy;
+    return text::kEquipmentBusy;
   return QString();
 }
 
@@ -152,9 +152,9 @@ QString runningRunKey(const OrderRow& row) {
 }
 
 QString openRefusal(const QString& text) {
-  if (text == order_status::kRegisteredText) return msg::kOpenRegistered;
-  if (text == order_status::kStoppedText) return msg::kOpenStopped;
-  if (text == order_status::kDoneText) return msg::kOpenDone;
+  if (text == order_status::kRegisteredText) return text::kOpenRegistered;
+  if (text == order_status::kStoppedText) return text::kOpenStopped;
+  if (text == order_status::kDoneText) return text::kOpenDone;
   return QString();
 }
 

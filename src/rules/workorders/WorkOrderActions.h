@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "data/ModDB.h"
+#include "rules/workorders/WorkOrderTexts.h"
 
 namespace mes::workorders {
 
@@ -27,24 +28,6 @@ struct OrderRow {
   int crew = 0;           // 작업인원
 };
 
-// The refusals and failures of the main screen's actions, as the worker reads them.
-namespace msg {
-inline const QString kChooseProcess = QStringLiteral("공정을 먼저 선택하십시오.");
-inline const QString kNoOrders = QStringLiteral("작업지시가 없습니다.");
-inline const QString kAlreadyRunning = QStringLiteral("이미 진행중인 작업입니다.");
-inline const QString kAlreadyDone = QStringLiteral("이미 완료된 작업입니다.");
-inline const QString kChooseEquipment = QStringLiteral("설비를 선택해주십시오.");
-inline const QString kEquipmentBusy = QStringLiteral("이미 가동중인 설비입니다.");
-inline const QString kResumeFailed = QStringLiteral("저장 실패");
-inline const QString kNewRunFailed = QStringLiteral("저장실패");
-inline const QString kNewRunFailedTitle = QStringLiteral("오류");
-inline const QString kCancelNotAllowed = QStringLiteral("이미 진행,완료 된 품번입니다.");
-inline const QString kCancelDone = QStringLiteral("작업취소가 완료되었습니다.");
-inline const QString kCancelFailed = QStringLiteral("취소 실패");
-inline const QString kOpenRegistered = QStringLiteral("미완료인 품번은 작업시작을 눌러주세요.");
-inline const QString kOpenStopped = QStringLiteral("작업중단 품번은 작업시작을 눌러주세요.");
-inline const QString kOpenDone = QStringLiteral("완료된 품번입니다.");
-}  // namespace msg
 
 // The error-log location of the saves of the main screen.
 inline const QString kSaveLocation = QStringLiteral("frm_S_jakupjisi_list");

@@ -8,15 +8,10 @@
 
 #include "data/GridColumns.h"
 #include "data/ModDB.h"
+#include "rules/workorders/WorkOrderTexts.h"
 
 namespace mes::workorders {
 
-namespace regmsg {
-inline const QString kSaved = QStringLiteral("저장이 완료되었습니다.");
-inline const QString kSaveFailed = QStringLiteral("저장 실패");
-// Without a chosen product the order would carry no product, and the list would never show it.
-inline const QString kChooseProduct = QStringLiteral("품번을 선택하십시오.");
-}  // namespace regmsg
 
 // Column ids of the product grid.
 namespace pcol {

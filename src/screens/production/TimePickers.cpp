@@ -7,18 +7,19 @@
 #include "data/AppContext.h"
 #include "data/Prompts.h"
 #include "toolkit/Twips.h"
+#include "rules/production/ProductionTexts.h"
 
 namespace mes {
 
 const TimePicker::Kind& TimePicker::startKind() {
   static const Kind k{QStringLiteral("frm_S_starttime"), QStringLiteral("시작시간"),
-                      QStringLiteral("시작시간이 잘못 입력되었습니다.")};
+                      production::text::kBadStartTime};
   return k;
 }
 
 const TimePicker::Kind& TimePicker::endKind() {
   static const Kind k{QStringLiteral("frm_S_endtime"), QStringLiteral("종료시간"),
-                      QStringLiteral("종료시간이 잘못 입력되었습니다.")};
+                      production::text::kBadEndTime};
   return k;
 }
 
@@ -98,7 +99,7 @@ void TimePicker::cmdSave_Click() {
     accept();
     return;
   }
-  prompter().messageBox(kind_.message, QStringLiteral("입력오류"), PromptIcon::Critical);
+  prompter().messageBox(kind_.message, shared_text::kInputErrorTitle, PromptIcon::Critical);
   entry_.clear();
   refresh();
 }

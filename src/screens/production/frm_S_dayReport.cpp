@@ -29,6 +29,7 @@
 #include "toolkit/Twips.h"
 #include "toolkit/clsSpread.h"
 #include "screens/workorders/frm_S_jakupjisi_list.h"
+#include "rules/production/ProductionTexts.h"
 
 using namespace mes;
 using namespace mes::dayreport;
@@ -421,7 +422,7 @@ void frm_S_dayReport::lsTuip_Sum() {
   if (ss->MaxRows() > 0) ss->SetActiveCell(1, 1);
   if (lblBad_Cnt->text().isEmpty()) lblBad_Cnt->setText(QStringLiteral("0"));
   if (lblJakup_Cnt->text().isEmpty()) {
-    for (int r = 1; r <= ss->MaxRows(); ++r) notice(QStringLiteral("작업수량이 없습니다."));
+    for (int r = 1; r <= ss->MaxRows(); ++r) notice(production::text::kNoQuantity);
     return;
   }
   material::fillInputs(*grid_, labelNumber(lblOk_Cnt->text()).value_or(0),
@@ -451,7 +452,7 @@ void frm_S_dayReport::ss_Click(int col, int row) {
     return;
   }
   if (CS1->TextWithColID(material::kLotNo, row) != material::kNoLot) {
-    notice(QStringLiteral("등록한 LOT NO는 변경할 수 없습니다."));
+    notice(production::text::kLotFixed);
     return;
   }
   chooseLot(row);
@@ -468,7 +469,7 @@ void frm_S_dayReport::chooseLot(int row) {
   if (!choice) return;
   // A lot already taken for this material, in any row (a split one too), is refused.
   if (material::findLotRow(*grid_, material, choice->lot) > 0) {
-    notice(QStringLiteral("이미 등록 된 LOT 입니다.\r\n다시확인하세요."));
+    notice(production::text::kLotTwice);
     return;
   }
   ss->SetActiveCell(ss->GetColFromID(material::kLotNo), row);
@@ -509,18 +510,18 @@ void frm_S_dayReport::saveField(int field) {
   if (box->toPlainText().isEmpty()) return;
   const bool ok = gfExecSQL(
       runTextUpdate(QString::fromLatin1(kFieldColumn[field]), box->toPlainText(), lblOp_seq_sub), kCaption);
-  notice(ok ? QStringLiteral("저장 완료") : QStringLiteral("저장 실패"));
+  notice(ok ? production::text::kStored : production::text::kSaveFailed);
 }
 
 void frm_S_dayReport::clearField(int field) {
   QPlainTextEdit* box = fieldBox(field);
   if (box->toPlainText().isEmpty()) return;
   if (!gfExecSQL(runTextUpdate(QString::fromLatin1(kFieldColumn[field]), QString(), lblOp_seq_sub), kCaption)) {
-    notice(QStringLiteral("저장 실패"));
+    notice(production::text::kSaveFailed);
     return;
   }
   box->clear();
-  notice(QStringLiteral("취소 완료"));
+  notice(production::text::kCleared);
 }
 
 void frm_S_dayReport::lblJakupsu_Click() {
@@ -531,7 +532,7 @@ void frm_S_dayReport::lblJakupsu_Click() {
   const auto crew = labelWhole(keyed);
   if (!crew || *crew > std::numeric_limits<qint32>::max() ||
       !gfExecSQL(crewSizeUpdate(*crew, lblOp_seq_sub), kCaption))
-    notice(QStringLiteral("저장 실패"));
+    notice(production::text::kSaveFailed);
 }
 
 void frm_S_dayReport::lblOk_Cnt_Click() {
@@ -616,24 +617,24 @@ void frm_S_dayReport::btnBigadong_Click() {
 
 void frm_S_dayReport::CmdChange_Click() {
   if (lblWC_code != QLatin1String("1000"))
-    notice(QStringLiteral("작업전환은\n프레스작업만 가능합니다."));
+    notice(production::text::kChangePressOnly);
 }
 
 void frm_S_dayReport::btnProcess_test_Click() {
   if (lblseq.isEmpty()) return;
   if (lblEnd_Yn == order_status::kDoneText) {
-    notice(QStringLiteral("이미 완료된 작업입니다."));
+    notice(production::text::kAlreadyDone);
     return;
   }
   if (lblEnd_Yn == order_status::kRunningText || lblEnd_Yn == order_status::kRegisteredText) {
-    notice(QStringLiteral("작업이 완료되지 않았습니다."));
+    notice(production::text::kNotEnded);
     return;
   }
   if (lblGongJung != QLatin1String("1")) {
-    notice(QStringLiteral("검사 대상이 아닙니다."));
+    notice(production::text::kNoInspection);
     return;
   }
-  notice(QStringLiteral("검사화면으로 이동합니다."));
+  notice(production::text::kToInspection);
   // The inspected quantity is the order's summed good quantity as the last totals tick read it.
   const QString inspected = qty::plainNumber(qty::parseNumber(lbl_okcnt2).value_or(0));
   frm_S_Gongjung_Test* test = frm_S_Gongjung_Test::instance();

@@ -12,6 +12,7 @@
 #include "toolkit/TouchButton.h"
 #include "toolkit/Twips.h"
 #include "toolkit/clsSpread.h"
+#include "rules/production/ProductionTexts.h"
 
 namespace mes::workerpicker {
 
@@ -130,7 +131,7 @@ void frm_S_employee::cmdSave_Click() {
   const workerpicker::WorkerChoice choice{CS1->TextWithColID(col::kNo, r), CS1->TextWithColID(col::kName, r)};
   if (choice.employeeNo.isEmpty()) return;
   if (!workerpicker::storeWorker(lblOp_seq_sub, choice.employeeNo))
-    notice(QStringLiteral("저장 실패"));
+    notice(production::text::kSaveFailed);
   answer_ = choice.toAnswer();
   accept();
 }

@@ -274,7 +274,7 @@ Inspection frm_S_Gongjung_Test::inspection() const {
 void frm_S_Gongjung_Test::btn_Savejaju_Click() {
   switch (saveInspection(inspection())) {
     case SaveOutcome::Saved: {
-      notice(closeout::message::kSaved);
+      notice(inspection::text::kSaved);
       // The production entry screen stays loaded and hidden until the list hands it a run.
       frm_S_jakupjisi_list* list = frm_S_jakupjisi_list::instance();
       list->show();
@@ -283,7 +283,7 @@ void frm_S_Gongjung_Test::btn_Savejaju_Click() {
       return;
     }
     case SaveOutcome::Refused: notice(kBadExceedsInspected); return;
-    case SaveOutcome::RowCountMissed: notice(closeout::message::kSaveFailed); return;
+    case SaveOutcome::RowCountMissed: notice(inspection::text::kSaveFailed); return;
     case SaveOutcome::Failed: return;  // the data access has shown the database's message
   }
 }

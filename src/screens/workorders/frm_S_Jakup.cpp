@@ -113,13 +113,13 @@ void frm_S_Jakup::cmdSave_Click() {
   const int typed = CS1.ValueWithColID(pcol::kOrderQty, r).toInt();
   order.quantity = typed > 0 ? typed : 1;
   if (order.productCode.isEmpty()) {
-    notice(regmsg::kChooseProduct);
+    notice(text::kChooseProduct);
     return;
   }
   if (!registerOrder(order)) {
-    notice(regmsg::kSaveFailed);
+    notice(text::kSaveFailed);
     return;
   }
-  notice(regmsg::kSaved);
+  notice(text::kSaved);
   close();
 }

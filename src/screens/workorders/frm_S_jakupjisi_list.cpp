@@ -335,11 +335,11 @@ OrderRow frm_S_jakupjisi_list::activeRow() const {
 
 void frm_S_jakupjisi_list::btnJakup_Click() {
   if (!anyChosen(btnEquipment)) {
-    notice(msg::kChooseProcess);
+    notice(text::kChooseProcess);
     return;
   }
   if (!anyChosen(btnEquipment2)) {
-    notice(msg::kChooseEquipment);
+    notice(text::kChooseEquipment);
     return;
   }
   frm_S_Jakup* f = frm_S_Jakup::instance();
@@ -369,7 +369,7 @@ void frm_S_jakupjisi_list::btnStart_Click() {
     case StartPath::NewRun: {
       const auto key = startNewRun(row);
       if (!key) {
-        prompter().messageBox(msg::kNewRunFailed, msg::kNewRunFailedTitle, PromptIcon::Critical);
+        prompter().messageBox(text::kNewRunFailed, text::kNewRunFailedTitle, PromptIcon::Critical);
         return;
       }
       runKey = *key;
@@ -378,7 +378,7 @@ void frm_S_jakupjisi_list::btnStart_Click() {
     case StartPath::Resume: {
       const auto key = resumeRun(row);
       if (!key) {
-        notice(msg::kResumeFailed);
+        notice(text::kResumeFailed);
         return;
       }
       runKey = *key;
@@ -392,14 +392,14 @@ void frm_S_jakupjisi_list::btnStart_Click() {
 void frm_S_jakupjisi_list::btnCancel_Click() {
   const OrderRow row = activeRow();
   if (row.status != order_status::kRegisteredText) {
-    notice(msg::kCancelNotAllowed);
+    notice(text::kCancelNotAllowed);
     return;
   }
   if (!cancelOrder(row)) {
-    notice(msg::kCancelFailed);
+    notice(text::kCancelFailed);
     return;
   }
-  notice(msg::kCancelDone);
+  notice(text::kCancelDone);
   btnFind_Click();
 }
 
