@@ -248,7 +248,7 @@ void TstModDBSqlServer::serverErrorRollsBackTheSave() {
   });
   const closeout::Outcome out = closeout::saveStop(test::finishedScreen());
   QVERIFY(!out.saved);
-  QCOMPARE(out.message, closeout::message::kSaveFailed);
+  QCOMPARE(out.message, production::text::kSaveFailed);
   // Rolled back, never committed; the run's update was the last statement sent.
   const auto sent = oneTransaction(peer.events(), QStringLiteral("rollback"));
   QVERIFY(!sent.isEmpty());
