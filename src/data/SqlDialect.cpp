@@ -37,25 +37,32 @@ QString SqlDialect::limit(int n) const {
   return isSqlServer() ? QString() : QStringLiteral(" LIMIT %1").arg(n);
 }
 
-QString SqlDialect::numberLock() const {
+QString SqlDialect::updateLock() const {
   // SQLite takes its write lock at BEGIN IMMEDIATE, which every write transaction uses.
   return isSqlServer() ? QStringLiteral(" WITH (UPDLOCK, HOLDLOCK)") : QString();
 }
 
+QString SqlDialect::numberLock() const { return updateLock(); }
+
 QString SqlDialect::stockProductLock(const QString& ledgerTable) const {
   // SQLite: one write transaction at a time holds the database's write lock, taken at BEGIN
   // IMMEDIATE (or, through ODBC, at a posting's first statement, which always writes), so one
-  // terminal posts at a time already. SQL Server: a serializable update lock on the product's key range of the
-  // (PRODUCT_CODE, REG_DATE, idx) index. A second posting of the product waits at its own lock
-  // statement (update locks exclude each other) and a plain insert of the product waits on the
-  // range, so the balance read and the shift of later rows see every committed movement and no
-  // movement slips in between. COUNT(*) makes the server read the whole range, and so take every
-  // lock, before it answers. Other products stay free: the seek touches this product's keys
-  // and the one key after them.
-  return isSqlServer() ? QStringLiteral("\nSELECT COUNT(*) FROM %1 WITH (UPDLOCK, HOLDLOCK)"
-                                        "\nWHERE PRODUCT_CODE = ?")
-                             .arg(ledgerTable)
-                       : QString();
+  // terminal posts at a time already.
+  // SQL Server: an application lock named after the ledger and the product, held by the
+  // transaction and released with it. Locking the product's rows instead would take a range
+  // that reaches the first key of the next product, escalate to the whole ledger once a product
+  // has a few thousand rows, and follow the client's sort of the codes where the server's
+  // collation sorts them otherwise. The name is compared byte for byte, so the code is
+  // upper-cased and stripped of trailing blanks, as the server compares codes. A lock not
+  // granted within the command time-out (or a deadlock) fails the statement, and the save.
+  if (!isSqlServer()) return QString();
+  return QStringLiteral(
+             "\nDECLARE @resource nvarchar(255) = N'%1:' + UPPER(RTRIM(?)), @granted int;"
+             "\nEXEC @granted = sp_getapplock @Resource = @resource, @LockMode = 'Exclusive',"
+             "\n    @LockOwner = 'Transaction', @LockTimeout = 100000;"
+             "\nIF @granted < 0 RAISERROR('stock ledger lock of %s not granted (%d)', 16, 1,"
+             " @resource, @granted);")
+      .arg(ledgerTable);
 }
 
 QString SqlDialect::concat() const { return isSqlServer() ? QStringLiteral("+") : QStringLiteral("||"); }

@@ -1,7 +1,8 @@
 #pragma once
 // What must differ between SQL Server and SQLite, and nothing else: the server's clock in the
-// stored formats, TOP/LIMIT, the locks taken when a document number is drawn and when a stock
-// ledger is posted, and SQL Server's global temporary tables. Every other SQL text runs unchanged on both engines.
+// stored formats, TOP/LIMIT, the locks taken when a document number is drawn, when a start checks
+// its machine and when a stock ledger is posted, and SQL Server's global temporary tables. Every
+// other SQL text runs unchanged on both engines.
 #include <QString>
 
 namespace mes {
@@ -20,12 +21,16 @@ class SqlDialect {
   // "SELECT " + top(n) + ... + limit(n): only one of the two yields text.
   QString top(int n) const;
   QString limit(int n) const;
-  // Placed after a table name in the FROM of the query that draws a document number: keeps
-  // a second terminal from drawing the same number before this transaction ends.
+  // Placed after a table name (and its alias) in a FROM: the rows read, and the gap where a
+  // matching row would go, stay locked against every other writer until the transaction ends.
+  // Empty text when the engine's write transaction already excludes every other writer.
+  QString updateLock() const;
+  // The same, for the query that draws a document number: keeps a second terminal from drawing
+  // the same number before this transaction ends.
   QString numberLock() const;
-  // A statement, with the product code as its one bound value, that locks every row of that
-  // product in a stock ledger (and the gap where its next row would go) until the transaction
-  // ends; empty text when the engine's write transaction already holds that lock.
+  // A statement, with the product code as its one bound value, that makes every other posting
+  // of that product in that stock ledger wait until this transaction ends; empty text when the
+  // engine's write transaction already excludes every other writer.
   QString stockProductLock(const QString& ledgerTable) const;
   // Text concatenation operator.
   QString concat() const;

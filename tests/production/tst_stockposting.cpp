@@ -256,12 +256,19 @@ void TstStockPosting::sqlServerLocksEachProductOnceInOrder() {
 
   QStringList locks;
   int lastLock = -1;
-  for (int i = 0; i < list.size(); ++i)
-    if (list[i].text.contains("WITH (UPDLOCK, HOLDLOCK)")) {
-      locks << (list[i].text.contains("S_PRODUCT_STORE") ? "S:" : "P:") +
+  for (int i = 0; i < list.size(); ++i) {
+    // Per product, without a range lock on the ledger's rows.
+    QVERIFY(!list[i].text.contains("UPDLOCK"));
+    if (list[i].text.contains("sp_getapplock")) {
+      // Held by the transaction, released with it; a lock not granted fails the statement.
+      QVERIFY(list[i].text.contains("@LockOwner = 'Transaction'"));
+      QVERIFY(list[i].text.contains("IF @granted < 0 RAISERROR("));
+      locks << (list[i].text.contains("N'S_PRODUCT_STORE:'") ? "S:" : "P:") +
                    list[i].binds.value(0).toString();
+      QCOMPARE(list[i].binds.size(), 1);
       lastLock = i;
     }
+  }
   // Taken once each, right after the run's lot update, work in process first, codes sorted.
   QCOMPARE(locks, QStringList({"S:FG-1", "S:M-100", "S:M-200", "P:FG-1"}));
   QCOMPARE(lastLock, 4);

@@ -19,6 +19,7 @@
 #include "toolkit/SpreadView.h"
 #include "toolkit/clsSpread.h"
 #include "rules/production/RunCloseOut.h"
+#include "rules/workorders/WorkOrderActions.h"
 
 using namespace mes;
 using Peer = test::TdsPeer;
@@ -79,6 +80,7 @@ class TstModDBSqlServer : public QObject {
   void endOfRunWithKoreanText_data();
   void endOfRunWithKoreanText();
   void serverErrorRollsBackTheSave();
+  void startLocksInsideItsTransaction();
   void loginArrivesAsConfigured_data();
   void loginArrivesAsConfigured();
   void closingBraceIsRefusedBeforeConnecting_data();
@@ -202,6 +204,9 @@ void TstModDBSqlServer::endOfRunWithKoreanText() {
       if (p.type == 0xE7) textValues.append(p.bytes);
     }
   }
+  // The order row first, then the run row, then the ledgers.
+  QVERIFY2(sent.first().text.contains(QLatin1String("UPDATE B_JAKUPJISI_MASTER")), qPrintable(sent.first().text));
+  QVERIFY(sent[1].text.contains(QLatin1String("UPDATE P_SANGSAN_MASTER")));
   // The worker's Korean remark and the movement kinds arrive as UTF-16.
   QVERIFY(textValues.contains(utf16le(run.productionRemark)));
   QVERIFY(textValues.contains(utf16le(run.equipmentHistory)));
@@ -262,6 +267,35 @@ void TstModDBSqlServer::serverErrorRollsBackTheSave() {
   for (const QString& f : QDir(env.home()).entryList({QStringLiteral("*.err")}))
     log += env.readFile(f);
   QVERIFY(log.contains("ERR NO(1205)"));
+}
+
+void TstModDBSqlServer::startLocksInsideItsTransaction() {
+  test::Env env;
+  Peer peer;
+  QVERIFY(connectTo(peer));
+  peer.clear();
+  peer.setScript([](const Peer::Event& e) -> std::optional<Peer::Reply> {
+    if (e.kind != Peer::Event::Rpc || !e.text.contains(QLatin1String("SELECT MAX"))) return std::nullopt;
+    Peer::Reply r;
+    r.columns = QStringList{"m"};
+    r.rows = {{QStringLiteral("20261212004")}};
+    return r;
+  });
+  workorders::OrderRow row;
+  row.prodNo = QStringLiteral("20261212001");
+  row.seq = QStringLiteral("20261212001001");
+  row.equipmentCode = QStringLiteral("E1");
+  row.orderDate = QStringLiteral("2026-12-12");
+  QCOMPARE(workorders::startNewRun(row), std::optional<QString>(QStringLiteral("20261212005001")));
+  const auto sent = oneTransaction(peer.events(), QStringLiteral("commit"));
+  QCOMPARE(sent.size(), 3);
+  // The number is drawn under its lock, the machine's running orders are read under theirs, and
+  // both hold until the commit.
+  QVERIFY2(sent[0].text.contains(QLatin1String("FROM P_SANGSAN_MASTER WITH (UPDLOCK, HOLDLOCK)")), qPrintable(sent[0].text));
+  QVERIFY2(sent[1].text.contains(QLatin1String("UPDATE B_JAKUPJISI_MASTER")), qPrintable(sent[1].text));
+  QVERIFY2(sent[1].text.contains(QLatin1String("B_BUSY WITH (UPDLOCK, HOLDLOCK)")), qPrintable(sent[1].text));
+  QVERIFY(sent[2].text.contains(QLatin1String("INSERT INTO P_SANGSAN_MASTER")));
+  QVERIFY(sent[2].params[3].text == QStringLiteral("20261212005001"));
 }
 
 void TstModDBSqlServer::loginArrivesAsConfigured_data() {

@@ -158,9 +158,11 @@ std::optional<SqlList> endStatements(const RunOnScreen& run) {
   result.humidity = run.humidity;
   result.dewPoint = run.dewPoint;
 
+  // The order row first, then the run row, then the ledgers: one lock order for every save that
+  // touches an order and its run, so that two terminals acting on one run cannot deadlock.
   SqlList list;
-  lsStockPosting(list, posting);
   lsSaveResult(list, result);
+  lsStockPosting(list, posting);
   return list;
 }
 
@@ -174,8 +176,9 @@ std::optional<SqlList> stopStatements(const RunOnScreen& run) {
 }
 
 SqlList cancelStatements(const RunOnScreen& run) {
-  return {SqlStatement(kDeleteRunSql, {run.runNo}, 1),
-          SqlStatement(kOrderStatusSql, {st::kRegistered, run.orderSeq, st::kRunning}, 1),
+  // The order row first, as in every save that touches an order and its run.
+  return {SqlStatement(kOrderStatusSql, {st::kRegistered, run.orderSeq, st::kRunning}, 1),
+          SqlStatement(kDeleteRunSql, {run.runNo}, 1),
           SqlStatement(kDeleteDefectsSql, {run.runNo}),
           SqlStatement(kDeleteDowntimeSql, {run.runNo})};
 }

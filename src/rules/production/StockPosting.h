@@ -70,13 +70,13 @@ QString runDocNo(const QString& runNo);
 // The quantity a material row issues: its whole part; with process inspection its absolute value.
 qint64 issuedQuantity(const MaterialRow& row, bool needsInspection);
 
-// Locks the products' rows of a ledger in sorted order, so that two transactions posting the
-// same products take them in the same order and cannot deadlock. Appends nothing on an engine
+// Locks the products of a ledger in sorted order, so that two transactions posting the same
+// products take them in the same order and cannot deadlock. Appends nothing on an engine
 // whose write transaction already excludes every other writer. A lock the list already takes is
 // not taken twice.
 void gsLockStockProducts(SqlList& list, Ledger ledger, const QStringList& productCodes);
 
-// The lot update of the run, the first statement of its close-out.
+// The lot update of the run, the first statement of its postings.
 void gsAddRunLotUpdate(SqlList& list, const QString& runNo, const QString& lot);
 // One material row of a run: its issue from work in process and its lot-history row.
 void gsAddMaterialConsumption(SqlList& list, const RunPosting& run, const MaterialRow& row);

@@ -32,9 +32,12 @@ SqlStatement setRunning(const OrderRow& row, const QString& from, bool byProdNo)
   st.text += QStringLiteral("\nAND end_yn = ?");
   st.bind(from);
   if (!isExemptFromBusyRule(row.equipmentCode)) {
+    // The check locks what it reads, on the (equipment_code, end_yn) index, so that a second
+    // terminal starting another order of this machine waits here and then finds this one.
     st.text += QStringLiteral(
-        "\nAND NOT EXISTS (SELECT 1 FROM B_JAKUPJISI_MASTER B_BUSY"
-        "\n                WHERE B_BUSY.equipment_code = ? AND B_BUSY.end_yn = ?)");
+                   "\nAND NOT EXISTS (SELECT 1 FROM B_JAKUPJISI_MASTER B_BUSY%1"
+                   "\n                WHERE B_BUSY.equipment_code = ? AND B_BUSY.end_yn = ?)")
+                   .arg(dialect().updateLock());
     st.bind(row.equipmentCode).bind(order_status::kRunning);
   }
   return st;
@@ -90,7 +93,20 @@ SqlList lsBuildStartSQL(const OrderRow& row, const QString& docNo, const QString
        row.orderDate, row.orderDate, row.crew, row.workerCode, today,
        now.toString(QStringLiteral("HHmmss")), gUserID},
       1);
-  return {insert, setRunning(row, order_status::kRegistered, true)};
+  // The order row first, as in every save that touches an order and its run.
+  return {setRunning(row, order_status::kRegistered, true), insert};
+}
+
+SqlList lsBuildResumeSQL(const OrderRow& row, const QString& runKey, const QDateTime& now) {
+  const QString today = now.toString(QStringLiteral("yyyy-MM-dd"));
+  SqlStatement resumed(QStringLiteral("\nUPDATE P_SANGSAN_MASTER"
+                                      "\nSET StopDate = ?, StopTime = ?, Last_date = ?,"
+                                      " Last_time = ?, User_id = ?"
+                                      "\nWHERE Op_Seq_sub = ?"),
+                       {today, now.toString(QStringLiteral("HH:mm")), today,
+                        now.toString(QStringLiteral("HHmmss")), gUserID, runKey},
+                       1);
+  return {setRunning(row, order_status::kStopped, false), resumed};
 }
 
 std::optional<QString> startNewRun(const OrderRow& row) {
@@ -112,7 +128,6 @@ std::optional<QString> startNewRun(const OrderRow& row) {
 
 std::optional<QString> resumeRun(const OrderRow& row) {
   const QDateTime now = mes::clock().now();
-  const QString today = now.toString(QStringLiteral("yyyy-MM-dd"));
   QString runKey;
   const bool ok = gfExecSQLTx(kSaveLocation, [&](SqlTx& tx) -> std::optional<SqlList> {
     const auto key = tx.value(SqlStatement(
@@ -122,14 +137,7 @@ std::optional<QString> resumeRun(const OrderRow& row) {
     runKey = key->toString();
     // Without a run the order would stay running with nothing to open, end or cancel.
     if (runKey.isEmpty()) return std::nullopt;
-    SqlStatement resumed(QStringLiteral("\nUPDATE P_SANGSAN_MASTER"
-                                        "\nSET StopDate = ?, StopTime = ?, Last_date = ?,"
-                                        " Last_time = ?, User_id = ?"
-                                        "\nWHERE Op_Seq_sub = ?"),
-                         {today, now.toString(QStringLiteral("HH:mm")), today,
-                          now.toString(QStringLiteral("HHmmss")), gUserID, runKey},
-                         1);
-    return SqlList{setRunning(row, order_status::kStopped, false), resumed};
+    return lsBuildResumeSQL(row, runKey, now);
   });
   if (!ok) return std::nullopt;
   return runKey;

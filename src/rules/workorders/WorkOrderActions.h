@@ -53,11 +53,14 @@ QString startRefusal(const StartChoice& choice, const OrderRow& row,
 enum class StartPath { NewRun, Resume, HandOverOnly };
 StartPath startPathOf(const QString& statusText);
 
-// The two statements of a new run: the run row and the order's '1' -> '2'. The order update
+// The two statements of a new run: the order's '1' -> '2' and the run row. The order update
 // must hit exactly one row, and finds none when the order has moved on or its equipment
-// (unless exempt) has started another order meanwhile.
+// (unless exempt) has started another order meanwhile. Every save that touches an order and its
+// run touches the order row first, so that two terminals never lock the two in opposite order.
 SqlList lsBuildStartSQL(const OrderRow& row, const QString& docNo, const QString& runKey,
                         const QDateTime& now);
+// The two statements of a resume: the order's '5' -> '2', then the run's resume moment.
+SqlList lsBuildResumeSQL(const OrderRow& row, const QString& runKey, const QDateTime& now);
 // Numbers a run from the order's date inside the saving transaction and saves it; the run
 // key on success, nullopt after a failure (already reported by the data access).
 std::optional<QString> startNewRun(const OrderRow& row);
