@@ -82,6 +82,17 @@ void TstPickerQueries::lotStockKeepsItsFraction() {
   rs.moveNext();
   QCOMPARE(rs.text(2), QString("L-C"));
   QCOMPARE(rs.value(3).toDouble(), 49.5);
+  // SQLite casts by affinity alone; on SQL Server a cast is a size: it must hold the ledger's
+  // 6 decimals and 12 whole digits.
+  const QString text = lotpicker::lotListQuery("M1", "2024-01-05").text;
+  static const QRegularExpression cast("NUMERIC\\((\\d+),(\\d+)\\)");
+  int casts = 0;
+  for (auto it = cast.globalMatch(text); it.hasNext(); ++casts) {
+    const auto m = it.next();
+    QVERIFY2(m.captured(2).toInt() >= 6, qPrintable(m.captured()));
+    QVERIFY2(m.captured(1).toInt() - m.captured(2).toInt() >= 12, qPrintable(m.captured()));
+  }
+  QVERIFY(casts > 0);
 }
 
 void TstPickerQueries::lotChoiceAnswer() {

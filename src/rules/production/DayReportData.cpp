@@ -134,13 +134,16 @@ std::optional<RunRecord> loadRun(const QString& run, const QString& equipment) {
 
 QString loadTitle(const QString& equipment) {
   const SqlDialect& d = dialect();
-  // The first process listed for the equipment, whichever process the order runs in.
+  // The first process listed for the equipment, whichever process the order runs in: the first
+  // of its process buttons, which the main screen orders by code. Without the order SQL Server
+  // may give any of them.
   const QString process =
       gfGetValue(SqlStatement(QStringLiteral("\nSELECT ") + d.top(1) +
                                   QStringLiteral("B_PR.process_name"
                                                  "\nFROM B_EQUIPMENT_TIME B_EQ"
                                                  "\nJOIN B_PROCESS B_PR ON B_PR.process_code = B_EQ.process_code"
-                                                 "\nWHERE B_EQ.equipment_code = ?") +
+                                                 "\nWHERE B_EQ.equipment_code = ?"
+                                                 "\nORDER BY B_EQ.process_code") +
                                   d.limit(1),
                               {equipment}),
                  QString())
