@@ -573,7 +573,8 @@ WHERE OBJECT_ID(N'dbo.' + QUOTENAME(x.tbl), N'U') IS NOT NULL
   AND NOT EXISTS (
       SELECT 1 FROM existing e
       WHERE e.object_id = OBJECT_ID(N'dbo.' + QUOTENAME(x.tbl))
-        AND (e.keys = x.keys OR (x.is_unique = 0 AND e.keys LIKE x.keys + N',%'))
+        AND (e.keys = x.keys
+             OR (x.is_unique = 0 AND e.keys LIKE REPLACE(x.keys, N'_', N'[_]') + N',%'))
         AND (x.is_unique = 0 OR e.is_unique = 1));
 
 -- Triggers ----------------------------------------------------------------------------------

@@ -18,6 +18,7 @@
 #include "production/RunFixture.h"
 #include "toolkit/SpreadView.h"
 #include "toolkit/clsSpread.h"
+#include "rules/production/ProductionTexts.h"
 #include "rules/production/RunCloseOut.h"
 #include "rules/workorders/WorkOrderActions.h"
 
@@ -79,6 +80,7 @@ class TstModDBSqlServer : public QObject {
   void numbersKeepTheirTypes();
   void endOfRunWithKoreanText_data();
   void endOfRunWithKoreanText();
+  void serverErrorRollsBackTheSave_data();
   void serverErrorRollsBackTheSave();
   void startLocksInsideItsTransaction();
   void loginArrivesAsConfigured_data();
@@ -234,39 +236,63 @@ void TstModDBSqlServer::endOfRunWithKoreanText() {
   for (const QString& product : products) QVERIFY2(posted.contains(product), qPrintable(product));
 }
 
+void TstModDBSqlServer::serverErrorRollsBackTheSave_data() {
+  QTest::addColumn<bool>("end");         // the end of the run, else its stop
+  QTest::addColumn<QString>("failOn");   // the call the peer refuses
+  QTest::addColumn<int>("error");        // its server error; 0: it touches no row instead
+  QTest::addColumn<QString>("message");
+  QTest::newRow("stop: deadlock victim at the run row")
+      << false << "UPDATE P_SANGSAN_MASTER" << 1205
+      << "Transaction (Process ID 57) was deadlocked on lock resources with another process and "
+         "has been chosen as the deadlock victim. Rerun the transaction.";
+  QTest::newRow("end: a ledger lock not granted")
+      << true << "sp_getapplock" << 50000
+      << "stock ledger lock of S_PRODUCT_STORE:RM-3001 not granted (-1)";
+  QTest::newRow("end: deadlock victim in a posting")
+      << true << "INSERT INTO S_PRODUCT_STORE" << 1205 << "chosen as the deadlock victim";
+  QTest::newRow("stop: the order moved on meanwhile") << false << "UPDATE B_JAKUPJISI_MASTER" << 0 << "";
+}
+
 void TstModDBSqlServer::serverErrorRollsBackTheSave() {
+  QFETCH(bool, end);
+  QFETCH(QString, failOn);
+  QFETCH(int, error);
+  QFETCH(QString, message);
   test::Env env;
   Peer peer;
   QVERIFY(connectTo(peer));
   peer.clear();
-  const QString deadlock = QStringLiteral(
-      "Transaction (Process ID 57) was deadlocked on lock resources with another process and "
-      "has been chosen as the deadlock victim. Rerun the transaction.");
   peer.setScript([&](const Peer::Event& e) -> std::optional<Peer::Reply> {
-    if (e.kind == Peer::Event::Rpc && e.text.contains(QLatin1String("UPDATE P_SANGSAN_MASTER"))) {
-      Peer::Reply r;
-      r.error = 1205;
-      r.message = deadlock;
-      return r;
-    }
-    return std::nullopt;
+    if (e.kind != Peer::Event::Rpc || !e.text.contains(failOn)) return std::nullopt;
+    Peer::Reply r;
+    r.error = error;
+    r.message = message;
+    r.rowCount = 0;
+    return r;
   });
-  const closeout::Outcome out = closeout::saveStop(test::finishedScreen());
+  const closeout::Outcome out =
+      end ? closeout::saveEnd(test::finishedScreen()) : closeout::saveStop(test::finishedScreen());
   QVERIFY(!out.saved);
   QCOMPARE(out.message, production::text::kSaveFailed);
-  // Rolled back, never committed; the run's update was the last statement sent.
+  // Rolled back, never committed; the refused call was the last one sent.
   const auto sent = oneTransaction(peer.events(), QStringLiteral("rollback"));
   QVERIFY(!sent.isEmpty());
-  QVERIFY(sent.last().text.contains(QLatin1String("UPDATE P_SANGSAN_MASTER")));
+  QVERIFY(sent.last().text.contains(failOn));
   for (const auto& e : peer.events())
     QVERIFY(e.kind != Peer::Event::Transaction || e.transaction != QLatin1String("commit"));
-  // The server's own words reach the error box and the log with its number.
-  QVERIFY(!env.prompts.asked.isEmpty());
-  QVERIFY(env.prompts.asked.last().text.contains(QLatin1String("deadlock victim")));
   QByteArray log;
   for (const QString& f : QDir(env.home()).entryList({QStringLiteral("*.err")}))
     log += env.readFile(f);
-  QVERIFY(log.contains("ERR NO(1205)"));
+  if (error) {
+    // The server's own words reach the error box and the log with its number.
+    QCOMPARE(env.prompts.asked.size(), 1);
+    QVERIFY(env.prompts.asked[0].text.contains(message.right(20)));
+    QVERIFY(log.contains(QStringLiteral("ERR NO(%1)").arg(error).toUtf8()));
+  } else {
+    // A missed row count is the save's own failure to tell: no box, the location logged.
+    QVERIFY(env.prompts.asked.isEmpty());
+    QVERIFY(log.contains("ERR LOCATION : frm_S_dayReport"));
+  }
 }
 
 void TstModDBSqlServer::startLocksInsideItsTransaction() {
