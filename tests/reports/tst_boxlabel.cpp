@@ -9,12 +9,14 @@
 #include <QTest>
 
 #include "TestSupport.h"
+#include "rules/reports/ReportTexts.h"
 #include "data/LabelPort.h"
 #include "data/Modini.h"
 #include "rules/reports/BoxLabel.h"
 
 using namespace mes;
 using namespace mes::reports;
+using namespace mes::reports::text;
 
 namespace {
 

@@ -8,12 +8,14 @@
 #include <QTest>
 
 #include "TestSupport.h"
+#include "rules/reports/ReportTexts.h"
 #include "data/ModDB.h"
 #include "rules/reports/MoveTicket.h"
 #include "screens/reports/MoveTicketPrint.h"
 
 using namespace mes;
 using namespace mes::reports;
+using namespace mes::reports::text;
 
 namespace {
 
@@ -140,7 +142,7 @@ class TstMoveTicket : public QObject {
     QVERIFY(!printMoveTicket(row, pdf));
     QCOMPARE(env.prompts.asked.size(), 1);
     QCOMPARE(env.prompts.asked.first().text, message);
-    QCOMPARE(env.prompts.asked.first().title, QString("오류"));
+    QCOMPARE(env.prompts.asked.first().title, kErrorTitle);
     QVERIFY(!QFile::exists(env.path("t.pdf")));
     QCOMPARE(env.scalar("SELECT group_concat(op_seq_sub) FROM S_DATAREPORT1").toString(),
              QString("EARLIER"));
@@ -235,7 +237,7 @@ class TstMoveTicket : public QObject {
     QVERIFY(!printMoveTicket(firstRow(), pdf));
     QVERIFY(!QFile::exists(file));
     QVERIFY(env.prompts.asked.size() >= 1);
-    QCOMPARE(env.prompts.asked.last().text, kSaveFailed);
+    QCOMPARE(env.prompts.asked.last().text, kSaveFailedTight);
     QCOMPARE(env.scalar("SELECT group_concat(op_seq_sub) FROM S_DATAREPORT1").toString(),
              QString("EARLIER"));
   }

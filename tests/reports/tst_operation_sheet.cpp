@@ -9,10 +9,12 @@
 #include <QXmlStreamReader>
 
 #include "TestSupport.h"
+#include "rules/reports/ReportTexts.h"
 #include "screens/reports/frm_S_operation_sheet.h"
 
 using namespace mes;
 using namespace mes::reports;
+using namespace mes::reports::text;
 
 namespace {
 
@@ -136,7 +138,7 @@ class TstOperationSheet : public QObject {
     QTest::addColumn<QString>("message");
     QTest::newRow("no run on the production screen") << false << true << kNoRunScreen;
     QTest::newRow("a folder that is not there") << true << false
-                                                << QString("공정이동표를 만들 수 없습니다.\n");
+                                                << kSheetNotMade;
   }
   void refusals() {
     QFETCH(bool, hasRun);

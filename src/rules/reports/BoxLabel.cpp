@@ -10,8 +10,11 @@
 #include "data/LabelPort.h"
 #include "data/ModDB.h"
 #include "data/Quantity.h"
+#include "rules/reports/ReportTexts.h"
 
 namespace mes::reports {
+
+using namespace text;
 
 namespace {
 

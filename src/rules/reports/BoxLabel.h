@@ -53,17 +53,6 @@ struct BoxLabelRequest {
   QVariant count;       // 소출력수 / 대출력수, value or text
 };
 
-// Messages of the print.
-inline const QString kLargeCountZero =
-    QStringLiteral("대포장출력수가 0 입니다.\n출력할 수 없습니다.");
-inline const QString kSmallCountZero =
-    QStringLiteral("소포장출력수가 0 입니다.\n출력할 수 없습니다.");
-inline const QString kCheckPrinter = QStringLiteral("프린터의 연결상태를 확인하세요!!");
-inline const QString kProductMissing = QStringLiteral("제품정보가 없습니다. 제품코드 : ");
-inline const QString kBadRunNo = QStringLiteral("생산실적순번이 올바르지 않습니다. : ");
-inline const QString kBadCount = QStringLiteral("출력수 또는 포장수량이 올바르지 않습니다.");
-inline const QString kErrorTitle = QStringLiteral("오류");
-
 // Prints the label: refuses a count of 0, reads the product and the run's lot (its first 7
 // characters go under "DELIVERY LOT NO"), composes the label and sends it
 // through the port. Every refusal or failure is told to the worker (a failed read has been

@@ -5,12 +5,14 @@
 
 #include "data/AppContext.h"
 #include "data/Prompts.h"
+#include "rules/reports/ReportTexts.h"
 
 namespace mes::reports {
 
+using namespace text;
+
 namespace {
 const QString kRecordIdx = QStringLiteral("1");
-const QString kErrorTitle = QStringLiteral("오류");
 }  // namespace
 
 QString ticketDate(const QString& yyyyMMdd) {
@@ -106,7 +108,7 @@ std::optional<TicketData> prepareMoveTicket(const MoveTicketRow& row) {
   if (!gfExecSQLList(ticketStatements(t), kListCaption)) {
     // The data access has shown its own report; nothing is printed, so no stale record can
     // come out as this ticket.
-    prompter().messageBox(kSaveFailed, kErrorTitle, PromptIcon::Critical);
+    prompter().messageBox(kSaveFailedTight, kErrorTitle, PromptIcon::Critical);
     return std::nullopt;
   }
   // The tag is painted from the record just written, not read back: a ticket of another

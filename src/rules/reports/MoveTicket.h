@@ -14,10 +14,6 @@ namespace mes::reports {
 // The production list's caption, which the ticket's data-access calls pass as their location.
 inline const QString kListCaption = QStringLiteral("작업지시목록");
 
-inline const QString kRunNotEnded =
-    QStringLiteral("생산이 완료된 품번이 아닙니다. 확인후 다시 출력하세요.");
-inline const QString kNoLot = QStringLiteral("LOT NO가 없습니다.");
-inline const QString kSaveFailed = QStringLiteral("저장실패");
 
 // What the production list hands over from the row the ticket is for.
 struct MoveTicketRow {

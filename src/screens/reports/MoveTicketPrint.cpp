@@ -12,6 +12,7 @@
 
 #include "data/AppContext.h"
 #include "data/Prompts.h"
+#include "rules/reports/ReportTexts.h"
 
 namespace mes::reports {
 
@@ -166,8 +167,8 @@ bool PdfTicketOutput::output(const TicketData& t) {
   pdf.setTitle(QStringLiteral("부품식별표 ") + t.left.runNo);
   pdf.setCreator(kProgramTitle);
   if (!paintTicketPage(pdf, t)) {
-    prompter().messageBox(QStringLiteral("부품식별표를 만들 수 없습니다.\n") + path_,
-                          QStringLiteral("오류"), PromptIcon::Critical);
+    prompter().messageBox(text::kTicketNotMade + path_,
+                          text::kErrorTitle, PromptIcon::Critical);
     return false;
   }
   return true;
@@ -182,7 +183,7 @@ bool PrinterTicketOutput::output(const TicketData& t) {
         QDir(dir).filePath(QStringLiteral("부품식별표_%1.pdf").arg(t.left.runNo));
     PdfTicketOutput pdf(path);
     if (!pdf.output(t)) return false;
-    prompter().messageBox(QStringLiteral("프린터가 없어 PDF로 저장하였습니다.\n") + path,
+    prompter().messageBox(text::kTicketAsPdf + path,
                           kProgramTitle, PromptIcon::Information);
     return true;
   }

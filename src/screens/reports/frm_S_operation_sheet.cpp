@@ -13,6 +13,7 @@
 #include "data/BusyPointer.h"
 #include "data/Clock.h"
 #include "data/Prompts.h"
+#include "rules/reports/ReportTexts.h"
 #include "toolkit/Twips.h"
 
 using namespace mes;
@@ -59,7 +60,7 @@ frm_S_operation_sheet::frm_S_operation_sheet(std::optional<OperationSheetInput> 
 
 bool frm_S_operation_sheet::cmdmakestatement_Click() {
   if (!run_) {
-    prompter().messageBox(kNoRunScreen, QStringLiteral("오류"), PromptIcon::Critical);
+    prompter().messageBox(text::kNoRunScreen, text::kErrorTitle, PromptIcon::Critical);
     return false;
   }
   pointer::busy();
@@ -71,8 +72,8 @@ bool frm_S_operation_sheet::cmdmakestatement_Click() {
   const bool written = xlsx::writeSheet(path, operationSheet(*run_, now.date()), &why);
   pointer::normal();
   if (!written) {
-    prompter().messageBox(QStringLiteral("공정이동표를 만들 수 없습니다.\n") + why,
-                          QStringLiteral("오류"), PromptIcon::Critical);
+    prompter().messageBox(text::kSheetNotMade + why,
+                          text::kErrorTitle, PromptIcon::Critical);
     return false;
   }
   lastFile_ = path;
@@ -80,7 +81,7 @@ bool frm_S_operation_sheet::cmdmakestatement_Click() {
                               : QDesktopServices::openUrl(QUrl::fromLocalFile(path));
   if (!opened) {
     // The ticket exists; the worker can print it from where it lies.
-    prompter().messageBox(QStringLiteral("공정이동표를 열 수 없습니다.\n") + path, kProgramTitle,
+    prompter().messageBox(text::kSheetNotOpened + path, kProgramTitle,
                           PromptIcon::Information);
   }
   return true;

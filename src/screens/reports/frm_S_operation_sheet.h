@@ -11,9 +11,6 @@
 class QLabel;
 class QPushButton;
 
-// Told when there is no run to issue a ticket for.
-inline const QString kNoRunScreen = QStringLiteral("생산작업현황 화면에 열린 작업이 없습니다.");
-
 class frm_S_operation_sheet : public QDialog {
   Q_OBJECT
  public:
