@@ -517,6 +517,15 @@ void TdsPeer::session(int fd) {
         }
         e.params = params;
         const Reply reply = answer(e);
+        if (reply.error && reply.errorAfterFirstResult) {
+          out.done(kDoneInProc, kDoneMore, qMax<qint64>(reply.rowCount, 0));
+          out.error(reply.error, reply.message);
+          out.done(kDoneInProc, kDoneMore | kDoneError, -1);
+          out.u8(kReturnStatus);
+          out.u32(0);
+          out.done(kDoneProc, kDoneError, -1);
+          break;
+        }
         if (reply.error) {
           out.error(reply.error, reply.message);
           out.done(kDoneProc, kDoneError, -1);

@@ -45,6 +45,9 @@ class TdsPeer {
     qint64 rowCount = 1;
     int error = 0;                    // a server error number instead of any result
     QString message;
+    // The error comes after a first, successful part of the call, with its row count, as a
+    // RAISERROR after an EXEC in one batch does.
+    bool errorAfterFirstResult = false;
   };
   // nullopt: the default answer (a batch: done; a call: one row affected).
   using Script = std::function<std::optional<Reply>(const Event&)>;

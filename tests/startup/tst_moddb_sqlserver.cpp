@@ -241,16 +241,19 @@ void TstModDBSqlServer::serverErrorRollsBackTheSave_data() {
   QTest::addColumn<QString>("failOn");   // the call the peer refuses
   QTest::addColumn<int>("error");        // its server error; 0: it touches no row instead
   QTest::addColumn<QString>("message");
+  QTest::addColumn<bool>("late");        // the error follows a first result of the call
   QTest::newRow("stop: deadlock victim at the run row")
       << false << "UPDATE P_SANGSAN_MASTER" << 1205
       << "Transaction (Process ID 57) was deadlocked on lock resources with another process and "
-         "has been chosen as the deadlock victim. Rerun the transaction.";
+         "has been chosen as the deadlock victim. Rerun the transaction."
+      << false;
   QTest::newRow("end: a ledger lock not granted")
       << true << "sp_getapplock" << 50000
-      << "stock ledger lock of S_PRODUCT_STORE:RM-3001 not granted (-1)";
+      << "stock ledger lock of S_PRODUCT_STORE:RM-3001 not granted (-1)" << true;
   QTest::newRow("end: deadlock victim in a posting")
-      << true << "INSERT INTO S_PRODUCT_STORE" << 1205 << "chosen as the deadlock victim";
-  QTest::newRow("stop: the order moved on meanwhile") << false << "UPDATE B_JAKUPJISI_MASTER" << 0 << "";
+      << true << "INSERT INTO S_PRODUCT_STORE" << 1205 << "chosen as the deadlock victim" << false;
+  QTest::newRow("stop: the order moved on meanwhile")
+      << false << "UPDATE B_JAKUPJISI_MASTER" << 0 << "" << false;
 }
 
 void TstModDBSqlServer::serverErrorRollsBackTheSave() {
@@ -258,6 +261,7 @@ void TstModDBSqlServer::serverErrorRollsBackTheSave() {
   QFETCH(QString, failOn);
   QFETCH(int, error);
   QFETCH(QString, message);
+  QFETCH(bool, late);
   test::Env env;
   Peer peer;
   QVERIFY(connectTo(peer));
@@ -266,6 +270,7 @@ void TstModDBSqlServer::serverErrorRollsBackTheSave() {
     if (e.kind != Peer::Event::Rpc || !e.text.contains(failOn)) return std::nullopt;
     Peer::Reply r;
     r.error = error;
+    r.errorAfterFirstResult = late;
     r.message = message;
     r.rowCount = 0;
     return r;
