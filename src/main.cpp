@@ -21,6 +21,9 @@ int main(int argc, char* argv[]) {
   QApplication application(argc, argv);
   QApplication::setApplicationName(QStringLiteral("terminal"));
   QApplication::setFont(QFont(QStringLiteral("NanumGothic"), 10));
+  // The plain boxes' standard buttons in the workers' language; English when Qt's translations
+  // are not installed.
+  mes::installKoreanStandardButtons();
 
   mes::DialogPrompter prompts;
   mes::registerToolkitDialogs();

@@ -2,7 +2,9 @@
 // Escape, a close by the window system), their texts and placement, and the helpers that keep
 // AA as callers read it, with the scripted prompter as with the real windows.
 #include <QApplication>
+#include <QAbstractButton>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -66,7 +68,10 @@ struct RealWindows {
 class TstDialogs : public QObject {
   Q_OBJECT
  private slots:
-  void initTestCase() { registerToolkitDialogs(); }
+  void initTestCase() {
+    registerToolkitDialogs();
+    QVERIFY2(installKoreanStandardButtons(), "Qt's Korean translations (qt6-translations-l10n) are missing");
+  }
   void cleanup() {
     MessageDialog::mainWindowSize = nullptr;
     frm_MSG_004::onAnswered = nullptr;
@@ -77,6 +82,8 @@ class TstDialogs : public QObject {
   void noticeShowsTextAndCloses();
   void placementFollowsTheMainScreen();
   void scriptedAnswersKeepThePublicValues();
+  void plainBoxesInKorean_data();
+  void plainBoxesInKorean();
 };
 
 void TstDialogs::questionsAnswered_data() {
@@ -194,6 +201,64 @@ void TstDialogs::scriptedAnswersKeepThePublicValues() {
   QCOMPARE(env.prompts.asked[0].text, QString("진행중인 작업을 취소합니다"));
   QCOMPARE(env.prompts.asked[4].text, QString("초중종검사를 삭제하시겠습니까?"));
   QCOMPARE(env.prompts.asked[7].text, QString("저장이 완료되었습니다."));
+}
+
+void TstDialogs::plainBoxesInKorean_data() {
+  QTest::addColumn<int>("buttons");
+  QTest::addColumn<QStringList>("captions");
+  QTest::addColumn<int>("press");  // index of the button the worker touches
+  QTest::addColumn<QString>("answer");
+  QTest::newRow("notice") << int(PromptButtons::Ok) << QStringList{"확인"} << 0 << Answer::Ok;
+  QTest::newRow("question, yes") << int(PromptButtons::YesNo) << QStringList{"예", "아니요"} << 0
+                                 << Answer::Yes;
+  QTest::newRow("question, no") << int(PromptButtons::YesNo) << QStringList{"예", "아니요"} << 1
+                                << Answer::No;
+  QTest::newRow("reconnection, retry") << int(PromptButtons::RetryCancel)
+                                       << QStringList{"다시 시도", "취소"} << 0 << Answer::Retry;
+  QTest::newRow("reconnection, cancel") << int(PromptButtons::RetryCancel)
+                                        << QStringList{"다시 시도", "취소"} << 1 << Answer::Cancel;
+  QTest::newRow("ok or cancel") << int(PromptButtons::OkCancel) << QStringList{"확인", "취소"} << 0
+                                << Answer::Ok;
+}
+
+void TstDialogs::plainBoxesInKorean() {
+  QFETCH(int, buttons);
+  QFETCH(QStringList, captions);
+  QFETCH(int, press);
+  QFETCH(QString, answer);
+  RealWindows w;
+  PromptRequest r;
+  r.title = QStringLiteral("입력오류");
+  r.text = QStringLiteral("이미 실행중입니다.");
+  r.icon = PromptIcon::Warning;
+  r.buttons = PromptButtons(buttons);
+  QStringList seen;
+  QStringList small;
+  QString family;
+  whenModal([&](QWidget* modal) {
+    auto* box = qobject_cast<QMessageBox*>(modal);
+    QVERIFY(box);
+    family = box->font().family();
+    QList<QAbstractButton*> order;
+    for (const QString& c : captions)
+      for (QAbstractButton* b : box->buttons())
+        if (b->text() == c) order << b;
+    for (QAbstractButton* b : box->buttons()) {
+      seen << b->text();
+      // A finger's size, whatever the style would make of the text alone.
+      if (b->width() < twips(2100) || b->height() < twips(1000)) small << b->text();
+    }
+    if (order.size() == captions.size()) QTest::mouseClick(order[press], Qt::LeftButton);
+    else box->reject();
+  });
+  const QString got = w.real.ask(r);
+  seen.sort();
+  QStringList want = captions;
+  want.sort();
+  QCOMPARE(seen, want);
+  QVERIFY2(small.isEmpty(), qPrintable(small.join(',')));
+  QCOMPARE(family, kGulim);
+  QCOMPARE(got, answer);
 }
 
 QTEST_MAIN(TstDialogs)
