@@ -7,6 +7,7 @@
 #include "data/BusyPointer.h"
 #include "data/Prompts.h"
 #include "data/AppContext.h"
+#include "toolkit/SpreadExport.h"
 
 using namespace mes;
 using namespace mes::spread;
@@ -19,6 +20,9 @@ QString variantText(const QVariant& v) {
   if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float) return plainNumber(v.toDouble());
   return v.toString();
 }
+
+// The blink colour, 0x00BBGGRR.
+constexpr unsigned kBlinkRed = 0x000000FF;
 
 bool isNewRow(const QString& m) { return m == mark::New || m == mark::NewInput; }
 
@@ -51,6 +55,7 @@ int clsSpread::SetbindRS(const SqlStatement& argSql, const QString& argCaption) 
   if (r.status == ReadResult::Status::NoConnection) return -99;
   if (!r.ok()) return 0;
   sheet()->replaceRows(r.rows.rows());
+  applyMerges();
   if (cSPR) cSPR->clearActiveCell();
   return sheet()->maxRows();
 }
@@ -59,6 +64,7 @@ void clsSpread::fillSpread(const SqlStatement& argSql) {
   sheet()->setMaxRows(0);
   const ReadResult r = readRows(argSql, ReadPolicy::gridRefill(), QString());
   if (r.ok()) sheet()->replaceRows(r.rows.rows());
+  applyMerges();
 }
 
 // --- cell access
@@ -554,6 +560,114 @@ void clsSpread::ShadedRow(int argRowCount) {
   if (argRowCount < 1) return;
   for (int r = argRowCount; r <= sheet()->maxRows(); r += argRowCount)
     sheet()->setProp(Prop::BackColor, Block{kAll, kAll, r, r}, color::Shaded);
+}
+
+// --- blinking cells
+
+void clsSpread::setUseTimer(QTimer* argTimer) {
+  if (tTimer) disconnect(tTimer, &QTimer::timeout, this, &clsSpread::blinkTick);
+  tTimer = argTimer;
+  if (tTimer) connect(tTimer, &QTimer::timeout, this, &clsSpread::blinkTick);
+}
+
+void clsSpread::EnableTimer(bool argEnable) {
+  if (!tTimer) {
+    qCWarning(lcSpread) << "EnableTimer: no timer lent (setUseTimer first)";
+    return;
+  }
+  tTimer->setInterval(1000);
+  if (argEnable)
+    tTimer->start();
+  else
+    tTimer->stop();
+}
+
+void clsSpread::SetTwinkle(int Col, const QString& argGB) {
+  lTwinkleCol = Col;
+  sTwinkleValue = argGB;
+}
+
+void clsSpread::SetColPos(int Col) { lTwinkleCol = Col; }
+
+void clsSpread::blinkTick() {
+  // One repaint for the whole tick, not one per cell.
+  const bool painting = cSPR && cSPR->updatesEnabled();
+  if (painting) cSPR->setUpdatesEnabled(false);
+  SpreadModel* s = sheet();
+  // The row header (column 0, the blink column until one is set) has no colours of its own in
+  // this grid: its ticks only turn the phase.
+  const bool paintable = lTwinkleCol >= 1 && lTwinkleCol <= s->maxCols();
+  const unsigned back = bTwinkleOn ? color::White : kBlinkRed;
+  const unsigned fore = bTwinkleOn ? color::Black : color::White;
+  for (int r = 1; paintable && r <= s->maxRows(); ++r) {
+    if (s->value(lTwinkleCol, r) != sTwinkleValue) continue;
+    s->setProp(Prop::BackColor, lTwinkleCol, r, back);
+    s->setProp(Prop::ForeColor, lTwinkleCol, r, fore);
+  }
+  bTwinkleOn = !bTwinkleOn;
+  if (painting) cSPR->setUpdatesEnabled(true);
+}
+
+// --- merges
+
+void clsSpread::SetRowMerge(int Row, int argMerge) {
+  rowMerge_.insert(Row, argMerge);
+  applyMerges();
+}
+
+void clsSpread::SetColMerge(int Col, int argMerge) {
+  colMerge_.insert(Col, argMerge);
+  applyMerges();
+}
+
+void clsSpread::applyMerges() {
+  if (!cSPR || (rowMerge_.isEmpty() && colMerge_.isEmpty())) return;
+  const SpreadModel* s = sheet();
+  cSPR->clearSpans();
+  auto covered = [this](int col, int row) {
+    return cSPR->rowSpan(row - 1, col - 1) > 1 || cSPR->columnSpan(row - 1, col - 1) > 1;
+  };
+  // A column joins runs of equal, non-empty cells downwards; a restricted one only where the
+  // column to its left holds equal cells as well.
+  for (auto it = colMerge_.cbegin(); it != colMerge_.cend(); ++it) {
+    const int c = it.key();
+    if (it.value() == MergeNone || c < 1 || c > s->maxCols()) continue;
+    int start = 1;
+    for (int r = 2; r <= s->maxRows() + 1; ++r) {
+      const bool same = r <= s->maxRows() && !s->text(c, r).isEmpty() && s->text(c, r) == s->text(c, start) &&
+                        (it.value() != MergeRestricted || c == 1 || s->text(c - 1, r) == s->text(c - 1, start));
+      if (same) continue;
+      if (r - start > 1) cSPR->setSpan(start - 1, c - 1, r - start, 1);
+      start = r;
+    }
+  }
+  // A row joins runs of equal, non-empty cells to the right, around cells a column joined.
+  for (auto it = rowMerge_.cbegin(); it != rowMerge_.cend(); ++it) {
+    const int r = it.key();
+    if (it.value() == MergeNone || r < 1 || r > s->maxRows()) continue;
+    int start = 1;
+    for (int c = 2; c <= s->maxCols() + 1; ++c) {
+      const bool same = c <= s->maxCols() && !covered(c, r) && !s->text(c, r).isEmpty() &&
+                        s->text(c, r) == s->text(start, r) &&
+                        (it.value() != MergeRestricted || r == 1 || s->text(c, r - 1) == s->text(start, r - 1));
+      if (same) continue;
+      if (c - start > 1 && !covered(start, r)) cSPR->setSpan(r - 1, start - 1, 1, c - start);
+      start = c;
+    }
+  }
+}
+
+// --- spreadsheet export and print
+
+void clsSpread::Excel_Convert(QWidget* argForm, const QString& argCenterHeader, const QString& argLeftHeader,
+                              const QString& argRightHeader) {
+  exportSheet(*sheet(), argForm, {ExportMode::Convert, argCenterHeader, argLeftHeader, argRightHeader, 2});
+}
+
+void clsSpread::Excel_Print(QWidget* argForm, const QString& argCenterHeader, const QString& argLeftHeader,
+                            const QString& argRightHeader, int argOrientation) {
+  exportSheet(*sheet(), argForm,
+              {ExportMode::Print, argCenterHeader, argLeftHeader, argRightHeader, argOrientation});
 }
 
 // --- the Delete key

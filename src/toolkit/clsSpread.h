@@ -8,7 +8,9 @@
 // rows count from 1; column 0 is the row header with the row-state marks; -1 means every
 // column or every row. Nothing here throws: a row, column or id that does not exist gives
 // empty text on reading and is ignored on writing.
+#include <QHash>
 #include <QObject>
+#include <QTimer>
 #include <QPixmap>
 #include <QPointer>
 #include <QString>
@@ -16,6 +18,8 @@
 
 #include "toolkit/SpreadView.h"
 #include "data/DbRead.h"
+
+class QWidget;
 
 // The settings of one column; field names and defaults as the screens have always passed them
 // (designated initialisers keep them readable: {.id = "완료여부", .width = 12, .lock = true}).
@@ -150,14 +154,50 @@ class clsSpread : public QObject {
   QString GetForeColor(int Col, int Row) const;
   void ShadedRow(int argRowCount);
 
+  // Blinking cells: every tick of a timer the screen lends, the cells of one column whose value
+  // equals the blink value turn red with white text, then white with black text, and so on
+  // (the first tick paints red). Other cells are never touched.
+  void setUseTimer(QTimer* argTimer);
+  // Starts (interval 1000 ms) or stops the lent timer; without one, nothing happens.
+  void EnableTimer(bool argEnable);
+  void SetTwinkle(int Col, const QString& argGB);
+  void SetColPos(int Col);
+  void blinkTick();
+
+  // Merge modes: how equal neighbouring cells of a row or a column are shown as one.
+  enum MergeMode : int { MergeNone = 0, MergeAlways = 1, MergeRestricted = 2 };
+  void SetRowMerge(int Row, int argMerge);
+  void SetColMerge(int Col, int argMerge);
+  int RowMerge(int Row) const { return rowMerge_.value(Row, MergeNone); }
+  int ColMerge(int Col) const { return colMerge_.value(Col, MergeNone); }
+
+  // The grid with its header rows as a workbook in the export folder, laid out for printing,
+  // then opened in the spreadsheet program (Convert) or shown in the print preview (Print).
+  // The caption is argForm's window title. The grid itself is never changed.
+  void Excel_Convert(QWidget* argForm, const QString& argCenterHeader = QString(),
+                     const QString& argLeftHeader = QString(), const QString& argRightHeader = QString());
+  // argOrientation 1 portrait, 2 landscape.
+  void Excel_Print(QWidget* argForm, const QString& argCenterHeader = QString(),
+                   const QString& argLeftHeader = QString(), const QString& argRightHeader = QString(),
+                   int argOrientation = 2);
+
  protected:
   // The Delete key on the bound grid empties an unlocked active cell that is not being edited.
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   mes::spread::SpreadModel* sheet() const;
+  // Joins equal neighbours where a row or column merges (after every fill and merge change).
+  void applyMerges();
   void reportDuplicate(int row);
   QPointer<mes::spread::SpreadView> cSPR;
   // Stands in while no grid is bound, so that a call before Spr cannot fail.
   mes::spread::SpreadModel unbound_;
+
+  QPointer<QTimer> tTimer;
+  int lTwinkleCol = 0;
+  QString sTwinkleValue;
+  bool bTwinkleOn = false;
+  QHash<int, int> rowMerge_;
+  QHash<int, int> colMerge_;
 };

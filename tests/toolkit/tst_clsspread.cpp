@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 #include "TestSupport.h"
 #include "data/AppContext.h"
@@ -78,6 +79,10 @@ class TstClsSpread : public QObject {
   void deleteKey_data();
   void deleteKey();
   void workerEditsRaiseChange();
+  void blinkTicks_data();
+  void blinkTicks();
+  void blinkTimerIsLent();
+  void mergeModes();
 };
 
 void TstClsSpread::columnSettingsHoldForLaterRows() {
@@ -667,6 +672,113 @@ void TstClsSpread::workerEditsRaiseChange() {
   QCOMPARE(buttons.count(), 1);
   QCOMPARE(buttons[0], QVariantList({3, 2}));
   QCOMPARE(changes.count(), 1);
+}
+
+namespace {
+// Five rows, column 3 holding "NG" in rows 2 and 5.
+void blinkGrid(Grid& g) {
+  g.CS1.SetInit(0, 3);
+  for (int c = 1; c <= 3; ++c) g.CS1.SetColType(c, QString::number(c), {.argColID = QString::number(c)});
+  g.ss.setMaxRows(5);
+  for (int r = 1; r <= 5; ++r) g.CS1.SetText(3, r, r == 2 || r == 5 ? QStringLiteral("NG") : QStringLiteral("OK"));
+}
+constexpr unsigned kRed = 0x000000FF;
+}  // namespace
+
+void TstClsSpread::blinkTicks_data() {
+  QTest::addColumn<int>("ticks");
+  QTest::addColumn<unsigned>("back");
+  QTest::addColumn<unsigned>("fore");
+  QTest::newRow("first tick red") << 1 << kRed << unsigned(color::White);
+  QTest::newRow("second tick white") << 2 << unsigned(color::White) << unsigned(color::Black);
+  QTest::newRow("third tick red again") << 3 << kRed << unsigned(color::White);
+}
+
+void TstClsSpread::blinkTicks() {
+  QFETCH(int, ticks);
+  QFETCH(unsigned, back);
+  QFETCH(unsigned, fore);
+  Grid g;
+  blinkGrid(g);
+  g.CS1.SetColor(1, 1, 1, 1, 0x00123456);
+  const unsigned before = g.back(3, 1);
+  g.CS1.SetTwinkle(3, QStringLiteral("NG"));
+  for (int t = 0; t < ticks; ++t) g.CS1.blinkTick();
+  for (int r : {2, 5}) {
+    QCOMPARE(g.back(3, r), back);
+    QCOMPARE(g.fore(3, r), fore);
+  }
+  // Everything else keeps its colours.
+  for (int r : {1, 3, 4}) QCOMPARE(g.back(3, r), before);
+  QCOMPARE(g.back(1, 1), 0x00123456u);
+  QCOMPARE(g.back(1, 2), before);
+}
+
+void TstClsSpread::blinkTimerIsLent() {
+  Grid g;
+  blinkGrid(g);
+  // Without a timer EnableTimer does nothing (and nothing fails).
+  g.CS1.EnableTimer(true);
+  QTimer timer;
+  g.CS1.setUseTimer(&timer);
+  g.CS1.EnableTimer(true);
+  QVERIFY(timer.isActive());
+  QCOMPARE(timer.interval(), 1000);
+  g.CS1.SetTwinkle(3, QStringLiteral("NG"));
+  QVERIFY(QMetaObject::invokeMethod(&timer, "timeout"));  // a tick of the lent timer reaches the grid
+  QCOMPARE(g.back(3, 2), kRed);
+  g.CS1.EnableTimer(false);
+  QVERIFY(!timer.isActive());
+  QCOMPARE(g.back(3, 2), kRed);  // stopped: the colours of the last tick stay
+  // SetColPos moves the column and keeps the value.
+  g.CS1.SetText(1, 4, QStringLiteral("NG"));
+  g.CS1.SetColPos(1);
+  g.CS1.blinkTick();
+  QCOMPARE(g.back(1, 4), unsigned(color::White));  // second phase: white
+  QCOMPARE(g.fore(1, 4), unsigned(color::Black));
+  QCOMPARE(g.back(3, 2), kRed);  // the old column is left alone
+
+  // Without SetTwinkle the column is the row header's, which has no cell colours: a tick
+  // changes no data cell.
+  Grid fresh;
+  blinkGrid(fresh);
+  const unsigned plain = fresh.back(3, 2);
+  fresh.CS1.blinkTick();
+  fresh.CS1.SetColPos(3);
+  fresh.CS1.SetTwinkle(3, QStringLiteral("NG"));
+  for (int r = 1; r <= 5; ++r) QCOMPARE(fresh.back(3, r), plain);
+  fresh.CS1.blinkTick();  // the phase turned on the first tick: this one paints white
+  QCOMPARE(fresh.back(3, 2), unsigned(color::White));
+}
+
+void TstClsSpread::mergeModes() {
+  Grid g;
+  g.CS1.SetInit(0, 3);
+  for (int c = 1; c <= 3; ++c) g.CS1.SetColType(c, QString::number(c), {.argColID = QString::number(c)});
+  g.ss.setMaxRows(4);
+  const QStringList col1{"사출", "사출", "사출", "조립"};
+  const QStringList col2{"A", "A", "B", "B"};
+  for (int r = 1; r <= 4; ++r) {
+    g.CS1.SetText(1, r, col1[r - 1]);
+    g.CS1.SetText(2, r, col2[r - 1]);
+    g.CS1.SetText(3, r, QStringLiteral("x"));
+  }
+  g.CS1.SetColMerge(1, clsSpread::MergeAlways);
+  g.CS1.SetColMerge(2, clsSpread::MergeRestricted);
+  QCOMPARE(g.CS1.ColMerge(1), int(clsSpread::MergeAlways));
+  QCOMPARE(g.CS1.ColMerge(3), int(clsSpread::MergeNone));  // others keep theirs
+  QCOMPARE(g.CS1.RowMerge(1), int(clsSpread::MergeNone));
+  QCOMPARE(g.ss.rowSpan(0, 0), 3);  // 사출 x3
+  QCOMPARE(g.ss.rowSpan(0, 1), 2);  // A x2
+  // Restricted: B in rows 3 and 4 stays apart, the column to its left changes there.
+  QCOMPARE(g.ss.rowSpan(2, 1), 1);
+  QCOMPARE(g.ss.rowSpan(0, 2), 1);  // column 3 does not merge
+  g.CS1.SetColMerge(1, clsSpread::MergeNone);
+  QCOMPARE(g.ss.rowSpan(0, 0), 1);
+  g.CS1.SetRowMerge(4, clsSpread::MergeAlways);
+  g.CS1.SetText(3, 4, QStringLiteral("B"));
+  g.CS1.SetRowMerge(4, clsSpread::MergeAlways);
+  QCOMPARE(g.ss.columnSpan(3, 1), 2);  // B B in row 4
 }
 
 QTEST_MAIN(TstClsSpread)
