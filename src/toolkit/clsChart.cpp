@@ -42,7 +42,6 @@ int clsChart::bind(const SqlStatement& sql, const QString& x, const QString& y, 
   // reported as the grid's fill reports it; a broken connection is built anew first.
   ReadPolicy policy;
   policy.onClosed = ReadPolicy::OnClosed::Silent;
-  policy.useDefaultDatabase = true;
   policy.rebuildOnProviderFailure = true;
   const ReadResult read = readRows(sql, policy, caption);
   pointer::normal();
