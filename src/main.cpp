@@ -9,13 +9,15 @@
 #include "screens/production/ProductionDialogs.h"
 #include "screens/quality/QualityDialogs.h"
 #include "data/AppContext.h"
+#include "screens/Screens.h"
 #include "screens/startup/FrmSplash.h"
 #include "data/Clock.h"
 #include "data/Prompts.h"
+#include "rules/workorders/WorkOrderHandOver.h"
 #include "toolkit/DialogPrompter.h"
+#include "toolkit/Navigator.h"
 #include "toolkit/ToolkitDialogs.h"
 #include "toolkit/Twips.h"
-#include "screens/workorders/frm_S_jakupjisi_list.h"
 
 int main(int argc, char* argv[]) {
   QApplication application(argc, argv);
@@ -29,6 +31,7 @@ int main(int argc, char* argv[]) {
   mes::registerToolkitDialogs();
   mes::registerProductionDialogs();
   mes::registerQualityDialogs();
+  mes::registerScreens();
   mes::Clock clock;
   mes::AppContext& ctx = mes::app();
   // The program folder is the executable's, unless the environment names another.
@@ -46,7 +49,7 @@ int main(int argc, char* argv[]) {
   hooks.openMainScreen = [] {
     // Full screens are designed for the main screen's size; fit that design to the panel.
     mes::scaleToPanel(28635, 15600);
-    frm_S_jakupjisi_list::instance()->show();
+    mes::Navigator::show(mes::workorders::kListScreen);
   };
   auto* splash = new FrmSplash(hooks);
   if (!splash->Form_Load()) return 1;

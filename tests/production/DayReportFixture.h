@@ -1,31 +1,26 @@
 #pragma once
 // The production entry screen as the work-order list hands it a run (start, resume or view).
-#include <QPlainTextEdit>
 #include <QString>
 
+#include "rules/production/RunHandOver.h"
 #include "screens/production/frm_S_dayReport.h"
+#include "toolkit/Navigator.h"
 
 namespace mes::test {
 
-// Shows the screen, writes what the list writes from its row and calls lsQuery.
+// The value the list builds from its row and the run, opened as the list opens it.
 inline frm_S_dayReport* handOverToDayReport(const QString& order, const QString& run,
                                             const QString& process, const QString& equipment,
                                             const QString& statusText,
                                             const QString& inspectionFlag = QStringLiteral("1")) {
-  frm_S_dayReport* s = frm_S_dayReport::instance();
-  s->show();
-  s->lvSerchSQL = QStringLiteral("AND B_PR.process_code = '%1'").arg(process);
-  s->lvEquipment_code = equipment;
-  s->lblseq = order;
-  s->lblEnd_Yn = statusText;
-  s->lblGongJung = inspectionFlag;
-  s->lblOp_seq_sub = run;
-  s->lblProcess_code = process;
-  for (QPlainTextEdit* box : {s->TxtSangsan_Bigo, s->TxtEquipment_History, s->TxtEquipment_bigo,
-                              s->txtTemperature, s->txtHumidity, s->txtDewPoint})
-    box->clear();
-  s->lsQuery();
-  return s;
+  dayreport::RunHandOver h;
+  h.lblOp_seq_sub = run;
+  h.lblseq = order;
+  h.lblProcess_code = process;
+  h.lvEquipment_code = equipment;
+  h.lblEnd_Yn = statusText;
+  h.lblGongJung = inspectionFlag;
+  return qobject_cast<frm_S_dayReport*>(Navigator::open(dayreport::kFormName, h));
 }
 
 }  // namespace mes::test

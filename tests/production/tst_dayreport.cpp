@@ -13,6 +13,7 @@
 #include "screens/production/frm_S_dayReport.h"
 #include "screens/production/frm_S_employee.h"
 #include "screens/production/frm_S_lot_select.h"
+#include "screens/Screens.h"
 #include "toolkit/SpreadView.h"
 #include "toolkit/TouchButton.h"
 #include "toolkit/clsSpread.h"
@@ -77,6 +78,7 @@ struct Screen {
 class TstDayReport : public QObject {
   Q_OBJECT
  private slots:
+  void initTestCase() { registerScreens(); }
   void handedOverRunShows();
   void runNotFoundClearsScreen();
   void timersTickWhileHiddenAndUnderModals();
@@ -503,9 +505,10 @@ void TstDayReport::inspectionGate() {
   QFETCH(QString, flag);
   QFETCH(QString, notice);
   Screen t;
-  t.s->lblseq = seq;
-  t.s->lblEnd_Yn = status;
-  t.s->lblGongJung = flag;
+  // Without an order the list has no run to hand over either.
+  test::handOverToDayReport(seq, seq.isEmpty() ? QString() : kRun, QStringLiteral("P30"),
+                            QStringLiteral("E301"), status, flag);
+  QCOMPARE(t.s->lblseq, seq);
   QTest::mouseClick(t.s->btnProcess_test, Qt::LeftButton);
   QCOMPARE(t.notices(), notice.isEmpty() ? QStringList() : QStringList{notice});
 }

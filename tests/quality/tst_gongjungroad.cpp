@@ -12,6 +12,7 @@
 #include "screens/production/frm_S_dayReport.h"
 #include "screens/production/frm_S_lot_select.h"
 #include "screens/quality/frm_S_Gongjung_Test.h"
+#include "screens/Screens.h"
 #include "toolkit/SpreadView.h"
 #include "toolkit/TouchButton.h"
 #include "screens/workorders/frm_S_jakupjisi_list.h"
@@ -46,6 +47,7 @@ void unloadAll() {
 class TstInspectionRoad : public QObject {
   Q_OBJECT
  private slots:
+  void initTestCase() { registerScreens(); }
   void cleanup() { unloadAll(); }
   void startEndInspectPost();
   void stoppedOrderIsNotPosted();

@@ -9,6 +9,7 @@
 #include "TestSupport.h"
 #include "screens/quality/frm_S_Gongjung_Test.h"
 #include "screens/quality/frm_S_jaju_employee.h"
+#include "screens/Screens.h"
 #include "toolkit/ToolkitDialogs.h"
 #include "toolkit/TouchButton.h"
 #include "toolkit/clsSpread.h"
@@ -19,27 +20,22 @@ using namespace mes::inspection;
 
 namespace {
 
-// What the production entry screen writes at "검사 등록" for the FG-1001 run, then lsQuery and
-// the show.
+// What the production entry screen hands over at "검사 등록" for the FG-1001 run.
 frm_S_Gongjung_Test* handOver(const QString& product = "FG-1001") {
-  frm_S_Gongjung_Test* s = frm_S_Gongjung_Test::instance();
-  s->lbl_seq->setText(test::kInspectedRun.orderSeq);
-  s->lblTest_Su->setText("50");
-  s->lblProduct_code = product;
-  s->lblpumbun->setText("82305-SD100");
-  s->lblcar_name->setText("쏘렌토");
-  s->lblproduct_name->setText("도어 트림 ASSY (LH)");
-  s->lbl_employee->setText("최유진");
-  s->lblemployee_no = "1004";
-  s->lblOp_seq_sub = test::kInspectedRun.runNo;
-  s->lblStTime->setText("10:05");
-  s->lblProduct_Gubun = "완제품";
-  s->lblOk_Cnt->setText("50");
-  s->lblBad_Cnt->setText("0");
-  s->lblProcess_code = "P30";
-  s->lsQuery();
-  s->show();
-  return s;
+  InspectionHandOver order;
+  order.lbl_seq = test::kInspectedRun.orderSeq;
+  order.lblTest_Su = "50";
+  order.lblProduct_code = product;
+  order.lblpumbun = "82305-SD100";
+  order.lblcar_name = "쏘렌토";
+  order.lblproduct_name = "도어 트림 ASSY (LH)";
+  order.lbl_employee = "최유진";
+  order.lblemployee_no = "1004";
+  order.lblOp_seq_sub = test::kInspectedRun.runNo;
+  order.lblStTime = "10:05";
+  order.lblProduct_Gubun = "완제품";
+  order.lblProcess_code = "P30";
+  return qobject_cast<frm_S_Gongjung_Test*>(Navigator::open(kFormName, order));
 }
 
 void clickCell(frm_S_Gongjung_Test* s, const QString& colId, int row) {
@@ -61,6 +57,7 @@ void unloadAll() {
 class TstGongjungTest : public QObject {
   Q_OBJECT
  private slots:
+  void initTestCase() { registerScreens(); }
   void cleanup() { unloadAll(); }
   void handOverListsTheItems();
   void badQuantitiesOnTheKeypad();

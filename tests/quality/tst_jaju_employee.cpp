@@ -9,6 +9,7 @@
 #include "screens/quality/QualityDialogs.h"
 #include "screens/quality/frm_S_Gongjung_Test.h"
 #include "screens/quality/frm_S_jaju_employee.h"
+#include "screens/Screens.h"
 #include "toolkit/SpreadView.h"
 
 using namespace mes;
@@ -37,9 +38,10 @@ void unloadInspection() {
 class TstJajuEmployee : public QObject {
   Q_OBJECT
  private slots:
+  void initTestCase() { registerScreens(); }
   void cleanup() {
     unloadInspection();
-    setReworkReceiver({});
+    setReceiver(Target::Rework, {});
   }
   void listsEveryEmployeeByName();
   void routing_data();
@@ -78,7 +80,7 @@ void TstJajuEmployee::routing() {
   test::Env env;
   QVERIFY(env.openDb("QSQLITE", true));
   QList<InspectorChoice> reworkGot;
-  setReworkReceiver([&](const InspectorChoice& c) { reworkGot << c; });
+  setReceiver(Target::Rework, [&](const InspectorChoice& c) { reworkGot << c; });
   QVERIFY(!frm_S_Gongjung_Test::isLoaded());
 
   frm_S_jaju_employee w;
@@ -109,7 +111,7 @@ void TstJajuEmployee::closeWritesNothing() {
   test::Env env;
   QVERIFY(env.openDb("QSQLITE", true));
   QList<InspectorChoice> reworkGot;
-  setReworkReceiver([&](const InspectorChoice& c) { reworkGot << c; });
+  setReceiver(Target::Rework, [&](const InspectorChoice& c) { reworkGot << c; });
   frm_S_Gongjung_Test* s = frm_S_Gongjung_Test::instance();
   s->setInspector("최유진", "1004");
   for (const QString& mark : {QString(), kRework}) {

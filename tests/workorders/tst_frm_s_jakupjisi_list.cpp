@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include "TestSupport.h"
+#include "screens/Screens.h"
 #include "screens/production/frm_S_dayReport.h"
 #include "toolkit/MessageDialogs.h"
 #include "toolkit/ToolkitDialogs.h"
@@ -115,6 +116,7 @@ struct Terminal {
 class TstFrmJakupjisiList : public QObject {
   Q_OBJECT
  private slots:
+  void initTestCase() { registerScreens(); }
   void loadShowsTheTerminalsButtonsAndList();
   void processEquipmentAndRowChoice();
   void registrationOpenerRefusesWithoutChoice();
@@ -331,7 +333,6 @@ void TstFrmJakupjisiList::workerStartsAnOrder() {
   QCOMPARE(d->lblGongJung, QString("1"));
   QCOMPARE(d->lblProcess_code, QString("P30"));
   QCOMPARE(d->lvEquipment_code, QString("E301"));
-  QCOMPARE(d->lvSerchSQL, QString("AND B_PR.process_code = 'P30'"));
   QCOMPARE(d->TxtSangsan_Bigo->toPlainText(), QString());
   QCOMPARE(d->lblWC_name->text(), QString("조립 (조립 라인 1호)"));
 

@@ -19,7 +19,8 @@
 #include "screens/production/TimePickers.h"
 #include "screens/production/frm_S_employee.h"
 #include "screens/production/frm_S_lot_select.h"
-#include "screens/quality/frm_S_Gongjung_Test.h"
+#include "rules/quality/InspectionHandOver.h"
+#include "rules/workorders/WorkOrderHandOver.h"
 #include "data/AppContext.h"
 #include "data/ModBas.h"
 #include "data/Clock.h"
@@ -28,7 +29,6 @@
 #include "toolkit/TouchButton.h"
 #include "toolkit/Twips.h"
 #include "toolkit/clsSpread.h"
-#include "screens/workorders/frm_S_jakupjisi_list.h"
 #include "rules/production/ProductionTexts.h"
 
 using namespace mes;
@@ -80,24 +80,20 @@ class SpreadMaterialGrid : public material::Grid {
 // ---------------------------------------------------------------------------------------------
 // Creation, layout, load
 
-frm_S_dayReport* frm_S_dayReport::instance() {
-  if (!instance_) instance_ = new frm_S_dayReport();
-  return instance_;
-}
+frm_S_dayReport* frm_S_dayReport::instance() { return Navigator::screen<frm_S_dayReport>(kFormName); }
 
-bool frm_S_dayReport::isLoaded() { return !instance_.isNull(); }
+bool frm_S_dayReport::isLoaded() { return Navigator::isLoaded(kFormName); }
 
 void frm_S_dayReport::Unload() {
   Timer1->stop();
   Timer2->stop();
-  hide();
-  deleteLater();
-  instance_.clear();
+  Navigator::unload(this);
 }
 
 frm_S_dayReport::~frm_S_dayReport() = default;
 
 frm_S_dayReport::frm_S_dayReport(QWidget* parent) : QWidget(parent, Qt::FramelessWindowHint) {
+  Navigator::adopt(kFormName, this);
   setObjectName(kFormName);
   setWindowTitle(kCaption);
   buildLayout();
@@ -296,6 +292,21 @@ mes::material::Grid& frm_S_dayReport::materialGrid() { return *grid_; }
 // ---------------------------------------------------------------------------------------------
 // Loading a run
 
+void frm_S_dayReport::open(const RunHandOver& run) {
+  // Shown first; the list hides itself only after this screen has loaded the run.
+  show();
+  lvEquipment_code = run.lvEquipment_code;
+  lblseq = run.lblseq;
+  lblEnd_Yn = run.lblEnd_Yn;
+  lblGongJung = run.lblGongJung;
+  lblOp_seq_sub = run.lblOp_seq_sub;
+  lblProcess_code = run.lblProcess_code;
+  for (QPlainTextEdit* box : {TxtSangsan_Bigo, TxtEquipment_History, TxtEquipment_bigo, txtTemperature,
+                              txtHumidity, txtDewPoint})
+    box->clear();
+  lsQuery();
+}
+
 void frm_S_dayReport::lsQuery() {
   const std::optional<RunRecord> run = loadRun(lblOp_seq_sub, lvEquipment_code);
   if (run) {
@@ -356,8 +367,8 @@ void frm_S_dayReport::clearRun() {
   for (QLabel* l : {lblJakupdate, lbl_juya, lblEmployee_name, lblJakupsu, lblJakup_Num, lblpumbun,
                     lblproduct_name, lblcar_name, lblstandard, lblStDate, lblStTime, lblMin, lblEdTime})
     l->clear();
-  for (QString* s : {&lbl_jakupjisi_num, &lblOp_seq_sub, &lblWC_code, &lblProduct_code, &lblCar_code,
-                     &lblLotno, &lblProduct_Gubun, &lblProduct_type_code, &lblseq})
+  for (QString* s : {&lbl_jakupjisi_num, &lblOp_seq_sub, &lblWC_code, &lblProduct_code, &lblLotno,
+                     &lblProduct_Gubun, &lblProduct_type_code, &lblseq})
     s->clear();
   for (QLabel* l : {lblJisi_Cnt, lblJakup_Cnt, lblBad_Cnt, lblOk_Cnt}) l->setText(QStringLiteral("0"));
   for (QString* s : {&lblBad_Cnt2, &lblOk_Cnt2, &lbl_okcnt2, &lbl_badcnt2}) *s = QStringLiteral("0");
@@ -593,7 +604,7 @@ void frm_S_dayReport::lblEmployee_name_Click() {
 }
 
 void frm_S_dayReport::btnJakupJisi_Click() {
-  frm_S_jakupjisi_list::instance()->show();
+  Navigator::show(workorders::kListScreen);
   hide();
 }
 
@@ -635,25 +646,21 @@ void frm_S_dayReport::btnProcess_test_Click() {
     return;
   }
   notice(production::text::kToInspection);
+  inspection::InspectionHandOver order;
+  order.lbl_seq = lblseq;
   // The inspected quantity is the order's summed good quantity as the last totals tick read it.
-  const QString inspected = qty::plainNumber(qty::parseNumber(lbl_okcnt2).value_or(0));
-  frm_S_Gongjung_Test* test = frm_S_Gongjung_Test::instance();
-  test->lbl_seq->setText(lblseq);
-  test->lblTest_Su->setText(inspected);
-  test->lblProduct_code = lblProduct_code;
-  test->lblpumbun->setText(lblpumbun->text());
-  test->lblcar_name->setText(lblcar_name->text());
-  test->lblproduct_name->setText(lblproduct_name->text());
-  test->lbl_employee->setText(lblEmployee_name->text());
-  test->lblemployee_no = lblemployee_no;
-  test->lblOp_seq_sub = lblOp_seq_sub;
-  test->lblStTime->setText(mes::clock().hhmm());
-  test->lblProduct_Gubun = lblProduct_Gubun;
-  test->lblOk_Cnt->setText(inspected);
-  test->lblBad_Cnt->setText(QStringLiteral("0"));
-  test->lblProcess_code = lblWC_code;
-  test->lsQuery();
-  test->show();
+  order.lblTest_Su = qty::plainNumber(qty::parseNumber(lbl_okcnt2).value_or(0));
+  order.lblProduct_code = lblProduct_code;
+  order.lblpumbun = lblpumbun->text();
+  order.lblcar_name = lblcar_name->text();
+  order.lblproduct_name = lblproduct_name->text();
+  order.lbl_employee = lblEmployee_name->text();
+  order.lblemployee_no = lblemployee_no;
+  order.lblOp_seq_sub = lblOp_seq_sub;
+  order.lblStTime = mes::clock().hhmm();
+  order.lblProduct_Gubun = lblProduct_Gubun;
+  order.lblProcess_code = lblWC_code;
+  Navigator::open(inspection::kFormName, order);
   // Hidden, not unloaded: the timers keep running and the inspection's closing button shows
   // this screen again as it was.
   hide();
@@ -704,11 +711,7 @@ bool frm_S_dayReport::confirmed(const closeout::Verdict& v) {
   return false;
 }
 
-void frm_S_dayReport::backToList() {
-  frm_S_jakupjisi_list* list = frm_S_jakupjisi_list::instance();
-  list->show();
-  list->btnFind_Click();
-}
+void frm_S_dayReport::backToList() { Navigator::open(workorders::kListScreen, workorders::ListReload{}); }
 
 bool frm_S_dayReport::closeOut(CloseOutCheck check, CloseOutSave save, bool readAfterQuestion) {
   const closeout::RunOnScreen run = runOnScreen();

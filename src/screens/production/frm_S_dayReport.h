@@ -4,18 +4,16 @@
 // material) and ends, stops or cancels it. One program-wide instance, created on first use and
 // kept while hidden; its two timers keep running while it is hidden and under modal windows.
 //
-// Hand-over of a run (the work-order list's start and view): show the screen, write
-// lvSerchSQL, lvEquipment_code, lblseq, lblEnd_Yn, lblGongJung, lblOp_seq_sub and
-// lblProcess_code, empty the six remark and reading boxes (txtLot_No keeps its text), call
-// lsQuery(). The hidden labels are plain texts of the same names; everything the worker sees is
-// a widget.
-#include <QPointer>
+// The work-order list hands it a run as a RunHandOver (open()) at its start and view. The
+// hidden labels are plain texts of the same names; everything the worker sees is a widget.
 #include <QString>
 #include <QWidget>
 #include <memory>
 
 #include "rules/production/DayReportData.h"
 #include "rules/production/RunCloseOut.h"
+#include "rules/production/RunHandOver.h"
+#include "toolkit/Navigator.h"
 
 class QLabel;
 class QLineEdit;
@@ -34,9 +32,11 @@ class Grid;
 }
 }  // namespace mes
 
-class frm_S_dayReport : public QWidget {
+class frm_S_dayReport : public QWidget, public mes::Receives<mes::dayreport::RunHandOver> {
   Q_OBJECT
  public:
+  // Built by the navigator (and loaded), as the one screen of dayreport::kFormName.
+  explicit frm_S_dayReport(QWidget* parent = nullptr);
   // The one screen, created (and loaded) on first use.
   static frm_S_dayReport* instance();
   // True while the screen exists, without creating it.
@@ -45,19 +45,18 @@ class frm_S_dayReport : public QWidget {
   void Unload();
   ~frm_S_dayReport() override;
 
+  // Shows the screen, takes the run handed over, empties the six remark and reading boxes
+  // (txtLot_No keeps its text) and loads the run (lsQuery).
+  void open(const mes::dayreport::RunHandOver& run) override;
+
   // ---- Public members of the screen's contract, in the order the screen declares them.
   clsSpread* CS1 = nullptr;      // wrapper of the material grid ss
-  QString lvSerchSQL;            // the list's process filter text; kept for the list, read nowhere
-  QString lvEquipment_code;      // the run's equipment: lsQuery's filter and the title
-  QString lvProcess_code;        // declared by the design, neither set nor read
-  bool lvStartPop = false;       // written by the end countdown box, read nowhere
-  QString lvplant_name;          // declared by the design, neither set nor read
-  short mouseX = 0, mouseY = 0;  // declared by the design, neither set nor read
+  QString lvEquipment_code;      // the run's equipment (hand-over): lsQuery's filter and the title
 
-  // ---- Hidden labels: keys and state between procedures and screens.
+  // ---- Hidden labels: keys and state between procedures.
   QString lblseq;                // the order's seq (hand-over; lsQuery)
   QString lbl_jakupjisi_num;     // the order's seq as well (lsQuery): Timer2, end, stop, cancel
-  QString lblOp_seq_sub;         // the run; empty = no run loaded
+  QString lblOp_seq_sub;         // the run (hand-over; lsQuery); empty = no run loaded
   QString lblProcess_code;       // the list row's process (hand-over): the worker picker
   QString lblWC_code;            // the order's process (lsQuery)
   QString lblequipment_code;     // the order's equipment (lsQuery)
@@ -74,7 +73,6 @@ class frm_S_dayReport : public QWidget {
   QString lblStopDate;           // the moment of the run's last resume (lsQuery)
   QString lblStopTime;
   QString lblLotno;              // the run lot as posted at the end
-  QString lblCar_code;           // model code; nothing fills it
 
   // ---- Visible fields.
   QLabel* lblDate = nullptr;           // "yyyy-MM-dd"
@@ -185,7 +183,6 @@ class frm_S_dayReport : public QWidget {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  explicit frm_S_dayReport(QWidget* parent = nullptr);
   void buildLayout();
   void lsSpreadInit();
   void fill(const mes::dayreport::RunRecord& r);
@@ -209,5 +206,4 @@ class frm_S_dayReport : public QWidget {
   std::unique_ptr<mes::material::Grid> grid_;
   bool inTimer1_ = false;
   bool inTimer2_ = false;
-  static inline QPointer<frm_S_dayReport> instance_;
 };

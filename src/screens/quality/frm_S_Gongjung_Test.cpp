@@ -4,12 +4,12 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QPointer>
 #include <QTimer>
 
 #include "screens/quality/frm_S_jaju_employee.h"
+#include "rules/production/DayReportData.h"
 #include "rules/production/RunCloseOut.h"
-#include "screens/production/frm_S_dayReport.h"
+#include "rules/workorders/WorkOrderHandOver.h"
 #include "data/AppContext.h"
 #include "data/ModBas.h"
 #include "data/Clock.h"
@@ -18,14 +18,11 @@
 #include "toolkit/TouchButton.h"
 #include "toolkit/Twips.h"
 #include "toolkit/clsSpread.h"
-#include "screens/workorders/frm_S_jakupjisi_list.h"
 
 using namespace mes;
 using namespace mes::inspection;
 
 namespace {
-
-QPointer<frm_S_Gongjung_Test> instance_;
 
 const QString kFont = QStringLiteral("NanumGothic");
 const QString kCaptionStyle = QStringLiteral("color: %1; background: %2;")
@@ -35,24 +32,20 @@ constexpr unsigned kEntryBack = 0x00C0FFFF;  // light yellow: the values that ch
 
 }  // namespace
 
-frm_S_Gongjung_Test* frm_S_Gongjung_Test::instance() {
-  if (!instance_) instance_ = new frm_S_Gongjung_Test();
-  return instance_;
-}
+frm_S_Gongjung_Test* frm_S_Gongjung_Test::instance() { return Navigator::screen<frm_S_Gongjung_Test>(kFormName); }
 
-bool frm_S_Gongjung_Test::isLoaded() { return !instance_.isNull(); }
+bool frm_S_Gongjung_Test::isLoaded() { return Navigator::isLoaded(kFormName); }
 
 void frm_S_Gongjung_Test::Unload() {
   Timer1->stop();
-  hide();
-  deleteLater();
-  if (instance_ == this) instance_.clear();
+  Navigator::unload(this);
 }
 
 frm_S_Gongjung_Test::~frm_S_Gongjung_Test() = default;
 
 frm_S_Gongjung_Test::frm_S_Gongjung_Test(QWidget* parent) : QWidget(parent, Qt::FramelessWindowHint) {
-  setObjectName(QStringLiteral("frm_S_Gongjung_Test"));
+  Navigator::adopt(kFormName, this);
+  setObjectName(kFormName);
   setWindowTitle(kCaption);
   setGeometry(twipsRect(120, 120, 19200, 15000));
   setAutoFillBackground(true);
@@ -171,6 +164,25 @@ void frm_S_Gongjung_Test::lsTestSpreadInit() {
   CS1->SetColumns(itemColumns(), {.bold = false, .userColAction = true});
 }
 
+void frm_S_Gongjung_Test::open(const InspectionHandOver& order) {
+  lbl_seq->setText(order.lbl_seq);
+  lblTest_Su->setText(order.lblTest_Su);
+  lblProduct_code = order.lblProduct_code;
+  lblpumbun->setText(order.lblpumbun);
+  lblcar_name->setText(order.lblcar_name);
+  lblproduct_name->setText(order.lblproduct_name);
+  lbl_employee->setText(order.lbl_employee);
+  lblemployee_no = order.lblemployee_no;
+  lblOp_seq_sub = order.lblOp_seq_sub;
+  lblStTime->setText(order.lblStTime);
+  lblProduct_Gubun = order.lblProduct_Gubun;
+  lblOk_Cnt->setText(order.lblTest_Su);
+  lblBad_Cnt->setText(QStringLiteral("0"));
+  lblProcess_code = order.lblProcess_code;
+  lsQuery();
+  show();
+}
+
 void frm_S_Gongjung_Test::lsQuery() {
   // The query's columns fill the grid by position, in the grid's column order.
   const SqlStatement st(QStringLiteral(
@@ -276,9 +288,7 @@ void frm_S_Gongjung_Test::btn_Savejaju_Click() {
     case SaveOutcome::Saved: {
       notice(inspection::text::kSaved);
       // The production entry screen stays loaded and hidden until the list hands it a run.
-      frm_S_jakupjisi_list* list = frm_S_jakupjisi_list::instance();
-      list->show();
-      list->btnFind_Click();
+      Navigator::open(workorders::kListScreen, workorders::ListReload{});
       Unload();
       return;
     }
@@ -289,6 +299,6 @@ void frm_S_Gongjung_Test::btn_Savejaju_Click() {
 }
 
 void frm_S_Gongjung_Test::btnExit_Click() {
-  frm_S_dayReport::instance()->show();
+  Navigator::show(dayreport::kFormName);
   Unload();
 }

@@ -4,13 +4,14 @@
 // done; the good quantity follows. "등     록" saves the inspection with its item prices, releases
 // the order and posts the inspected good quantity to stock in one transaction.
 //
-// Hand-over from the production entry screen ("검사 등록"): instance() (created hidden), write
-// the labels below, call lsQuery(), show the screen. The hidden labels are plain texts of the
-// same names; everything the worker sees is a widget.
+// The production entry screen hands it an InspectionHandOver at "검사 등록" (open()). The
+// hidden labels are plain texts of the same names; everything the worker sees is a widget.
 #include <QString>
 #include <QWidget>
 
 #include "rules/quality/GongjungTestRules.h"
+#include "rules/quality/InspectionHandOver.h"
+#include "toolkit/Navigator.h"
 
 class QDateEdit;
 class QLabel;
@@ -24,9 +25,11 @@ class SpreadView;
 }
 }  // namespace mes
 
-class frm_S_Gongjung_Test : public QWidget {
+class frm_S_Gongjung_Test : public QWidget, public mes::Receives<mes::inspection::InspectionHandOver> {
   Q_OBJECT
  public:
+  // Built by the navigator (and loaded, hidden), as the one screen of inspection::kFormName.
+  explicit frm_S_Gongjung_Test(QWidget* parent = nullptr);
   // The one screen, created (and loaded, hidden) on first use.
   static frm_S_Gongjung_Test* instance();
   // True while the screen exists, without creating it.
@@ -35,6 +38,9 @@ class frm_S_Gongjung_Test : public QWidget {
   void Unload();
   ~frm_S_Gongjung_Test() override;
 
+  // Takes the order handed over, with the good quantity at the inspected one and nothing bad,
+  // lists its product's inspection items and shows the screen.
+  void open(const mes::inspection::InspectionHandOver& order) override;
   // Loads the inspection items of lblProduct_code, each with bad quantity 0 and no mark.
   void lsQuery();
 
@@ -85,7 +91,6 @@ class frm_S_Gongjung_Test : public QWidget {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  explicit frm_S_Gongjung_Test(QWidget* parent = nullptr);
   void lsTestSpreadInit();
   // good = inspected less the bad quantities of every row; with no rows the labels stay.
   void lsTotals();

@@ -2,7 +2,6 @@
 
 #include <QPushButton>
 
-#include "screens/quality/frm_S_Gongjung_Test.h"
 #include "screens/production/ProductionDialogs.h"
 #include "data/AppContext.h"
 #include "data/ModBas.h"
@@ -13,9 +12,10 @@
 namespace mes::inspectorpicker {
 
 namespace {
-Receiver& reworkReceiver() {
-  static Receiver r;
-  return r;
+Receiver& receiverOf(Target target) {
+  static Receiver rework;
+  static Receiver processInspection;
+  return target == Target::Rework ? rework : processInspection;
 }
 }  // namespace
 
@@ -29,17 +29,10 @@ Target targetOf(const QString& lblRework) {
   return lblRework == kRework ? Target::Rework : Target::ProcessInspection;
 }
 
-void setReworkReceiver(Receiver receiver) { reworkReceiver() = std::move(receiver); }
+void setReceiver(Target target, Receiver receiver) { receiverOf(target) = std::move(receiver); }
 
 void deliver(const QString& lblRework, const InspectorChoice& choice) {
-  switch (targetOf(lblRework)) {
-    case Target::Rework:
-      if (reworkReceiver()) reworkReceiver()(choice);
-      return;
-    case Target::ProcessInspection:
-      frm_S_Gongjung_Test::instance()->setInspector(choice.employeeName, choice.employeeNo);
-      return;
-  }
+  if (const Receiver& receive = receiverOf(targetOf(lblRework))) receive(choice);
 }
 
 std::optional<InspectorChoice> ask() {

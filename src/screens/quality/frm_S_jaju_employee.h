@@ -1,8 +1,8 @@
 #pragma once
-// The inspector picker: every employee of the master, former ones too, by name. The choice goes
-// where the hidden label lblRework says: exactly "Rework" sends it to the rework screen (which
-// opens the picker without waiting and sets the label), anything else to the process inspection
-// screen, which is created hidden when it is not loaded.
+// The inspector picker: every employee of the master, former ones too, by name. It answers its
+// choice, and also hands it to the receiver of the screen the hidden label lblRework names:
+// exactly "Rework" the rework screen's (which opens the picker without waiting and sets the
+// label), anything else the process inspection's.
 #include <QDialog>
 #include <QString>
 #include <functional>
@@ -33,11 +33,12 @@ enum class Target { ProcessInspection, Rework };
 // Only the exact text "Rework" routes to the rework screen.
 Target targetOf(const QString& lblRework);
 
-// Where a choice for the rework screen goes; that screen sets it while it is loaded. Without one
-// a rework choice is delivered nowhere.
+// Where a choice for a target goes. The rework screen sets its receiver while it is loaded;
+// the process inspection's is set with the screens at start-up. A target without a receiver
+// gets nothing.
 using Receiver = std::function<void(const InspectorChoice&)>;
-void setReworkReceiver(Receiver receiver);
-// Writes the choice into the screen lblRework names.
+void setReceiver(Target target, Receiver receiver);
+// Hands the choice to the receiver of the target lblRework names.
 void deliver(const QString& lblRework, const InspectorChoice& choice);
 
 // Shows the picker modally for a screen that takes the choice into the process inspection

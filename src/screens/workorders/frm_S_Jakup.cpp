@@ -49,8 +49,8 @@ QPushButton* pictureButton(QWidget* parent, const QString& text, const QRect& ge
 }  // namespace
 
 frm_S_Jakup::frm_S_Jakup(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::Tool) {
-  if (!instance_) instance_ = this;
-  setObjectName(QStringLiteral("frm_S_Jakup"));
+  Navigator::adopt(kRegistrationScreen, this);
+  setObjectName(kRegistrationScreen);
   setAttribute(Qt::WA_DeleteOnClose);
   setGeometry(twipsRect(0, 0, 18195, 15000));
   setAutoFillBackground(true);
@@ -82,7 +82,7 @@ frm_S_Jakup::frm_S_Jakup(QWidget* parent) : QWidget(parent, Qt::Window | Qt::Fra
   connect(cmdSave, &QPushButton::clicked, this, &frm_S_Jakup::cmdSave_Click);
   connect(Command14, &QPushButton::clicked, this, &QWidget::close);
 
-  // The load; the opener writes the process and equipment and fills the products again.
+  // The load; the hand-over brings the process and equipment and fills the products again.
   CS1.Spr(ss);
   lsInitProductGrid();
   lsQuery();
@@ -90,9 +90,17 @@ frm_S_Jakup::frm_S_Jakup(QWidget* parent) : QWidget(parent, Qt::Window | Qt::Fra
 
 frm_S_Jakup::~frm_S_Jakup() = default;
 
-frm_S_Jakup* frm_S_Jakup::instance() {
-  if (!instance_) new frm_S_Jakup();
-  return instance_;
+frm_S_Jakup* frm_S_Jakup::instance() { return Navigator::screen<frm_S_Jakup>(kRegistrationScreen); }
+
+bool frm_S_Jakup::isLoaded() { return Navigator::isLoaded(kRegistrationScreen); }
+
+void frm_S_Jakup::open(const RegistrationHandOver& choice) {
+  show();
+  txtprocess_code->setText(choice.txtprocess_code);
+  txtprocess_name->setText(choice.txtprocess_name);
+  txtequipment_code->setText(choice.txtequipment_code);
+  txtequipment_name->setText(choice.txtequipment_name);
+  lsQuery();
 }
 
 void frm_S_Jakup::lsInitProductGrid() { CS1.SetColumns(productColumns(), {.rowHeight = 55, .fontSize = 18}); }

@@ -3,9 +3,10 @@
 // narrows the products allowed there by part number and model name, picks one and registers
 // an order for it, dated today, quantity 1. The window closes after a save and is built afresh
 // at the next opening.
-#include <QPointer>
 #include <QWidget>
 
+#include "rules/workorders/WorkOrderHandOver.h"
+#include "toolkit/Navigator.h"
 #include "toolkit/clsSpread.h"
 
 class QLabel;
@@ -16,14 +17,17 @@ namespace mes {
 class TouchButton;
 }
 
-class frm_S_Jakup : public QWidget {
+class frm_S_Jakup : public QWidget, public mes::Receives<mes::workorders::RegistrationHandOver> {
   Q_OBJECT
  public:
   explicit frm_S_Jakup(QWidget* parent = nullptr);
   ~frm_S_Jakup() override;
   // The open registration window, created and loaded when none is open.
   static frm_S_Jakup* instance();
-  static bool isLoaded() { return !instance_.isNull(); }
+  static bool isLoaded();
+
+  // Shows the window with the process and equipment handed over and their products.
+  void open(const mes::workorders::RegistrationHandOver& choice) override;
 
   // Reloads the products of the process and equipment, narrowed by the two filters.
   void lsQuery();
@@ -44,5 +48,4 @@ class frm_S_Jakup : public QWidget {
   void cmdSave_Click();
 
   clsSpread CS1;
-  static inline QPointer<frm_S_Jakup> instance_;
 };

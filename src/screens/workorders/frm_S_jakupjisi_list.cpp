@@ -2,13 +2,10 @@
 
 #include <QFrame>
 #include <QLabel>
-#include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QTimer>
 #include <QWindow>
 
-#include "screens/workorders/frm_S_Jakup.h"
-#include "screens/production/frm_S_dayReport.h"
+#include "rules/production/RunHandOver.h"
 #include "data/AppContext.h"
 #include "data/ModBas.h"
 #include "data/ModFN.h"
@@ -69,8 +66,8 @@ void setAll(const QList<TouchButton*>& buttons, unsigned colour) {
 }  // namespace
 
 frm_S_jakupjisi_list::frm_S_jakupjisi_list(QWidget* parent) : QWidget(parent) {
-  if (!instance_) instance_ = this;
-  setObjectName(QStringLiteral("frm_S_jakupjisi_list"));
+  Navigator::adopt(kListScreen, this);
+  setObjectName(kListScreen);
   setWindowTitle(kTitle);
   setWindowFlag(Qt::FramelessWindowHint);
   setGeometry(twipsRect(0, 0, 28635, 15600));
@@ -111,8 +108,7 @@ frm_S_jakupjisi_list::frm_S_jakupjisi_list(QWidget* parent) : QWidget(parent) {
 frm_S_jakupjisi_list::~frm_S_jakupjisi_list() = default;
 
 frm_S_jakupjisi_list* frm_S_jakupjisi_list::instance() {
-  if (!instance_) new frm_S_jakupjisi_list();
-  return instance_;
+  return Navigator::screen<frm_S_jakupjisi_list>(kListScreen);
 }
 
 QString frm_S_jakupjisi_list::tagOf(const TouchButton* b) { return b->property("Tag").toString(); }
@@ -224,6 +220,11 @@ void frm_S_jakupjisi_list::btnFind_Click() {
     b->hide();
   }
   lblWC_name->setText(btnFind->text());
+}
+
+void frm_S_jakupjisi_list::open(const ListReload&) {
+  show();
+  btnFind_Click();
 }
 
 void frm_S_jakupjisi_list::lsLoadProcessButtons() {
@@ -342,17 +343,13 @@ void frm_S_jakupjisi_list::btnJakup_Click() {
     notice(text::kChooseEquipment);
     return;
   }
-  frm_S_Jakup* f = frm_S_Jakup::instance();
+  QWidget* f = Navigator::screen(kRegistrationScreen);
   // Not a child of this screen (it lives and closes on its own), but the window system keeps
   // it in front of this full screen.
   f->winId();
   f->windowHandle()->setTransientParent(window()->windowHandle());
-  f->show();
-  f->txtprocess_code->setText(lvJakup_procode);
-  f->txtprocess_name->setText(lvJakup_proname);
-  f->txtequipment_code->setText(lvJakup_equipcode);
-  f->txtequipment_name->setText(lvJakup_equipname);
-  f->lsQuery();
+  Navigator::open(kRegistrationScreen,
+                  RegistrationHandOver{lvJakup_procode, lvJakup_proname, lvJakup_equipcode, lvJakup_equipname});
 }
 
 void frm_S_jakupjisi_list::btnStart_Click() {
@@ -416,23 +413,15 @@ void frm_S_jakupjisi_list::btnDayReport_Click() {
 }
 
 void frm_S_jakupjisi_list::handOver(const OrderRow& row, const QString& runKey) {
-  // Shown first, so that its load has run before its members are written; this screen hides
-  // last, after the production screen has loaded the run.
-  frm_S_dayReport* d = frm_S_dayReport::instance();
-  d->show();
-  // Kept for the production screen as the list's process filter; nothing runs it as SQL, and
-  // its literal is quoted as a literal must be.
-  d->lvSerchSQL = QStringLiteral("AND B_PR.process_code = '") + gfSQLStr(row.processCode) + QLatin1Char('\'');
-  d->lvEquipment_code = row.equipmentCode;
-  d->lblseq = row.seq;
-  d->lblEnd_Yn = row.status;  // the status before the start: "미완료" or "작업중단"
-  d->lblGongJung = row.inspection;
-  d->lblOp_seq_sub = runKey;
-  d->lblProcess_code = row.processCode;
-  for (QPlainTextEdit* box : {d->TxtSangsan_Bigo, d->TxtEquipment_History, d->TxtEquipment_bigo,
-                              d->txtTemperature, d->txtHumidity, d->txtDewPoint})
-    box->clear();
-  d->lsQuery();
+  dayreport::RunHandOver run;
+  run.lblOp_seq_sub = runKey;
+  run.lblseq = row.seq;
+  run.lblProcess_code = row.processCode;
+  run.lvEquipment_code = row.equipmentCode;
+  run.lblEnd_Yn = row.status;  // the status before the start: "미완료" or "작업중단"
+  run.lblGongJung = row.inspection;
+  Navigator::open(dayreport::kFormName, run);
+  // Hidden last, once the production screen has loaded the run.
   hide();
 }
 

@@ -12,7 +12,9 @@
 #include <QWidget>
 
 #include "rules/workorders/WorkOrderActions.h"
+#include "rules/workorders/WorkOrderHandOver.h"
 #include "rules/workorders/WorkOrderList.h"
+#include "toolkit/Navigator.h"
 #include "toolkit/clsSpread.h"
 
 class QFrame;
@@ -23,7 +25,7 @@ namespace mes {
 class TouchButton;
 }
 
-class frm_S_jakupjisi_list : public QWidget {
+class frm_S_jakupjisi_list : public QWidget, public mes::Receives<mes::workorders::ListReload> {
   Q_OBJECT
  public:
   static constexpr int kProcessButtons = 35;
@@ -34,9 +36,10 @@ class frm_S_jakupjisi_list : public QWidget {
   // The one program-wide screen, created (and loaded) on first use.
   static frm_S_jakupjisi_list* instance();
 
-  // Clears the filter and the process and equipment choice and reloads the work-order list;
-  // other screens call it after their saves.
+  // Clears the filter and the process and equipment choice and reloads the work-order list.
   void btnFind_Click();
+  // Another screen is done: shows the screen and reloads it as btnFind_Click does.
+  void open(const mes::workorders::ListReload&) override;
 
   // The last pressed process and equipment buttons' codes and captions: what a registration
   // receives (a row click does not change them).
@@ -44,8 +47,6 @@ class frm_S_jakupjisi_list : public QWidget {
   QString lvJakup_proname;
   QString lvJakup_equipcode;
   QString lvJakup_equipname;
-  QString lvProcess;         // kept for the screens that name it; nothing uses it
-  bool lvStartPop = false;   // set by the start countdown dialog; nothing reads it
 
   // Controls, named as on the design.
   QFrame* Frame1 = nullptr;  // top bar
@@ -109,5 +110,4 @@ class frm_S_jakupjisi_list : public QWidget {
 
   clsSpread CS1;
   mes::workorders::ListFilter lvFilterSQL;
-  static inline QPointer<frm_S_jakupjisi_list> instance_;
 };
