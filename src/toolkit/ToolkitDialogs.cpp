@@ -4,6 +4,8 @@
 #include <QGuiApplication>
 #include <QCursor>
 #include <QLabel>
+#include <QLineEdit>
+#include <utility>
 
 #include "toolkit/Keypads.h"
 #include "toolkit/MessageDialogs.h"
@@ -18,9 +20,9 @@ namespace {
 
 // Runs a freshly built window modally; a busy pointer left over from a database call must not
 // sit over a question.
-template <typename Window, typename Setup>
-void runModal(Setup&& setup) {
-  Window w;
+template <typename Window, typename Setup, typename... Args>
+void runModal(Setup&& setup, Args&&... args) {
+  Window w(std::forward<Args>(args)...);
   setup(w);
   const bool busy = QApplication::overrideCursor() != nullptr;
   if (busy) QApplication::setOverrideCursor(Qt::ArrowCursor);
@@ -33,12 +35,19 @@ void setMessage(MessageDialog& w, const PromptRequest& r) {
   if (!r.text.isEmpty()) w.Lb_msg->setText(r.text);
 }
 
-QString ask(const QString& kind, const QString& text = QString()) {
+QString ask(const QString& kind, const QString& text = QString(), const QVariantMap& args = {}) {
   PromptRequest r;
   r.kind = kind;
   r.text = text;
+  r.args = args;
   return prompter().ask(r);
 }
+
+QLineEdit::EchoMode echoOf(const PromptRequest& r) {
+  return r.args.value(dialog::MaskedArg).toBool() ? QLineEdit::Password : QLineEdit::Normal;
+}
+
+QVariantMap maskedArgs(bool masked) { return {{dialog::MaskedArg, masked}}; }
 
 }  // namespace
 
@@ -70,6 +79,17 @@ void registerToolkitDialogs() {
     runModal<frmKey2_jaju>([](frmKey2_jaju&) {});
     return frmKey2_jaju::KEYPAD_no;
   });
+  DialogPrompter::registerDialog(dialog::KeypadEnglishAndNum, [](const PromptRequest& r) {
+    // The window is built with its echo mode, so a secret is never drawn in clear.
+    const QLineEdit::EchoMode echo = echoOf(r);
+    runModal<frmKey2_EnglishandNum>([](frmKey2_EnglishandNum&) {}, echo);
+    return frmKey2_EnglishandNum::KEYPAD_no;
+  });
+  DialogPrompter::registerDialog(dialog::KeypadEnglish, [](const PromptRequest& r) {
+    const QLineEdit::EchoMode echo = echoOf(r);
+    runModal<frmKey2_English>([](frmKey2_English&) {}, echo);
+    return frmKey2_English::KEYPAD_no;
+  });
 }
 
 void notice(const QString& text) { ask(dialog::Notice, text); }
@@ -96,6 +116,16 @@ QString keypad() {
 QString keypadJaju() {
   frmKey2_jaju::KEYPAD_no = ask(dialog::KeypadJaju);
   return frmKey2_jaju::KEYPAD_no;
+}
+
+QString keypadEnglishAndNum(bool masked) {
+  frmKey2_EnglishandNum::KEYPAD_no = ask(dialog::KeypadEnglishAndNum, QString(), maskedArgs(masked));
+  return frmKey2_EnglishandNum::KEYPAD_no;
+}
+
+QString keypadEnglish(bool masked) {
+  frmKey2_English::KEYPAD_no = ask(dialog::KeypadEnglish, QString(), maskedArgs(masked));
+  return frmKey2_English::KEYPAD_no;
 }
 
 }  // namespace mes

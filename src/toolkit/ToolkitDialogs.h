@@ -14,6 +14,10 @@ inline const QString Exit = QStringLiteral("frm_MSG_002");
 inline const QString YesNo = QStringLiteral("frm_MSG_004");
 inline const QString Keypad = QStringLiteral("frmKey2");
 inline const QString KeypadJaju = QStringLiteral("frmKey2_jaju");
+inline const QString KeypadEnglishAndNum = QStringLiteral("frmKey2_EnglishandNum");
+inline const QString KeypadEnglish = QStringLiteral("frmKey2_English");
+// The argument of a letter keypad's request that asks for a masked display.
+inline const QString MaskedArg = QStringLiteral("masked");
 }  // namespace dialog
 
 // Makes the prompt seam show the real windows for every kind above (once, at start-up).
@@ -29,5 +33,9 @@ QString askYesNo(const QString& question = QString());
 // A keypad's entry, empty when the worker closed it; also left in its KEYPAD_no.
 QString keypad();
 QString keypadJaju();
+// The letter keypads; masked shows the entry as "*" on the display (for a password, whose
+// caller also empties KEYPAD_no once it has read it).
+QString keypadEnglishAndNum(bool masked = false);
+QString keypadEnglish(bool masked = false);
 
 }  // namespace mes
