@@ -109,21 +109,68 @@ SqlList lsBuildResumeSQL(const OrderRow& row, const QString& runKey, const QDate
   return {setRunning(row, order_status::kStopped, false), resumed};
 }
 
-std::optional<QString> startNewRun(const OrderRow& row) {
+namespace {
+
+// Numbers a new run of the order inside the saving transaction and builds its statements.
+std::optional<SqlList> newRunStatements(SqlTx& tx, const OrderRow& row, const QDateTime& now, QString& runKey) {
   // Runs are numbered from the order's date, not from today.
   const QDate orderDate = QDate::fromString(row.orderDate, QStringLiteral("yyyy-MM-dd"));
+  if (!orderDate.isValid()) return std::nullopt;
+  const auto docNo = gfNextDocNo(tx, QStringLiteral("P_SANGSAN_MASTER"), QStringLiteral("Op_Seq"),
+                                 orderDate.toString(QStringLiteral("yyyyMMdd")));
+  if (!docNo) return std::nullopt;
+  runKey = *docNo + QStringLiteral("001");
+  return lsBuildStartSQL(row, *docNo, runKey, now);
+}
+
+std::optional<QString> saveNewRun(const QString& location,
+                                  const std::function<std::optional<OrderRow>(SqlTx&)>& order) {
   const QDateTime now = mes::clock().now();
   QString runKey;
-  const bool ok = gfExecSQLTx(kSaveLocation, [&](SqlTx& tx) -> std::optional<SqlList> {
-    if (!orderDate.isValid()) return std::nullopt;
-    const auto docNo = gfNextDocNo(tx, QStringLiteral("P_SANGSAN_MASTER"), QStringLiteral("Op_Seq"),
-                                   orderDate.toString(QStringLiteral("yyyyMMdd")));
-    if (!docNo) return std::nullopt;
-    runKey = *docNo + QStringLiteral("001");
-    return lsBuildStartSQL(row, *docNo, runKey, now);
+  const bool ok = gfExecSQLTx(location, [&](SqlTx& tx) -> std::optional<SqlList> {
+    const std::optional<OrderRow> row = order(tx);
+    if (!row) return std::nullopt;
+    return newRunStatements(tx, *row, now, runKey);
   });
   if (!ok) return std::nullopt;
   return runKey;
+}
+
+}  // namespace
+
+std::optional<QString> startNewRun(const OrderRow& row) {
+  return saveNewRun(kSaveLocation, [&](SqlTx&) { return std::optional<OrderRow>(row); });
+}
+
+std::optional<QString> continueRun(const QString& seq) {
+  return saveNewRun(kContinueLocation, [&](SqlTx& tx) -> std::optional<OrderRow> {
+    const auto rs = tx.open(SqlStatement(QStringLiteral("\nselect"
+                                                        "\n    prod_no,"
+                                                        "\n    process_code,"
+                                                        "\n    product_code,"
+                                                        "\n    order_qty ,"
+                                                        "\n    jisi_date,"
+                                                        "\n    employee_No,"
+                                                        "\n    employee_su,"
+                                                        "\n    equipment_code"
+                                                        "\nFrom B_JAKUPJISI_MASTER"
+                                                        "\nwhere seq = ?"),
+                                         {seq}));
+    if (!rs) return std::nullopt;
+    // Without the order there is nothing to copy: the save fails instead of storing empty values.
+    if (rs->eof()) return std::nullopt;
+    OrderRow row;
+    row.seq = seq;
+    row.prodNo = rs->text(0);
+    row.processCode = rs->text(1);
+    row.productCode = rs->text(2);
+    row.orderQty = rs->value(3).toDouble();
+    row.orderDate = rs->text(4);
+    row.workerCode = rs->text(5);
+    row.crew = rs->value(6).toInt();
+    row.equipmentCode = rs->text(7);
+    return row;
+  });
 }
 
 std::optional<QString> resumeRun(const OrderRow& row) {

@@ -64,6 +64,13 @@ SqlList lsBuildResumeSQL(const OrderRow& row, const QString& runKey, const QDate
 // Numbers a run from the order's date inside the saving transaction and saves it; the run
 // key on success, nullopt after a failure (already reported by the data access).
 std::optional<QString> startNewRun(const OrderRow& row);
+// The error-log location of the continue-input dialog's save.
+inline const QString kContinueLocation = QStringLiteral("frm_MSG_003");
+// A further run of the order with that seq, started as a new run is: the order's values read
+// inside the same transaction, the run numbered from the order's date and inserted, the order
+// set running only from '1' and while its equipment (unless exempt) runs nothing else. The run
+// key on success; nullopt after a failure, or when no order has that seq, with nothing written.
+std::optional<QString> continueRun(const QString& seq);
 // Sets a stopped order running again and stamps its run's resume moment; the run key on
 // success. Refused (nullopt, nothing written) when the order has no run or is no longer stopped.
 std::optional<QString> resumeRun(const OrderRow& row);

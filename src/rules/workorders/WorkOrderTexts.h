@@ -26,4 +26,12 @@ inline const QString kOpenDone = QStringLiteral("완료된 품번입니다.");
 // Without a chosen product the order would carry no product, and the list would never show it.
 inline const QString kChooseProduct = QStringLiteral("품번을 선택하십시오.");
 
+// The countdown dialogs, three lines each; the seconds stand in the gap of three blanks.
+inline const QString kCountdownStart =
+    QStringLiteral("선택한 작업이   초 후에 자동 시작됩니다.\n작업 시작을 원치 않으시면\n[취소]를 눌러주세요.");
+inline const QString kCountdownEnd =
+    QStringLiteral("선택한 작업이   초 후에 자동 종료됩니다.\n작업 종료를 원치 않으시면\n[취소]를 눌러주세요.");
+// The continue-input question.
+inline const QString kContinueInput = QStringLiteral("계속 입력을 하시겠습니까?");
+
 }  // namespace mes::workorders::text

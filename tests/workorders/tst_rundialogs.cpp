@@ -1,0 +1,220 @@
+// The run dialogs of the work-order screens: the countdowns' ticks called directly and their
+// cancel, and the continue-input dialog's confirm (a further run numbered as a start is, the
+// order set running only from '1'), its refusals that keep it open, and its cancel.
+#include <QLabel>
+#include <QSignalSpy>
+#include <QSqlQuery>
+#include <QTest>
+#include <memory>
+
+#include "TestSupport.h"
+#include "rules/workorders/WorkOrderTexts.h"
+#include "screens/workorders/RunDialogs.h"
+#include "toolkit/Twips.h"
+
+using namespace mes;
+
+namespace {
+
+const QString kSeq = QStringLiteral("20261211004001");
+
+// An order of yesterday with its first run, numbered 001 of that date.
+QStringList orderWithOneRun(const QString& status, const QString& equipment = QStringLiteral("E1")) {
+  return {
+      "INSERT INTO B_EQUIPMENT (equipment_code, equipment_name, ipaddress) VALUES ('E1', '사출기', '10.0.0.1')",
+      QStringLiteral("INSERT INTO B_JAKUPJISI_MASTER (prod_no, seq, process_code, jisi_date, equipment_code,"
+                     " product_code, order_qty, end_yn, employee_Su, employee_No)"
+                     " VALUES ('20261211004', '%1', 'P10', '2026-12-11', '%2', 'PA', 250, '%3', 4, '1007')")
+          .arg(kSeq, equipment, status),
+      QStringLiteral("INSERT INTO P_SANGSAN_MASTER (Seq, Op_Seq, Op_Seq_sub, JISI_DATE) VALUES"
+                     " ('%1', '20261211001', '20261211001001', '2026-12-11')")
+          .arg(kSeq),
+  };
+}
+
+int runs(test::Env& env) { return env.scalar("SELECT COUNT(*) FROM P_SANGSAN_MASTER").toInt(); }
+QString status(test::Env& env) { return env.scalar("SELECT end_yn FROM B_JAKUPJISI_MASTER").toString(); }
+
+std::unique_ptr<frm_MSG_003> shown003(const QString& seq) {
+  auto d = std::make_unique<frm_MSG_003>();
+  d->lblseq->setText(seq);
+  d->show();
+  return d;
+}
+
+}  // namespace
+
+class TstRunDialogs : public QObject {
+  Q_OBJECT
+ private slots:
+  void countdown_data();
+  void countdown();
+  void countdownLooks();
+  void continueInputStartsAFurtherRun_data() { test::driverRows(); }
+  void continueInputStartsAFurtherRun();
+  void continueInputRefusedStaysOpen_data();
+  void continueInputRefusedStaysOpen();
+  void continueInputCancel();
+};
+
+void TstRunDialogs::countdown_data() {
+  QTest::addColumn<bool>("end");      // frm_MSG_End, else frm_MSG_Start
+  QTest::addColumn<int>("ticks");     // before the cancel
+  QTest::addColumn<QString>("cancel");  // "", "button" or "Escape"
+  QTest::addColumn<QString>("seconds");  // Lb_Sec afterwards
+  QTest::addColumn<bool>("closed");
+  QTest::addColumn<bool>("startPop");
+  QTest::newRow("start runs out") << false << 5 << "" << "0" << true << true;
+  QTest::newRow("end runs out") << true << 5 << "" << "0" << true << true;
+  QTest::newRow("one second left") << false << 4 << "" << "1" << false << false;
+  QTest::newRow("loaded") << true << 0 << "" << "5" << false << false;
+  QTest::newRow("cancel after two ticks") << false << 2 << "button" << "3" << true << false;
+  QTest::newRow("cancel at once") << true << 0 << "button" << "5" << true << false;
+  QTest::newRow("Escape is cancel") << true << 3 << "Escape" << "2" << true << false;
+}
+
+void TstRunDialogs::countdown() {
+  QFETCH(bool, end);
+  QFETCH(int, ticks);
+  QFETCH(QString, cancel);
+  QFETCH(QString, seconds);
+  QFETCH(bool, closed);
+  QFETCH(bool, startPop);
+  std::unique_ptr<CountdownDialog> d;
+  if (end)
+    d = std::make_unique<frm_MSG_End>();
+  else
+    d = std::make_unique<frm_MSG_Start>();
+  QSignalSpy decided(d.get(), &CountdownDialog::decided);
+  // The count runs from the load, a tick a second.
+  QVERIFY(d->Timer2->isActive());
+  QCOMPARE(d->Timer2->interval(), 1000);
+  d->show();
+  for (int i = 0; i < ticks; ++i) d->tick();
+  if (cancel == "button") QTest::mouseClick(d->Command14, Qt::LeftButton);
+  if (cancel == "Escape") QTest::keyClick(d.get(), Qt::Key_Escape);
+  // Once decided, no further tick changes anything.
+  for (int i = 0; closed && i < 3; ++i) d->tick();
+  QCOMPARE(d->Lb_Sec->text(), seconds);
+  QCOMPARE(!d->isVisible(), closed);
+  QCOMPARE(d->lvStartPop(), startPop);
+  QCOMPARE(d->Timer2->isActive(), !closed);
+  QCOMPARE(decided.size(), closed ? 1 : 0);
+  if (closed) QCOMPARE(decided.at(0).at(0).toBool(), startPop);
+}
+
+void TstRunDialogs::countdownLooks() {
+  frm_MSG_Start start;
+  frm_MSG_End end;
+  QCOMPARE(start.Lb_msg->text(), workorders::text::kCountdownStart);
+  QCOMPARE(end.Lb_msg->text(), workorders::text::kCountdownEnd);
+  QVERIFY(start.Lb_msg->text().startsWith(QStringLiteral("선택한 작업이   초 후에")));
+  QCOMPARE(start.size(), QSize(twips(10950), twips(2220)));
+  // A quarter of the main screen's width and height.
+  MessageDialog::mainWindowSize = [] { return QSize(1600, 1000); };
+  frm_MSG_End placed;
+  MessageDialog::mainWindowSize = nullptr;
+  QCOMPARE(placed.pos(), QPoint(400, 250));
+  QVERIFY(placed.windowFlags() & Qt::WindowStaysOnTopHint);
+  QVERIFY(placed.windowFlags() & Qt::Tool);
+}
+
+void TstRunDialogs::continueInputStartsAFurtherRun() {
+  QFETCH(QString, driver);
+  test::Env env;
+  QVERIFY(env.openDb(driver, false, orderWithOneRun("1")));
+  frm_MSG_003::AA = QStringLiteral("before");
+  auto d = shown003(kSeq);
+  QCOMPARE(d->Lb_msg->text(), QStringLiteral("계속 입력을 하시겠습니까?"));
+  QVERIFY(!d->lblseq->isVisible());
+  QTest::mouseClick(d->Command14, Qt::LeftButton);
+  QVERIFY(!d->isVisible());
+  QCOMPARE(frm_MSG_003::AA, QStringLiteral("before"));
+  QVERIFY(env.prompts.asked.isEmpty());
+  QCOMPARE(runs(env), 2);
+  QCOMPARE(status(env), QString("2"));
+  // The next counter of the order's date, with the order's own values.
+  QSqlQuery q(gAdoCn().database());
+  QVERIFY(q.exec("SELECT Prod_no, Seq, Op_Seq, Op_Seq_sub, Process_Code, Equipment_Code, Product_Code,"
+                 " JisiQty, Qty, Bad_Qty, Sdate, Stime, Edate, JISI_DATE, jakup_Date, employee_Su,"
+                 " employee_No FROM P_SANGSAN_MASTER ORDER BY idx DESC"));
+  QVERIFY(q.next());
+  const QVariantList expected = {"20261211004", kSeq, "20261211002", "20261211002001", "P10", "E1", "PA",
+                                 250, 0, 0, "2026-12-12", "09:30", "", "2026-12-11", "2026-12-11", 4,
+                                 "1007"};
+  for (int i = 0; i < expected.size(); ++i)
+    QVERIFY2(q.value(i).toString() == expected[i].toString(), qPrintable(QString::number(i) + " " + q.value(i).toString()));
+}
+
+void TstRunDialogs::continueInputRefusedStaysOpen_data() {
+  QTest::addColumn<QString>("status");
+  QTest::addColumn<QString>("seq");
+  QTest::addColumn<QString>("extra");  // more SQL for the fixture
+  QTest::addColumn<bool>("databaseBox");  // the data access told its own reason first
+  // A finished order is never set running again: its stock is posted.
+  QTest::newRow("done") << "4" << kSeq << "" << false;
+  QTest::newRow("waiting for inspection") << "3" << kSeq << "" << false;
+  QTest::newRow("running") << "2" << kSeq << "" << false;
+  QTest::newRow("stopped") << "5" << kSeq << "" << false;
+  QTest::newRow("no such order") << "1" << "20261211099001" << "" << false;
+  QTest::newRow("equipment busy")
+      << "1" << kSeq
+      << "INSERT INTO B_JAKUPJISI_MASTER (prod_no, seq, equipment_code, end_yn) VALUES ('x', 'x1', 'E1', '2')"
+      << false;
+  QTest::newRow("database refuses")
+      << "1" << kSeq
+      << "CREATE TRIGGER refuse BEFORE INSERT ON P_SANGSAN_MASTER BEGIN SELECT RAISE(ABORT, 'run refused'); END"
+      << true;
+}
+
+void TstRunDialogs::continueInputRefusedStaysOpen() {
+  QFETCH(QString, status);
+  QFETCH(QString, seq);
+  QFETCH(QString, extra);
+  QFETCH(bool, databaseBox);
+  test::Env env;
+  QStringList sql = orderWithOneRun(status);
+  if (!extra.isEmpty()) sql << extra;
+  QVERIFY(env.openDb("QSQLITE", false, sql));
+  const int ordersBefore = env.scalar("SELECT COUNT(*) FROM B_JAKUPJISI_MASTER WHERE end_yn = '2'").toInt();
+  frm_MSG_003::AA.clear();
+  auto d = shown003(seq);
+  QTest::mouseClick(d->Command14, Qt::LeftButton);
+  QVERIFY(d->isVisible());
+  QCOMPARE(runs(env), 1);
+  QCOMPARE(env.scalar("SELECT end_yn FROM B_JAKUPJISI_MASTER WHERE seq = ?", {kSeq}).toString(), status);
+  QCOMPARE(env.scalar("SELECT COUNT(*) FROM B_JAKUPJISI_MASTER WHERE end_yn = '2'").toInt(), ordersBefore);
+  QCOMPARE(env.prompts.asked.size(), databaseBox ? 2 : 1);
+  const PromptRequest& box = env.prompts.asked.last();
+  QCOMPARE(box.text, QStringLiteral("저장실패"));
+  QCOMPARE(box.title, QStringLiteral("오류"));
+  QCOMPARE(box.icon, PromptIcon::Critical);
+  if (databaseBox) QVERIFY(env.prompts.asked.first().text.contains("run refused"));
+  QVERIFY(env.readFile("202612.err").contains("ERR LOCATION : frm_MSG_003"));
+  QCOMPARE(frm_MSG_003::AA, QString());
+  // Still open: the worker may cancel.
+  QTest::mouseClick(d->Command1, Qt::LeftButton);
+  QVERIFY(!d->isVisible());
+  QCOMPARE(frm_MSG_003::AA, QStringLiteral("Cancel"));
+}
+
+void TstRunDialogs::continueInputCancel() {
+  test::Env env;
+  QVERIFY(env.openDb("QSQLITE", false, orderWithOneRun("1")));
+  for (const bool escape : {false, true}) {
+    frm_MSG_003::AA.clear();
+    auto d = shown003(kSeq);
+    if (escape)
+      QTest::keyClick(d.get(), Qt::Key_Escape);
+    else
+      QTest::mouseClick(d->Command1, Qt::LeftButton);
+    QVERIFY(!d->isVisible());
+    QCOMPARE(frm_MSG_003::AA, QStringLiteral("Cancel"));
+  }
+  QCOMPARE(runs(env), 1);
+  QCOMPARE(status(env), QString("1"));
+  QVERIFY(env.prompts.asked.isEmpty());
+}
+
+QTEST_MAIN(TstRunDialogs)
+#include "tst_rundialogs.moc"
