@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QWidget>
 #include <algorithm>
 
 namespace mes {
@@ -31,6 +32,17 @@ QFont designFont(const QString& family, double pointSize, bool bold) {
   f.setPixelSize(std::max(1, points(pointSize)));
   f.setBold(bold);
   return f;
+}
+
+void paintBackground(QWidget* window, unsigned winColour) {
+  window->setAutoFillBackground(true);
+  if (winColour == kInfoBackground) {
+    window->setBackgroundRole(QPalette::ToolTipBase);
+    return;
+  }
+  QPalette pal = window->palette();
+  pal.setColor(QPalette::Window, winColor(winColour));
+  window->setPalette(pal);
 }
 
 }  // namespace mes

@@ -7,6 +7,8 @@
 #include <QRect>
 #include <QSize>
 
+class QWidget;
+
 namespace mes {
 
 // The factor by which full screens are scaled to the panel (1.0 = the design's own size).
@@ -41,5 +43,12 @@ inline QColor winColor(unsigned int n) {
 constexpr unsigned int rgbColor(int r, int g, int b) {
   return unsigned(r) | (unsigned(g) << 8) | (unsigned(b) << 16);
 }
+
+// The pickers' blue.
+inline constexpr unsigned kPickerBlue = 0xE39613;
+// Windows' system colour of tool tips, which some windows take as their background.
+inline constexpr unsigned kInfoBackground = 0x80000018;
+// Fills the window's background with the design's colour (kInfoBackground: the system's).
+void paintBackground(QWidget* window, unsigned winColour);
 
 }  // namespace mes

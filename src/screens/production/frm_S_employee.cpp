@@ -4,8 +4,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "screens/production/ProductionDialogs.h"
-#include "rules/production/StockPosting.h"
 #include "data/AppContext.h"
 #include "data/ModBas.h"
 #include "toolkit/ToolkitDialogs.h"
@@ -64,74 +62,57 @@ using namespace mes;
 using namespace mes::workerpicker;
 }  // namespace
 
-frm_S_employee::frm_S_employee(const QString& run, const QString& process, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), lblProcess_code(process), lblOp_seq_sub(run) {
-  setObjectName(workerpicker::kKind);
-  setWindowTitle(workerpicker::kCaption);
-  setModal(true);
-  resize(twips(8805), twips(11460));
-  setAutoFillBackground(true);
-  setBackgroundRole(QPalette::ToolTipBase);
+namespace {
+GridDialog::Design pickerDesign() {
+  return {.name = workerpicker::kKind,
+          .title = workerpicker::kCaption,
+          .size = {8805, 11460},
+          .grid = {120, 1800, 8565, 8040},
+          .columns = employeeColumns(25),
+          .look = {.rowHeight = 45, .fontSize = 18},
+          .save = {1800, 9960, 3000, 1320},
+          .close = {5685, 9960, 3000, 1320},
+          .background = kInfoBackground};
+}
+}  // namespace
 
-  const QFont font = designFont(kGulim, 16, true);
+frm_S_employee::frm_S_employee(const QString& run, const QString& process, QWidget* parent)
+    : GridDialog(pickerDesign(), parent), lblProcess_code(process), lblOp_seq_sub(run) {
+  const QFont font = buttonFont();
   auto caption = [&](const QString& text, int top) {
     auto* l = new QLabel(text, this);
     l->setFont(font);
     l->setGeometry(twipsRect(120, top, 1800, 720));
   };
+  auto filter = [&](const char* name, int top) {
+    auto* e = new QLineEdit(this);
+    e->setObjectName(QString::fromLatin1(name));
+    e->setFont(font);
+    e->setGeometry(twipsRect(1980, top, 3900, 720));
+    return e;
+  };
   caption(QStringLiteral("작 업 자"), 120);
-  txtemployee_name = new QLineEdit(this);
-  txtemployee_name->setObjectName(QStringLiteral("txtemployee_name"));
-  txtemployee_name->setFont(font);
-  txtemployee_name->setGeometry(twipsRect(1980, 120, 3900, 720));
+  txtemployee_name = filter("txtemployee_name", 120);
   caption(QStringLiteral("사     번"), 960);
-  txtemployee_no = new QLineEdit(this);
-  txtemployee_no->setObjectName(QStringLiteral("txtemployee_no"));
-  txtemployee_no->setFont(font);
-  txtemployee_no->setGeometry(twipsRect(1980, 960, 3900, 720));
+  txtemployee_no = filter("txtemployee_no", 960);
   cmd_query = new TouchButton(QStringLiteral("조회"), this);
   cmd_query->setFont(font);
   cmd_query->setGeometry(twipsRect(6000, 120, 2685, 1560));
-
-  ss = new spread::SpreadView(this);
-  ss->setObjectName(QStringLiteral("ss"));
-  ss->setGeometry(twipsRect(120, 1800, 8565, 8040));
-  cmdSave = new QPushButton(QStringLiteral("저장"), this);
-  cmdSave->setObjectName(QStringLiteral("cmdSave"));
-  cmdSave->setFont(font);
-  cmdSave->setGeometry(twipsRect(1800, 9960, 3000, 1320));
-  Command14 = new QPushButton(QStringLiteral("닫기"), this);
-  Command14->setObjectName(QStringLiteral("Command14"));
-  Command14->setFont(font);
-  Command14->setGeometry(twipsRect(5685, 9960, 3000, 1320));
   connect(cmd_query, &QPushButton::clicked, this, &frm_S_employee::lsEmpQuery);
-  connect(cmdSave, &QPushButton::clicked, this, &frm_S_employee::cmdSave_Click);
-  connect(Command14, &QPushButton::clicked, this, &frm_S_employee::Command14_Click);
-
-  // The load.
-  CS1 = new clsSpread(this);
-  CS1->Spr(ss);
-  lsEmpSpreadInit();
   lsEmpQuery();
 }
 
-void frm_S_employee::lsEmpSpreadInit() {
-  CS1->SetColumns(employeeColumns(25), {.rowHeight = 45, .fontSize = 18});
-}
-
 void frm_S_employee::lsEmpQuery() {
-  gBindResult = CS1->SetbindRS(
-      workerpicker::employeeListQuery(txtemployee_name->text(), txtemployee_no->text()),
-      workerpicker::kKind);
+  fill(workerpicker::employeeListQuery(txtemployee_name->text(), txtemployee_no->text()));
 }
 
-void frm_S_employee::cmdSave_Click() {
-  const int r = ss->ActiveRow();
-  if (r < 1 || r > ss->MaxRows()) return;
+bool frm_S_employee::save() {
+  const int r = chosenRow();
+  if (r == 0) return false;
   const workerpicker::WorkerChoice choice{CS1->TextWithColID(col::kNo, r), CS1->TextWithColID(col::kName, r)};
-  if (choice.employeeNo.isEmpty()) return;
+  if (choice.employeeNo.isEmpty()) return false;
   if (!workerpicker::storeWorker(lblOp_seq_sub, choice.employeeNo))
     notice(production::text::kSaveFailed);
-  answer_ = choice.toAnswer();
-  accept();
+  setAnswer(choice.toAnswer());
+  return true;
 }

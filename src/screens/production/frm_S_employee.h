@@ -1,23 +1,18 @@
 #pragma once
 // The worker picker: current employees, filtered by name and number, and the chosen one stored
 // in the open run at once.
-#include <QDialog>
 #include <QList>
 #include <QString>
 #include <optional>
 
 #include "data/GridColumns.h"
 #include "data/ModDB.h"
+#include "toolkit/GridDialog.h"
 
 class QLineEdit;
-class QPushButton;
-class clsSpread;
 namespace mes {
 class TouchButton;
-namespace spread {
-class SpreadView;
 }
-}  // namespace mes
 
 namespace mes::workerpicker {
 
@@ -54,7 +49,8 @@ bool storeWorker(const QString& run, const QString& employeeNo);
 
 }  // namespace mes::workerpicker
 
-class frm_S_employee : public QDialog {
+// Its answer is a WorkerChoice.
+class frm_S_employee : public mes::GridDialog {
   Q_OBJECT
  public:
   // The run the choice is stored in, and the process of the list row (kept, read by nothing).
@@ -62,12 +58,6 @@ class frm_S_employee : public QDialog {
 
   // Lists the current employees by the two filters ("조회").
   void lsEmpQuery();
-  // Stores the touched employee in the run at once ("저장 실패" when that fails) and closes
-  // with the choice either way; with nobody touched the window stays open.
-  void cmdSave_Click();
-  void Command14_Click() { reject(); }
-  // The choice as a WorkerChoice answer; empty when the window was closed without one.
-  QString answer() const { return answer_; }
 
   QString lblProcess_code;
   QString lblOp_seq_sub;
@@ -77,12 +67,9 @@ class frm_S_employee : public QDialog {
   QLineEdit* txtemployee_name = nullptr;
   QLineEdit* txtemployee_no = nullptr;
   mes::TouchButton* cmd_query = nullptr;  // "조회"
-  mes::spread::SpreadView* ss = nullptr;
-  QPushButton* cmdSave = nullptr;
-  QPushButton* Command14 = nullptr;
 
- private:
-  void lsEmpSpreadInit();
-  clsSpread* CS1 = nullptr;
-  QString answer_;
+ protected:
+  // Stores the touched employee in the run at once ("저장 실패" when that fails) and closes
+  // with the choice either way; with nobody touched the window stays open.
+  bool save() override;
 };

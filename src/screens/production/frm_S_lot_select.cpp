@@ -2,9 +2,7 @@
 
 #include <QLocale>
 #include <QPushButton>
-#include <QScreen>
 
-#include "screens/production/ProductionDialogs.h"
 #include "data/AppContext.h"
 #include "data/ModBas.h"
 #include "data/Clock.h"
@@ -91,57 +89,35 @@ using namespace mes::lotpicker;
 
 frm_S_lot_select::frm_S_lot_select(const QString& material, const QString& lot, const QString& run,
                                    QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint),
+    : GridDialog({.name = lotpicker::kKind,
+                  .size = {11550, 10215},
+                  .grid = {120, 120, 11310, 8400},
+                  .columns = lotColumns(),
+                  .look = {.rowHeight = 40, .fontSize = 16, .operationMode = 2},
+                  .save = {5880, 8700, 2700, 1320},
+                  .close = {8730, 8700, 2700, 1320},
+                  .centred = true},
+                 parent),
       lblProduct_code(material),
       lbl_lot_no(lot),
       lblOp_seq_sub(run) {
-  setObjectName(lotpicker::kKind);
-  setModal(true);
-  resize(twips(11550), twips(10215));
-  paintBackground(this, kPickerBlue);
-
-  ss = new spread::SpreadView(this);
-  ss->setObjectName(QStringLiteral("ss"));
-  ss->setGeometry(twipsRect(120, 120, 11310, 8400));
-  const QFont buttonFont = designFont(kGulim, 16, true);
   btn_Query = new TouchButton(QStringLiteral("전체조회"), this);
-  btn_Query->setFont(buttonFont);
+  btn_Query->setFont(buttonFont());
   btn_Query->setGeometry(twipsRect(120, 8700, 3600, 1320));
-  cmdSave = new QPushButton(QStringLiteral("저장"), this);
-  cmdSave->setObjectName(QStringLiteral("cmdSave"));
-  cmdSave->setFont(buttonFont);
-  cmdSave->setGeometry(twipsRect(5880, 8700, 2700, 1320));
-  Command14 = new QPushButton(QStringLiteral("닫기"), this);
-  Command14->setObjectName(QStringLiteral("Command14"));
-  Command14->setFont(buttonFont);
-  Command14->setGeometry(twipsRect(8730, 8700, 2700, 1320));
   connect(btn_Query, &QPushButton::clicked, this, &frm_S_lot_select::lsLotQuery);
-  connect(cmdSave, &QPushButton::clicked, this, &frm_S_lot_select::cmdSave_Click);
-  connect(Command14, &QPushButton::clicked, this, &frm_S_lot_select::Command14_Click);
-
-  // The load: centred on the screen, the list laid out and filled.
-  if (const QScreen* s = screen()) move(s->availableGeometry().center() - rect().center());
-  CS1 = new clsSpread(this);
-  CS1->Spr(ss);
-  lsLotSpreadInit();
   lsLotQuery();
 }
 
-void frm_S_lot_select::lsLotSpreadInit() {
-  CS1->SetColumns(lotColumns(), {.rowHeight = 40, .fontSize = 16, .operationMode = 2});
-}
-
 void frm_S_lot_select::lsLotQuery() {
-  gBindResult = CS1->SetbindRS(lotpicker::lotListQuery(lblProduct_code, mes::clock().today()),
-                               lotpicker::kKind);
+  fill(lotpicker::lotListQuery(lblProduct_code, mes::clock().today()));
 }
 
-void frm_S_lot_select::cmdSave_Click() {
-  const int r = ss->ActiveRow();
-  if (r < 1 || r > ss->MaxRows()) return;
+bool frm_S_lot_select::save() {
+  const int r = chosenRow();
+  if (r == 0) return false;
   const QString lot = CS1->TextWithColID(col::kLot, r);
-  if (lot.isEmpty()) return;
+  if (lot.isEmpty()) return false;
   const double stock = qty::parseNumber(CS1->ValueWithColID(col::kStock, r)).value_or(0.0);
-  answer_ = lotpicker::LotChoice{lot, stock}.toAnswer();
-  accept();
+  setAnswer(lotpicker::LotChoice{lot, stock}.toAnswer());
+  return true;
 }

@@ -1,20 +1,15 @@
 #pragma once
 // The lot picker: the lots of one material that hold stock up to today, for one row of the
 // production entry screen's material grid.
-#include <QDialog>
 #include <QString>
 #include <optional>
 
 #include "data/ModDB.h"
+#include "toolkit/GridDialog.h"
 
-class QPushButton;
-class clsSpread;
 namespace mes {
 class TouchButton;
-namespace spread {
-class SpreadView;
 }
-}  // namespace mes
 
 namespace mes::lotpicker {
 
@@ -39,7 +34,8 @@ SqlStatement lotListQuery(const QString& material, const QString& today);
 
 }  // namespace mes::lotpicker
 
-class frm_S_lot_select : public QDialog {
+// Its answer is a LotChoice.
+class frm_S_lot_select : public mes::GridDialog {
   Q_OBJECT
  public:
   // Takes what the production screen hands over before the window loads: the row's material,
@@ -49,24 +45,15 @@ class frm_S_lot_select : public QDialog {
 
   // Lists the lots again ("전체조회"), with what other terminals posted meanwhile.
   void lsLotQuery();
-  // Chooses the touched lot and closes; with no lot touched the window stays open.
-  void cmdSave_Click();
-  void Command14_Click() { reject(); }
-  // The chosen lot as a LotChoice answer; empty when the window was closed without one.
-  QString answer() const { return answer_; }
 
   // Hidden labels: the material, the row's lot and the run as handed over.
   QString lblProduct_code;
   QString lbl_lot_no;
   QString lblOp_seq_sub;
 
-  mes::spread::SpreadView* ss = nullptr;
   mes::TouchButton* btn_Query = nullptr;  // "전체조회"
-  QPushButton* cmdSave = nullptr;
-  QPushButton* Command14 = nullptr;
 
- private:
-  void lsLotSpreadInit();
-  clsSpread* CS1 = nullptr;
-  QString answer_;
+ protected:
+  // Chooses the touched lot and closes; with no lot touched the window stays open.
+  bool save() override;
 };

@@ -10,8 +10,7 @@ void registerQualityDialogs() {
   DialogPrompter::registerDialog(inspectorpicker::kKind, [](const PromptRequest& r) {
     frm_S_jaju_employee w;
     w.lblRework = r.args.value(inspectorpicker::kArgRework).toString();
-    w.exec();
-    return w.answer();
+    return w.ask();
   });
 }
 

@@ -1,12 +1,8 @@
 #include "screens/quality/frm_S_jaju_employee.h"
 
-#include <QPushButton>
-
-#include "screens/production/ProductionDialogs.h"
 #include "data/AppContext.h"
 #include "data/ModBas.h"
 #include "data/Prompts.h"
-#include "toolkit/Twips.h"
 #include "toolkit/clsSpread.h"
 
 namespace mes::inspectorpicker {
@@ -53,54 +49,26 @@ namespace col = mes::workerpicker::col;
 }  // namespace
 
 frm_S_jaju_employee::frm_S_jaju_employee(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint) {
-  setObjectName(inspectorpicker::kKind);
-  setWindowTitle(inspectorpicker::kKind);
-  resize(twips(6330), twips(9060));
-  setAutoFillBackground(true);
-  QPalette pal = palette();
-  pal.setColor(QPalette::Window, winColor(0x00E39613));
-  setPalette(pal);
-
-  ss = new spread::SpreadView(this);
-  ss->setObjectName(QStringLiteral("ss"));
-  ss->setGeometry(twipsRect(240, 240, 5880, 6840));
-  const QFont font(QStringLiteral("NanumGothic"), 16, QFont::Bold);
-  auto button = [&](const QString& caption, const char* name, int left) {
-    auto* b = new QPushButton(caption, this);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setFont(font);
-    b->setGeometry(twipsRect(left, 7320, 2220, 1500));
-    return b;
-  };
-  cmdSave = button(QStringLiteral("등록"), "cmdSave", 1560);
-  Command14 = button(QStringLiteral("닫기"), "Command14", 3840);
-  connect(cmdSave, &QPushButton::clicked, this, &frm_S_jaju_employee::cmdSave_Click);
-  connect(Command14, &QPushButton::clicked, this, &frm_S_jaju_employee::Command14_Click);
-
-  // The load.
-  CS1 = new clsSpread(this);
-  CS1->Spr(ss);
-  lsEmpSpreadInit();
-  lsEmpQuery();
+    : GridDialog({.name = inspectorpicker::kKind,
+                  .size = {6330, 9060},
+                  .grid = {240, 240, 5880, 6840},
+                  .columns = workerpicker::employeeColumns(18),
+                  .look = {.rowHeight = 40, .fontSize = 16},
+                  .saveCaption = QStringLiteral("등록"),
+                  .save = {1560, 7320, 2220, 1500},
+                  .close = {3840, 7320, 2220, 1500}},
+                 parent) {
+  fill(inspectorpicker::employeeListQuery());
 }
 
-void frm_S_jaju_employee::lsEmpSpreadInit() {
-  CS1->SetColumns(workerpicker::employeeColumns(18), {.rowHeight = 40, .fontSize = 16});
-}
-
-void frm_S_jaju_employee::lsEmpQuery() {
-  gBindResult = CS1->SetbindRS(inspectorpicker::employeeListQuery(), inspectorpicker::kKind);
-}
-
-void frm_S_jaju_employee::cmdSave_Click() {
-  const int r = ss->ActiveRow();
+bool frm_S_jaju_employee::save() {
+  const int r = chosenRow();
   // With an empty list or no row touched there is nobody to write.
-  if (r < 1 || r > ss->MaxRows()) return;
+  if (r == 0) return false;
   const inspectorpicker::InspectorChoice choice{CS1->TextWithColID(col::kNo, r),
                                                 CS1->TextWithColID(col::kName, r)};
   inspectorpicker::deliver(lblRework, choice);
   lblRework.clear();
-  answer_ = choice.toAnswer();
-  accept();
+  setAnswer(choice.toAnswer());
+  return true;
 }

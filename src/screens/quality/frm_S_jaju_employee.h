@@ -3,19 +3,13 @@
 // choice, and also hands it to the receiver of the screen the hidden label lblRework names:
 // exactly "Rework" the rework screen's (which opens the picker without waiting and sets the
 // label), anything else the process inspection's.
-#include <QDialog>
 #include <QString>
 #include <functional>
 #include <optional>
 
 #include "screens/production/frm_S_employee.h"
 #include "data/ModDB.h"
-
-class QPushButton;
-class clsSpread;
-namespace mes::spread {
-class SpreadView;
-}
+#include "toolkit/GridDialog.h"
 
 namespace mes::inspectorpicker {
 
@@ -47,26 +41,15 @@ std::optional<InspectorChoice> ask();
 
 }  // namespace mes::inspectorpicker
 
-class frm_S_jaju_employee : public QDialog {
+// Its answer is an InspectorChoice; its save button reads "등록".
+class frm_S_jaju_employee : public mes::GridDialog {
   Q_OBJECT
  public:
   explicit frm_S_jaju_employee(QWidget* parent = nullptr);
 
-  // Delivers the employee of the active row (nothing without one), empties lblRework and closes.
-  void cmdSave_Click();
-  // Closes without a choice.
-  void Command14_Click() { reject(); }
-  // The choice as an InspectorChoice answer; empty when closed without one.
-  QString answer() const { return answer_; }
-
   QString lblRework;  // "Rework" when the rework screen opened the picker
-  mes::spread::SpreadView* ss = nullptr;
-  QPushButton* cmdSave = nullptr;    // "등록"
-  QPushButton* Command14 = nullptr;  // "닫기"
 
- private:
-  void lsEmpSpreadInit();
-  void lsEmpQuery();
-  clsSpread* CS1 = nullptr;
-  QString answer_;
+ protected:
+  // Delivers the employee of the active row (nothing without one), empties lblRework and closes.
+  bool save() override;
 };

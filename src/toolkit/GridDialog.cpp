@@ -1,0 +1,91 @@
+#include "toolkit/GridDialog.h"
+
+#include <QPushButton>
+#include <QScreen>
+#include <algorithm>
+
+#include "data/ModBas.h"
+#include "toolkit/SpreadView.h"
+#include "toolkit/ToolkitDialogs.h"
+#include "toolkit/clsSpread.h"
+
+namespace mes {
+
+namespace PickerAnswer {
+namespace {
+constexpr QChar kSeparator(0x1F);  // the unit separator
+}
+QString join(const QStringList& values) { return values.join(kSeparator); }
+QStringList split(const QString& answer) {
+  if (answer.isEmpty()) return {};
+  return answer.split(kSeparator);
+}
+}  // namespace PickerAnswer
+
+GridDialog::GridDialog(const Design& design, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), design_(design) {
+  setObjectName(design_.name);
+  setWindowTitle(design_.title.isEmpty() ? design_.name : design_.title);
+  setModal(true);
+  resize(twips(design_.size.width()), twips(design_.size.height()));
+  paintBackground(this, design_.background);
+
+  ss = new spread::SpreadView(this);
+  ss->setObjectName(QStringLiteral("ss"));
+  const QRect g = design_.grid;
+  ss->setGeometry(twipsRect(g.x(), g.y(), g.width(), g.height()));
+  auto button = [&](const QString& caption, const char* name, const QRect& r) {
+    auto* b = new QPushButton(caption, this);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setFont(buttonFont());
+    b->setGeometry(twipsRect(r.x(), r.y(), r.width(), r.height()));
+    return b;
+  };
+  cmdSave = button(design_.saveCaption, "cmdSave", design_.save);
+  Command14 = button(design_.closeCaption, "Command14", design_.close);
+  connect(cmdSave, &QPushButton::clicked, this, &GridDialog::cmdSave_Click);
+  connect(Command14, &QPushButton::clicked, this, &GridDialog::Command14_Click);
+  connect(ss, &spread::SpreadView::Click, this, &GridDialog::cellTouched);
+
+  if (design_.centred)
+    if (const QScreen* s = screen()) move(s->availableGeometry().center() - rect().center());
+  CS1 = new clsSpread(this);
+  CS1->Spr(ss);
+  CS1->SetColumns(design_.columns, design_.look);
+}
+
+void GridDialog::cmdSave_Click() {
+  if (save()) accept();
+}
+
+QString GridDialog::ask() {
+  exec();
+  return answer_;
+}
+
+int GridDialog::chosenRow() const {
+  const int r = ss->ActiveRow();
+  return r >= 1 && r <= ss->MaxRows() ? r : 0;
+}
+
+void GridDialog::keyed(const QString& colId, int row, const QString& entry) {
+  CS1->ValueWithColID(colId, row, entry);
+}
+
+void GridDialog::fill(const SqlStatement& query) {
+  gBindResult = CS1->SetbindRS(query, design_.name);
+}
+
+QFont GridDialog::buttonFont() const { return designFont(kGulim, design_.fontSize, true); }
+
+void GridDialog::cellTouched(int col, int row) {
+  if (col < 1 || row < 1 || row > ss->MaxRows()) return;
+  const QString id = CS1->GetColID(col);
+  const auto column = std::find_if(design_.columns.cbegin(), design_.columns.cend(),
+                                   [&](const spread::Column& c) { return c.id == id; });
+  if (column == design_.columns.cend() || !column->popup) return;
+  const QString entry = design_.keypad == KeypadKind::Inspection ? keypadJaju() : keypad();
+  if (!entry.isEmpty()) keyed(id, row, entry);
+}
+
+}  // namespace mes

@@ -1,0 +1,113 @@
+#pragma once
+// The modal grid window every picker and entry window is built on: one grid laid out from its
+// column table, a save and a close button, the row the worker touched, and an answer handed
+// back as text. A window derived from it gives its Design, adds what else it shows (filters, a
+// query button, labels), fills the grid with fill() and decides in save() what saving means:
+//   - a picker reads chosenRow(), sets its answer and returns true: the window closes;
+//   - an entry window writes its rows and returns false when that fails: the window stays open
+//     with everything the worker keyed, and he may correct it or close.
+// Touching a cell of a column declared `popup` opens the design's keypad; a non-empty entry
+// goes through keyed(), which writes it into the cell unless the window refuses it.
+//
+//   class frm_S_bad_input : public mes::GridDialog {
+//    public:
+//     frm_S_bad_input() : GridDialog({.name = "frm_S_bad_input", .size = {9000, 9000}, ...}) {
+//       fill(defectListQuery());
+//     }
+//    protected:
+//     bool save() override { return saveDefects(*CS1); }  // false keeps the edits
+//   };
+// (Give the design inline or from a free function: a member named design() is the base's.)
+//
+// Screens ask such a window through the prompt seam (the window's name is the prompt kind) and
+// read the answer with ask().
+#include <QDialog>
+#include <QList>
+#include <QRect>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+#include "data/GridColumns.h"
+#include "data/ModDB.h"
+#include "toolkit/Keypads.h"
+#include "toolkit/Twips.h"
+
+class QPushButton;
+class clsSpread;
+namespace mes::spread {
+class SpreadView;
+}
+
+namespace mes {
+
+// A choice of several values as one answer text, and back. Neither codes, lots nor names ever
+// hold the separator.
+namespace PickerAnswer {
+QString join(const QStringList& values);
+QStringList split(const QString& answer);
+}  // namespace PickerAnswer
+
+class GridDialog : public QDialog {
+  Q_OBJECT
+ public:
+  // What one window looks like; every geometry in twips of the window's design.
+  struct Design {
+    QString name = QString();   // the window's name: object name and prompt kind
+    QString title = QString();  // the window's caption; empty: the name
+    QSize size = QSize();
+    QRect grid = QRect();
+    QList<spread::Column> columns = {};
+    spread::Look look = {};
+    QString saveCaption = QStringLiteral("저장");
+    QRect save = QRect();
+    QString closeCaption = QStringLiteral("닫기");
+    QRect close = QRect();
+    unsigned background = kPickerBlue;  // a Windows colour number (or kInfoBackground)
+    double fontSize = 16;               // the buttons' face, bold, in points
+    bool centred = false;               // centred on the screen when it opens
+    KeypadKind keypad = KeypadKind::Numeric;  // what a popup column's cell opens
+  };
+
+  explicit GridDialog(const Design& design, QWidget* parent = nullptr);
+
+  // Saves (see save()); closes with the answer when that succeeds.
+  void cmdSave_Click();
+  // Closes without an answer; what was keyed and not saved is dropped.
+  void Command14_Click() { reject(); }
+
+  // Shows the window modally and gives back its answer.
+  QString ask();
+  // The answer; empty when the window was closed without one.
+  QString answer() const { return answer_; }
+
+  // The touched row (1-based), 0 when none is touched or the list is empty.
+  int chosenRow() const;
+
+  mes::spread::SpreadView* ss = nullptr;
+  QPushButton* cmdSave = nullptr;
+  QPushButton* Command14 = nullptr;
+
+ protected:
+  // What saving means: true closes the window, false keeps it open as it is.
+  virtual bool save() = 0;
+  // A keyed entry for a popup column's cell (ids as in the column table): written into the
+  // cell; a window that checks entries overrides this and tells the worker what it refuses.
+  virtual void keyed(const QString& colId, int row, const QString& entry);
+
+  // Fills the grid from the query (errors logged under the window's name).
+  void fill(const SqlStatement& query);
+  void setAnswer(const QString& answer) { answer_ = answer; }
+  // The buttons' face, for what the derived window adds beside them.
+  QFont buttonFont() const;
+  const Design& design() const { return design_; }
+
+  clsSpread* CS1 = nullptr;
+
+ private:
+  void cellTouched(int col, int row);
+  Design design_;
+  QString answer_;
+};
+
+}  // namespace mes
