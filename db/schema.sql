@@ -533,6 +533,7 @@ CREATE TABLE IF NOT EXISTS Q_CHOJUNGJONGTEST_RESULT (
 );
 CREATE UNIQUE INDEX IF NOT EXISTS UX_Q_CHOJUNGJONGTEST_RESULT_key ON Q_CHOJUNGJONGTEST_RESULT (product_code, process_juya, seq);
 CREATE INDEX IF NOT EXISTS IX_Q_CHOJUNGJONGTEST_RESULT_date       ON Q_CHOJUNGJONGTEST_RESULT (process_test_date);
+CREATE INDEX IF NOT EXISTS IX_Q_CHOJUNGJONGTEST_RESULT_num        ON Q_CHOJUNGJONGTEST_RESULT (process_num);
 
 -- Article inspection readings, one row per standard item. X1..x3 are the
 -- first, middle and last article readings as typed (numbers, 'OK' or 'NG').

@@ -416,6 +416,7 @@ INSERT INTO @indexes (name, tbl, keys, is_unique) VALUES
     (N'IX_S_GONGJUNGTEST_RESULT_SUB_num', N'S_GONGJUNGTEST_RESULT_SUB', N'Gongjung_Test_Num', 0),
     (N'UX_Q_CHOJUNGJONGTEST_RESULT_key', N'Q_CHOJUNGJONGTEST_RESULT', N'product_code,process_juya,seq', 1),
     (N'IX_Q_CHOJUNGJONGTEST_RESULT_date', N'Q_CHOJUNGJONGTEST_RESULT', N'process_test_date', 0),
+    (N'IX_Q_CHOJUNGJONGTEST_RESULT_num', N'Q_CHOJUNGJONGTEST_RESULT', N'process_num', 0),
     (N'IX_Q_CHOJUNGJONGTEST_RESULT_SUB_key', N'Q_CHOJUNGJONGTEST_RESULT_SUB', N'product_code,process_juya,process_test_num_sub,seq', 0),
     (N'IX_Q_CHOJUNGJONGTEST_RESULT_SUB_std', N'Q_CHOJUNGJONGTEST_RESULT_SUB', N'process_test_num,seq', 0),
     (N'UX_S_REWORK_MASTER_num', N'S_REWORK_MASTER', N'ReWork_Num', 1),

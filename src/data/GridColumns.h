@@ -60,6 +60,17 @@ struct Column {
   int decimals = 2;    // a number cell's decimals
   int maxLength = 60;  // an edit cell's length; a number cell's largest value in nines
   QString tag = QString();  // kTagKey, kTagInput or none (what a grid that only shows rows needs)
+  bool multiLine = false;   // an edit cell that wraps its text over several lines
+  int headerRow = 1;        // the header row that carries the caption (1 the first, 2 the second)
+};
+
+// A header cell joined over its neighbours: from column `column` (0 is the row header's corner)
+// `columns` wide and `rows` header rows tall, from the first header row down.
+struct HeaderSpan {
+  int column = 0;
+  int columns = 1;
+  int rows = 1;
+  QString text = QString();
 };
 
 // How the whole grid looks and behaves: row height and face in points, and whether the worker
@@ -70,6 +81,7 @@ struct Look {
   bool bold = true;
   int operationMode = 0;
   bool userColAction = false;
+  int headerRows = 1;  // column-header rows; a caption says which one it sits in
 };
 
 }  // namespace mes::spread

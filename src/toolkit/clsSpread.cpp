@@ -306,9 +306,9 @@ void clsSpread::SetColType(int argCol, const QString& argHeadName, const SprColT
   s->setProp(Prop::Lock, column, colType.argLock);
 }
 
-void clsSpread::SetColumns(const QList<Column>& columns, const Look& look) {
+void clsSpread::SetColumns(const QList<Column>& columns, const Look& look, const QList<HeaderSpan>& spans) {
   SetInit(0, int(columns.size()), look.rowHeight, look.operationMode, look.fontSize, look.bold, true,
-          look.userColAction, QStringLiteral("1"), true);
+          look.userColAction, QString::number(look.headerRows), true);
   int n = 0;
   for (const Column& c : columns)
     SetColType(++n, c.header,
@@ -321,7 +321,12 @@ void clsSpread::SetColumns(const QList<Column>& columns, const Look& look) {
                 .argHalign = c.align,
                 .argColHidden = c.hidden,
                 .argLock = c.locked,
-                .argPopup = c.popup});
+                .argPopup = c.popup,
+                .argMultiLine = c.multiLine,
+                .argSpreadHeader = QString::number(kHeaderRow + c.headerRow - 1)});
+  for (const HeaderSpan& s : spans)
+    SPCellSpan(QString::number(s.column), s.columns, s.text, QString::number(kHeaderRow),
+               QString::number(s.rows));
 }
 
 void clsSpread::SetFocus(int argCol, int argRow) {

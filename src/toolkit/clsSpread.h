@@ -117,8 +117,9 @@ class clsSpread : public QObject {
   void SetHeadInitRow(int argHeader = 0, double argFontSize = 9, bool argFontBold = true, int argColWidth = 10);
   void SetColType(int argCol, const QString& argHeadName, const SprColType& colType = {});
   // Lays the grid out anew from its column table: no rows, the table's columns in its order,
-  // the look's rows and face.
-  void SetColumns(const QList<mes::spread::Column>& columns, const mes::spread::Look& look = {});
+  // the look's rows and face, then the joined header cells in their order.
+  void SetColumns(const QList<mes::spread::Column>& columns, const mes::spread::Look& look = {},
+                  const QList<mes::spread::HeaderSpan>& spans = {});
   void SetFocus(int argCol, int argRow);
   void SetRowHidden(int argRow, bool argVisible = true);
   void SetRowHidden2(int Row, int Row2, bool argVisible = true);
