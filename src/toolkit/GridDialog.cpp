@@ -20,6 +20,11 @@ QStringList split(const QString& answer) {
   if (answer.isEmpty()) return {};
   return answer.split(kSeparator);
 }
+std::optional<QStringList> fields(const QString& answer, qsizetype count) {
+  QStringList v = split(answer);
+  if (v.size() != count || v[0].isEmpty()) return std::nullopt;
+  return v;
+}
 }  // namespace PickerAnswer
 
 GridDialog::GridDialog(const Design& design, QWidget* parent)

@@ -27,6 +27,7 @@
 #include <QSize>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 #include "data/GridColumns.h"
 #include "data/ModDB.h"
@@ -46,6 +47,9 @@ namespace mes {
 namespace PickerAnswer {
 QString join(const QStringList& values);
 QStringList split(const QString& answer);
+// The answer's values when it holds exactly that many and the first (the key) is not empty:
+// what a choice's fromAnswer starts from.
+std::optional<QStringList> fields(const QString& answer, qsizetype count);
 }  // namespace PickerAnswer
 
 class GridDialog : public QDialog {
@@ -83,6 +87,8 @@ class GridDialog : public QDialog {
 
   // The touched row (1-based), 0 when none is touched or the list is empty.
   int chosenRow() const;
+  // The grid's cells by column id, to read.
+  const clsSpread& cells() const { return *CS1; }
 
   mes::spread::SpreadView* ss = nullptr;
   QPushButton* cmdSave = nullptr;

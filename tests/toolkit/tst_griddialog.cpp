@@ -41,7 +41,7 @@ class EntryWindow : public GridDialog {
     ss->setMaxRows(3);
     for (int r = 1; r <= 3; ++r) CS1->TextWithColID(kName, r, QStringLiteral("row %1").arg(r));
   }
-  QString qty(int row) const { return CS1->TextWithColID(kQty, row); }
+  QString qty(int row) const { return cells().TextWithColID(kQty, row); }
 
   bool saveSucceeds = false;
   int saves = 0;
@@ -158,6 +158,12 @@ void TstGridDialog::pickerAnswerRoundTrip() {
   const QStringList values = {"1009", "오승현", "", "a b"};
   QCOMPARE(PickerAnswer::split(PickerAnswer::join(values)), values);
   QCOMPARE(PickerAnswer::split(QString()), QStringList());
+  // A choice takes an answer only with its own number of values and a key.
+  QCOMPARE(PickerAnswer::fields(PickerAnswer::join({"1009", ""}), 2), QStringList({"1009", ""}));
+  QCOMPARE(PickerAnswer::fields(PickerAnswer::join({"", "오승현"}), 2), std::nullopt);
+  QCOMPARE(PickerAnswer::fields(PickerAnswer::join({"1009", "오승현", "x"}), 2), std::nullopt);
+  QCOMPARE(PickerAnswer::fields(QStringLiteral("1009"), 2), std::nullopt);
+  QCOMPARE(PickerAnswer::fields(QString(), 2), std::nullopt);
 }
 
 void TstGridDialog::pickersWholeOnEveryPanel_data() {

@@ -17,9 +17,9 @@ namespace mes::workerpicker {
 QString WorkerChoice::toAnswer() const { return PickerAnswer::join({employeeNo, employeeName}); }
 
 std::optional<WorkerChoice> WorkerChoice::fromAnswer(const QString& answer) {
-  const QStringList v = PickerAnswer::split(answer);
-  if (v.size() != 2 || v[0].isEmpty()) return std::nullopt;
-  return WorkerChoice{v[0], v[1]};
+  const auto v = PickerAnswer::fields(answer, 2);
+  if (!v) return std::nullopt;
+  return WorkerChoice{v->at(0), v->at(1)};
 }
 
 QList<spread::Column> employeeColumns(int width) {

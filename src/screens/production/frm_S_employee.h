@@ -8,11 +8,9 @@
 #include "data/GridColumns.h"
 #include "data/ModDB.h"
 #include "toolkit/GridDialog.h"
+#include "toolkit/TouchButton.h"
 
 class QLineEdit;
-namespace mes {
-class TouchButton;
-}
 
 namespace mes::workerpicker {
 

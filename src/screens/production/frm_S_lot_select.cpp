@@ -40,12 +40,12 @@ QString LotChoice::toAnswer() const {
 }
 
 std::optional<LotChoice> LotChoice::fromAnswer(const QString& answer) {
-  const QStringList v = PickerAnswer::split(answer);
-  if (v.size() != 2 || v[0].isEmpty()) return std::nullopt;
+  const auto v = PickerAnswer::fields(answer, 2);
+  if (!v) return std::nullopt;
   bool ok = false;
-  const double stock = QLocale::c().toDouble(v[1], &ok);
+  const double stock = QLocale::c().toDouble(v->at(1), &ok);
   if (!ok) return std::nullopt;
-  return LotChoice{v[0], stock};
+  return LotChoice{v->at(0), stock};
 }
 
 SqlStatement lotListQuery(const QString& material, const QString& today) {

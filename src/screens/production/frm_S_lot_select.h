@@ -6,10 +6,7 @@
 
 #include "data/ModDB.h"
 #include "toolkit/GridDialog.h"
-
-namespace mes {
-class TouchButton;
-}
+#include "toolkit/TouchButton.h"
 
 namespace mes::lotpicker {
 
