@@ -6,6 +6,7 @@
 
 #include "data/AppContext.h"
 #include "data/ModBas.h"
+#include "data/ModFN.h"
 
 namespace mes::profile {
 namespace {
@@ -109,13 +110,24 @@ QString readString(const QString& path, const QString& section, const QString& k
 }
 
 bool writeString(const QString& path, const QString& section, const QString& key,
-                 const QString& value) {
-  const bool existed = QFileInfo::exists(path);
+                 const QString& value, QString* why) {
+  auto failed = [why](const QFileDevice& f) {
+    if (why) *why = f.errorString();
+    return false;
+  };
+  // The file holds the database password: only its owner may read it, whoever made it and
+  // whatever mode it was given since. Tightened before the new text is written, so that the
+  // replacement, which takes the file's mode, is never readable by others either.
+  const QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
   QByteArray data;
-  if (existed) {
+  if (QFileInfo::exists(path)) {
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return false;
+    if (!f.open(QIODevice::ReadOnly)) return failed(f);
     data = f.readAll();
+    if (f.permissions() != ownerOnly && !f.setPermissions(ownerOnly)) return failed(f);
+  } else {
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly, ownerOnly)) return failed(f);
   }
   QList<Line> lines = splitLines(data);
   // New lines take the file's own line end; a new file gets CR LF like the error log.
@@ -148,14 +160,13 @@ bool writeString(const QString& path, const QString& section, const QString& key
   QSaveFile f(path);
   // The Windows profile functions need only the file to be writable, not its folder.
   f.setDirectWriteFallback(true);
-  if (!f.open(QIODevice::WriteOnly)) return false;
+  if (!f.open(QIODevice::WriteOnly)) return failed(f);
   if (f.write(out) != out.size()) {
     f.cancelWriting();
-    return false;
+    return failed(f);
   }
-  if (!f.commit()) return false;
-  // The file holds the database password: only its owner may read it.
-  if (!existed) QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+  if (!f.commit()) return failed(f);
+  QFile::setPermissions(path, ownerOnly);
   return true;
 }
 
@@ -168,6 +179,9 @@ QString defaultsPath() { return homePath(QStringLiteral("defaults.ini")); }
 
 namespace {
 const QString kDb = QStringLiteral("DB_SETTING");
+// The number the plant's terminal gave a file it could not open or write ("Path/File access
+// error"), so that the log entry carries its time line like every other failure.
+constexpr qint64 kFileFailure = 75;
 const QString kWork = QStringLiteral("WORK_INFO");
 const QString kFtp = QStringLiteral("FTP_SETTING");
 }  // namespace
@@ -182,15 +196,25 @@ void gsWriteDefaultConfig() {
                       {kDb, "IMIP"},      {kFtp, "FTPServer"}, {kFtp, "FTPPort"},
                       {kFtp, "FTPUser"},  {kFtp, "FTPPass"},   {kDb, "DRIVER"}};
   const QString defaults = defaultsPath();
+  QString why;
   for (const Key& k : keys) {
     const auto value = profile::find(defaults, k.section, k.key);
     if (!value) continue;
-    profile::writeString(confPath(), k.section, k.key, *value);
+    if (!profile::writeString(confPath(), k.section, k.key, *value, &why)) break;
   }
+  // The start goes on with what the file holds, and a failed connection then shows only the
+  // driver's words: the log names the file that could not be used.
+  if (!why.isEmpty())
+    writeErrorLog(DbError{kFileFailure, why}, QStringLiteral("%1 could not be written").arg(confPath()),
+                  QStringLiteral("gsWriteDefaultConfig"));
 }
 
 void gsReadConfig() {
   using namespace mes;
+  if (QFile f(confPath()); f.exists() && !f.open(QIODevice::ReadOnly))
+    writeErrorLog(DbError{kFileFailure, f.errorString()},
+                  QStringLiteral("%1 could not be read; the built-in defaults are used").arg(confPath()),
+                  QStringLiteral("gsReadConfig"));
   auto read = [](const QString& section, const QString& key, const QString& def) {
     gIniBuf = QString(255, QLatin1Char(' '));
     gIniBuf = profile::readString(confPath(), section, key, def);

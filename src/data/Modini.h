@@ -14,9 +14,10 @@ constexpr int kMaxValueLength = 254;
 std::optional<QString> find(const QString& path, const QString& section, const QString& key);
 QString readString(const QString& path, const QString& section, const QString& key,
                    const QString& defaultValue);
-// Creates the file (owner-only), the section or the key as needed; false when it cannot write.
+// Creates the file, the section or the key as needed and leaves the file readable by its owner
+// only; false when it cannot write, with the reason in why when given.
 bool writeString(const QString& path, const QString& section, const QString& key,
-                 const QString& value);
+                 const QString& value, QString* why = nullptr);
 
 }  // namespace mes::profile
 
@@ -27,7 +28,8 @@ QString defaultsPath();  // the installed defaults the start-up copies into conf
 
 // Copies the built-in settings from the defaults file into conf.ini (eight keys, then the
 // database client when the defaults name one). A key missing from the defaults, or a write
-// that fails, is skipped silently: the read then takes what conf.ini already holds.
+// that fails, is skipped: the read then takes what conf.ini already holds, and the log says
+// which file could not be written.
 void gsWriteDefaultConfig();
 // Reads conf.ini into the configuration variables.
 void gsReadConfig();

@@ -19,7 +19,9 @@ class TstModini : public QObject {
   void writeKeepsTheByteOrderMark();
   void writeAddsKeyAfterItsSectionAndNewSection();
   void newFileIsOwnerOnly();
-  void unwritableFileFailsQuietly();
+  void existingFileTightenedOnEveryWrite_data();
+  void existingFileTightenedOnEveryWrite();
+  void unusableFileIsNamedInTheLog();
   void startRewritesEightKeysAndKeepsTheRest();
   void missingDefaultsWritesNothing();
   void readConfigDefaults();
@@ -95,14 +97,60 @@ void TstModini::newFileIsOwnerOnly() {
            QFileDevice::Permissions());
 }
 
-void TstModini::unwritableFileFailsQuietly() {
+namespace {
+constexpr QFileDevice::Permissions kOthers = QFileDevice::ReadGroup | QFileDevice::ReadOther |
+                                             QFileDevice::WriteGroup | QFileDevice::WriteOther;
+}
+
+void TstModini::existingFileTightenedOnEveryWrite_data() {
+  QTest::addColumn<int>("mode");
+  QTest::newRow("0644, as an editor or a copy leaves it") << 0644;
+  QTest::newRow("0666") << 0666;
+  QTest::newRow("0640") << 0640;
+}
+
+void TstModini::existingFileTightenedOnEveryWrite() {
+  QFETCH(int, mode);
   test::Env env;
-  // A folder where the file should be cannot be written over, even as root.
+  env.writeFile("defaults.ini", "[DB_SETTING]\nDBNAME=MES_VORNA\nDBPWD=secret\n");
+  env.writeFile("conf.ini", "[DB_SETTING]\r\nDBPWD=old\r\n[WORK_INFO]\r\nWorkCd=W1\r\n");
+  QFileDevice::Permissions p = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+  if (mode & 0040) p |= QFileDevice::ReadGroup;
+  if (mode & 0020) p |= QFileDevice::WriteGroup;
+  if (mode & 0004) p |= QFileDevice::ReadOther;
+  if (mode & 0002) p |= QFileDevice::WriteOther;
+  QVERIFY(QFile::setPermissions(env.path("conf.ini"), p));
+  QVERIFY(QFile::permissions(env.path("conf.ini")) & kOthers);
+  // The start-up writes the password into the file it finds.
+  gsWriteDefaultConfig();
+  gsReadConfig();
+  QCOMPARE(gDBPwd, QString("secret"));
+  QCOMPARE(gWorkCd, QString("W1"));
+  QCOMPARE(QFile::permissions(env.path("conf.ini")) & kOthers, QFileDevice::Permissions());
+  // A later widening (a restore from a backup) is undone by the next start.
+  QVERIFY(QFile::setPermissions(env.path("conf.ini"), p));
+  gsWriteDefaultConfig();
+  QCOMPARE(QFile::permissions(env.path("conf.ini")) & kOthers, QFileDevice::Permissions());
+}
+
+void TstModini::unusableFileIsNamedInTheLog() {
+  test::Env env;
+  env.writeFile("defaults.ini", "[DB_SETTING]\nDBNAME=MES_VORNA\n");
+  // A folder where the file should be can be neither read nor written over, even as root.
   QVERIFY(QDir(env.home()).mkdir("conf.ini"));
   QVERIFY(!profile::writeString(env.path("conf.ini"), "DB_SETTING", "DBNAME", "X"));
   gsWriteDefaultConfig();
   gsReadConfig();
+  // The start goes on with the read's defaults; the log says which file failed, and how.
   QCOMPARE(gDBName, QString("None"));
+  const QString log = QString::fromUtf8(env.readFile("202612.err"));
+  QVERIFY2(log.contains("ERR NO(75) : "), qPrintable(log));
+  QVERIFY2(log.contains("ERR LOCATION : gsWriteDefaultConfig / " + env.path("conf.ini") + " could not be written"),
+           qPrintable(log));
+  QVERIFY2(log.contains("ERR LOCATION : gsReadConfig / " + env.path("conf.ini") +
+                        " could not be read; the built-in defaults are used"),
+           qPrintable(log));
+  QVERIFY(!log.contains("MES_VORNA"));
 }
 
 void TstModini::startRewritesEightKeysAndKeepsTheRest() {
