@@ -86,8 +86,9 @@ void gsMsgInfo(const QString& text) {
   prompter().messageBox(text, QStringLiteral("알림"), PromptIcon::Information);
 }
 
-bool gfOpenStaticRS(const SqlStatement& st, bool release, Recordset* out) {
+bool gfOpenStaticRS(const SqlStatement& st, bool release, Recordset* out, DbError* error) {
   ReadResult r = readRows(st, ReadPolicy::staticQuery(), QString());
   if (out && (!release || !r.ok())) *out = std::move(r.rows);
+  if (error) *error = r.error;
   return r.ok();
 }

@@ -31,5 +31,7 @@ void gsErrorProc(const mes::DbError& error, const QString& message, const QStrin
 QString gfSQLStr(const QVariant& value);
 void gsMsgInfo(const QString& text);
 // Runs a query on the open connection without reconnecting; the result goes to out when given
-// and release is false. Failures are reported with an empty location.
-bool gfOpenStaticRS(const mes::SqlStatement& st, bool release, mes::Recordset* out = nullptr);
+// and release is false. Failures are reported with an empty location; error, when given,
+// receives the failure for a caller that reports it again under its own location.
+bool gfOpenStaticRS(const mes::SqlStatement& st, bool release, mes::Recordset* out = nullptr,
+                    mes::DbError* error = nullptr);
