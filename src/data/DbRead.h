@@ -63,11 +63,13 @@ class Recordset {
   QVariant value(int field) const;
   QVariant value(const QString& field) const;
   bool isNull(int field) const { return value(field).isNull(); }
-  // The value as text, NULL as empty text.
-  QString text(int field) const { return value(field).toString(); }
-  QString text(const QString& field) const { return value(field).toString(); }
+  // The value as text, NULL as empty text (a typed NULL, as the ODBC route gives one, would
+  // otherwise read as "0").
+  QString text(int field) const { return textOf(value(field)); }
+  QString text(const QString& field) const { return textOf(value(field)); }
 
   const QList<QVariantList>& rows() const { return rows_; }
+  static QString textOf(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
   void assign(QStringList fields, QList<QVariantList> rows) {
     fields_ = std::move(fields);
     rows_ = std::move(rows);

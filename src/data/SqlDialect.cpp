@@ -67,8 +67,18 @@ QString SqlDialect::stockProductLock(const QString& ledgerTable) const {
 
 QString SqlDialect::concat() const { return isSqlServer() ? QStringLiteral("+") : QStringLiteral("||"); }
 
-QString SqlDialect::globalTempTable(const QString& name) const {
-  return isSqlServer() ? QStringLiteral("##") + name : QString();
+QString SqlDialect::tempTable(const QString& name) const {
+  return (isSqlServer() ? QStringLiteral("##") : QStringLiteral("temp.")) + name;
+}
+
+SqlStatement SqlDialect::tempTableExists(const QString& name) const {
+  // Global temporary tables live in tempdb, whichever database the session uses.
+  if (isSqlServer())
+    return SqlStatement(QStringLiteral("SELECT OBJECT_ID(?, N'U')"), {QStringLiteral("tempdb..##") + name});
+  // SQLite's table names compare without regard to case.
+  return SqlStatement(
+      QStringLiteral("SELECT name FROM sqlite_temp_master WHERE type = 'table' AND name = ? COLLATE NOCASE"),
+      {name});
 }
 
 }  // namespace mes

@@ -1,9 +1,11 @@
 #pragma once
 // What must differ between SQL Server and SQLite, and nothing else: the server's clock in the
 // stored formats, TOP/LIMIT, the locks taken when a document number is drawn, when a start checks
-// its machine and when a stock ledger is posted, and SQL Server's global temporary tables. Every
-// other SQL text runs unchanged on both engines.
+// its machine and when a stock ledger is posted, and where a temporary table lives. Every other
+// SQL text runs unchanged on both engines.
 #include <QString>
+
+#include "data/DbRead.h"
 
 namespace mes {
 
@@ -34,8 +36,11 @@ class SqlDialect {
   QString stockProductLock(const QString& ledgerTable) const;
   // Text concatenation operator.
   QString concat() const;
-  // SQL Server's global temporary table of that name; SQLite has none (empty text).
-  QString globalTempTable(const QString& name) const;
+  // A temporary table of that name as a statement names it: on SQL Server a global one, which
+  // every session of the server sees; on SQLite one of the connection's own.
+  QString tempTable(const QString& name) const;
+  // A query whose one value is not empty when that temporary table exists right now.
+  SqlStatement tempTableExists(const QString& name) const;
 
  private:
   Engine engine_;

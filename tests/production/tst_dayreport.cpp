@@ -86,6 +86,7 @@ class TstDayReport : public QObject {
   void quantityModes();
   void materialClicksNeedQuantities();
   void lotChoiceSplitsAndReloadDiscards();
+  void automaticLots();
   void textFields_data();
   void textFields();
   void textFieldFailures();
@@ -292,6 +293,26 @@ void TstDayReport::lotChoiceSplitsAndReloadDiscards() {
   t.env.prompts.answer("50");
   s->lblOk_Cnt_Click();
   QCOMPARE(t.rows(), QStringList({"RM-3001 0 300", "RM-3002 0 200", "SF-1001 0 50"}));
+}
+
+void TstDayReport::automaticLots() {
+  Screen t;
+  frm_S_dayReport* s = t.s;
+  t.env.prompts.answer("50");  // 300 clips
+  s->lblOk_Cnt_Click();
+  int row = 1, unused = 0;
+  QString equipment;
+  // The oldest clip lot holds 200: the row takes it all, the copy below waits as lot "0".
+  s->lsAutoLot(row, unused, equipment);
+  QCOMPARE(t.rows(), QStringList({"RM-3001 CL-261115-01 200", "RM-3001 0 0", "RM-3002 0 200", "SF-1001 0 50"}));
+  QCOMPARE(s->CS1->TextWithColID(mat::kLotStock, 2), QString());
+  // The list's first lot again is the row above's: the copy keeps lot "0" with the 100 left.
+  row = 2;
+  s->lsAutoLotCopy(row, unused, equipment);
+  QCOMPARE(t.rows()[1], QString("RM-3001 0 100"));
+  // No temporary lot table: nothing to delete, nothing said.
+  s->lsDeleteTempDB();
+  QVERIFY(t.env.prompts.asked.size() == 1);
 }
 
 void TstDayReport::textFields_data() {

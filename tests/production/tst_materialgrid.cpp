@@ -6,6 +6,7 @@
 #include "TestSupport.h"
 #include "rules/production/MaterialGrid.h"
 #include "production/ProductionFixture.h"
+#include "production/RowsGridFixture.h"
 #include "screens/production/frm_S_lot_select.h"
 
 using namespace mes;
@@ -13,43 +14,7 @@ using namespace mes::material;
 
 namespace {
 
-const QStringList kColumns = {kProductCode, kCarName, kKind,  kPumbun, kRevNo,  kProductName,
-                              kUsage,       kLotNo,   kLotStock, kInput, kUnit, kComputed};
-
-// The grid as rows of values; a copied row keeps its numbers exactly.
-class RowsGrid : public Grid {
- public:
-  QList<QVariantList> rows;
-  int active = 0;
-  int rowCount() const override { return int(rows.size()); }
-  QString text(const QString& c, int r) const override { return cell(c, r).toString(); }
-  double value(const QString& c, int r) const override { return cell(c, r).toDouble(); }
-  void setText(const QString& c, int r, const QString& t) override { rows[r - 1][col(c)] = t; }
-  void setValue(const QString& c, int r, double v) override { rows[r - 1][col(c)] = v; }
-  void copyRowBelow(int r, const QString& blank) override {
-    QVariantList copy = rows[r - 1];
-    copy[col(blank)] = QString();
-    rows.insert(r, copy);
-    active = r + 1;
-  }
-  void load(const QString& product) {
-    Recordset rs;
-    rows.clear();
-    if (gfOpenRS(bomQuery(product), rs, "test"))
-      for (const QVariantList& row : rs.rows()) rows.append(row);
-  }
-  QStringList lots() const {
-    QStringList l;
-    for (int r = 1; r <= rowCount(); ++r)
-      l << text(kProductCode, r) + " " + text(kLotNo, r) + " " +
-               QString::number(std::floor(value(kInput, r) + 0.0));
-    return l;
-  }
-
- private:
-  static int col(const QString& id) { return int(kColumns.indexOf(id)); }
-  QVariant cell(const QString& c, int r) const { return rows[r - 1][col(c)]; }
-};
+using test::RowsGrid;
 
 double stockOf(const QString& material, const QString& lot) {
   Recordset rs;

@@ -36,6 +36,8 @@ class Grid {
  public:
   virtual ~Grid() = default;
   virtual int rowCount() const = 0;
+  // Whether the grid has a column of that id.
+  virtual bool hasColumn(const QString& colId) const = 0;
   virtual QString text(const QString& colId, int row) const = 0;
   // An empty number cell reads 0.
   virtual double value(const QString& colId, int row) const = 0;

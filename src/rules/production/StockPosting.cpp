@@ -71,6 +71,13 @@ void lockProduct(SqlList& list, Ledger ledger, const QString& productCode) {
 
 namespace mes::stock {
 
+QString lotStockSum() {
+  return QStringLiteral(
+      "CAST(SUM(COALESCE(S_PS.ipgo_su,0)) AS NUMERIC(18,6))"
+      " - CAST(SUM(COALESCE(S_PS.culgo_su,0)) AS NUMERIC(18,6)) + 0.0");
+}
+
+
 QString ledgerTable(Ledger ledger) {
   return ledger == Ledger::FinishedGoods ? QStringLiteral("P_PRODUCT_STORE")
                                          : QStringLiteral("S_PRODUCT_STORE");

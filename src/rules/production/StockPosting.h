@@ -38,6 +38,13 @@ inline const QString kNoLot = QStringLiteral("0");
 inline const QString kNoProcess = QStringLiteral("Empty");
 
 
+// A lot's stock in the work-in-process ledger: its receipts less its issues, summed over the
+// ledger rows a query reads as S_PS, grouped by lot. The sums keep the ledger's 6 decimals and
+// its 12 whole digits: a cast to fewer overflows on SQL Server at 100,000,000 and rounds away a
+// usage's fraction. The added 0.0 makes every lot's stock a decimal, a whole one too: a reader
+// that types a column by its first row would otherwise cut a later lot's fraction.
+QString lotStockSum();
+
 // One row of the material grid as the close-out reads it: the material (column 제품코드), the
 // input quantity (투입수량, as the grid holds it, with its fraction) and the lot (LOT NO).
 struct MaterialRow {

@@ -11,7 +11,9 @@
 #include <QTimer>
 #include <limits>
 
+#include "rules/production/AutoLot.h"
 #include "rules/production/DayReportRules.h"
+#include "rules/production/EntryGrids.h"
 #include "rules/production/MaterialGrid.h"
 #include "screens/production/ProductionDialogs.h"
 #include "rules/production/RunCloseOut.h"
@@ -46,8 +48,8 @@ const char* const kFieldColumn[kFieldCount] = {"Sangsan_Bigo", "Equipment_Histor
 const QString kExit = QStringLiteral("Exit");
 // The defect entry answers the total of the defects it saved, empty text when it was closed
 // without saving; the downtime entry's answer means nothing here.
-const QString kDefectEntry = QStringLiteral("frm_S_badqty");
-const QString kDowntimeEntry = QStringLiteral("frm_S_bigadong2");
+const QString& kDefectEntry = entry::defects::kWindow;
+const QString& kDowntimeEntry = entry::downtime::kWindow;
 
 constexpr unsigned kBackGrey = 0x00E0E0E0;
 
@@ -56,6 +58,7 @@ class SpreadMaterialGrid : public material::Grid {
  public:
   SpreadMaterialGrid(clsSpread* s, sp::SpreadView* v) : s_(s), v_(v) {}
   int rowCount() const override { return v_->MaxRows(); }
+  bool hasColumn(const QString& c) const override { return v_->GetColFromID(c) > 0; }
   QString text(const QString& c, int r) const override { return s_->TextWithColID(c, r); }
   double value(const QString& c, int r) const override {
     return labelNumber(s_->ValueWithColID(c, r)).value_or(0.0);
@@ -490,6 +493,33 @@ void frm_S_dayReport::chooseLot(int row) {
 }
 
 // ---------------------------------------------------------------------------------------------
+// Automatic lot assignment
+
+void frm_S_dayReport::lsAutoLot(int& argindex, int&, QString&) {
+  if (argindex < 1 || argindex > grid_->rowCount()) return;
+  // A failed read has shown its box; the row then takes the path of a material without stock.
+  const auto lots = autolot::loadFifoLots(grid_->text(material::kProductCode, argindex), mes::clock().today(), kCaption);
+  autolot::autoLot(*grid_, argindex, labelNumber(lblOk_Cnt->text()).value_or(0),
+                   labelNumber(lblBad_Cnt->text()).value_or(0), lots.value_or(QList<autolot::LotStock>{}));
+}
+
+void frm_S_dayReport::lsAutoLotCopy(int& argindex, int&, QString&) {
+  if (argindex < 1 || argindex > grid_->rowCount()) return;
+  const auto lots = autolot::loadFifoLots(grid_->text(material::kProductCode, argindex), mes::clock().today(), kCaption);
+  if (!lots) return;
+  autolot::autoLotCopy(*grid_, argindex, labelNumber(lblOk_Cnt->text()).value_or(0),
+                       labelNumber(lblBad_Cnt->text()).value_or(0), *lots, lsAutoLotIndex);
+}
+
+void frm_S_dayReport::lsDeleteTempDB() {
+  if (!autolot::deleteTempLots(lblOp_seq_sub, kCaption).ok()) notice(production::text::kSaveFailed);
+}
+
+void frm_S_dayReport::lsTuip_Redistribute(QString& material) { autolot::redistribute(*grid_, material); }
+
+bool frm_S_dayReport::lsChk_TuipSum() { return autolot::inputsMismatch(*grid_, lblJakup_Cnt->text()); }
+
+// ---------------------------------------------------------------------------------------------
 // Commands
 
 bool frm_S_dayReport::eventFilter(QObject* watched, QEvent* event) {
@@ -564,10 +594,10 @@ void frm_S_dayReport::lblBad_Cnt_Click() {
   if (lblOp_seq_sub.isEmpty()) return;
   PromptRequest r;
   r.kind = kDefectEntry;
-  r.args.insert(QStringLiteral("run"), lblOp_seq_sub);
-  r.args.insert(QStringLiteral("product"), lblProduct_code);
-  r.args.insert(QStringLiteral("process"), lblWC_code);
-  r.args.insert(QStringLiteral("equipment"), lblequipment_code);
+  r.args.insert(entry::kArgRun, lblOp_seq_sub);
+  r.args.insert(entry::kArgProduct, lblProduct_code);
+  r.args.insert(entry::kArgProcess, lblWC_code);
+  r.args.insert(entry::kArgEquipment, lblequipment_code);
   const QString total = prompter().ask(r);
   if (!total.isEmpty()) lblBad_Cnt->setText(total);
   // Saved or not, the grid is rebuilt from the quantities as they now stand.
@@ -618,11 +648,11 @@ void frm_S_dayReport::btnBigadong_Click() {
   if (lblOp_seq_sub.isEmpty()) return;
   PromptRequest r;
   r.kind = kDowntimeEntry;
-  r.args.insert(QStringLiteral("run"), lblOp_seq_sub);
-  r.args.insert(QStringLiteral("product"), lblProduct_code);
-  r.args.insert(QStringLiteral("process"), lblWC_code);
-  r.args.insert(QStringLiteral("equipment"), lblequipment_code);
-  r.args.insert(QStringLiteral("crew"), lblJakupsu->text());
+  r.args.insert(entry::kArgRun, lblOp_seq_sub);
+  r.args.insert(entry::kArgProduct, lblProduct_code);
+  r.args.insert(entry::kArgProcess, lblWC_code);
+  r.args.insert(entry::kArgEquipment, lblequipment_code);
+  r.args.insert(entry::kArgCrew, lblJakupsu->text());
   prompter().ask(r);
 }
 

@@ -150,6 +150,15 @@ class frm_S_dayReport : public QWidget, public mes::Receives<mes::dayreport::Run
   // Rebuilds the material rows from the bill of materials: every lot goes back to "0".
   void lsBottomQuery();
 
+  // Automatic lot assignment on the material grid (no command calls these; see AutoLot.h).
+  // Row argindex takes the first lot of its material, first in, first out; the other two
+  // arguments are not used.
+  void lsAutoLot(int& argindex, int& argIndex2, QString& argEquipment_code);
+  // Row argindex takes the lot at lsAutoLotIndex of its material's list.
+  void lsAutoLotCopy(int& argindex, int& argIndex2, QString& argEquipment_code);
+  // Deletes the run's rows of the temporary lot table; "저장 실패" when that fails.
+  void lsDeleteTempDB();
+
   // The ticks, also run directly by the commands (and by tests).
   void Timer1_Timer();
   void Timer2_Timer();
@@ -201,6 +210,14 @@ class frm_S_dayReport : public QWidget, public mes::Receives<mes::dayreport::Run
   using CloseOutSave = mes::closeout::Outcome (*)(const mes::closeout::RunOnScreen&);
   bool closeOut(CloseOutCheck check, CloseOutSave save, bool readAfterQuestion);
   QPlainTextEdit* fieldBox(int field) const;
+
+  // Corrects the input quantity of the material's last row (changes nothing on this grid,
+  // which has no temporary or dropped quantities).
+  void lsTuip_Redistribute(QString& material);
+  // True when some material's inputs do not match the production quantity.
+  bool lsChk_TuipSum();
+  // The position in the material's lot list that lsAutoLotCopy takes next.
+  int lsAutoLotIndex = 0;
 
   mes::dayreport::TickReader ticks_{mes::dayreport::kCaption};
   std::unique_ptr<mes::material::Grid> grid_;

@@ -6,6 +6,7 @@
 #include "data/AppContext.h"
 #include "data/ModBas.h"
 #include "data/Clock.h"
+#include "rules/production/StockPosting.h"
 #include "toolkit/TouchButton.h"
 #include "toolkit/Twips.h"
 #include "toolkit/clsSpread.h"
@@ -53,11 +54,6 @@ SqlStatement lotListQuery(const QString& material, const QString& today) {
   // (product, lot, date, receipt, issue): grouped and ordered as that index runs, so a busy
   // material costs no table lookups and no sort. The product code repeats the bound one; the
   // part number is the master row's, the same on every row.
-  // The sums keep the ledger's 6 decimals and its 12 whole digits: a cast to fewer overflows
-  // on SQL Server at 100,000,000 and rounds away a usage's fraction.
-  static const QString kStock = QStringLiteral(
-      "CAST(SUM(COALESCE(S_PS.ipgo_su,0)) AS NUMERIC(18,6))"
-      " - CAST(SUM(COALESCE(S_PS.culgo_su,0)) AS NUMERIC(18,6))");
   return SqlStatement(
       QStringLiteral("\nSELECT"
                      "\n     S_PS.product_code AS [품번코드],"
@@ -73,7 +69,7 @@ SqlStatement lotListQuery(const QString& material, const QString& today) {
                      "\nGROUP BY S_PS.product_code, S_PS.lot_no"
                      "\nHAVING %1 > 0"
                      "\nORDER BY S_PS.product_code, S_PS.lot_no")
-          .arg(kStock),
+          .arg(stock::lotStockSum()),
       {material, today});
 }
 

@@ -1,0 +1,204 @@
+#include "rules/production/EntryGrids.h"
+
+#include <cmath>
+#include <functional>
+#include <limits>
+
+#include "data/Quantity.h"
+#include "rules/production/DayReportRules.h"
+
+namespace mes::entry {
+
+namespace {
+
+// An emptied quantity cell holds no number; it stands for 0.
+QString quantityText(const QString& qtyText) {
+  const QString t = qtyText.trimmed();
+  return t.isEmpty() ? QStringLiteral("0") : t;
+}
+
+qint64 rowQuantity(const Row& row) {
+  return qty::wholeQuantity(qty::parseNumber(quantityText(row.qtyText)).value_or(0.0));
+}
+
+// The first 11 characters of a run number: the document number of its defect and downtime rows.
+QString documentNo(const QString& run) { return run.left(11); }
+
+using RowStatement = std::function<SqlStatement(Statement, const Row&, qint64 quantity)>;
+
+SqlList rowStatements(const QList<Row>& rows, const RowStatement& make) {
+  SqlList list;
+  for (const Row& row : rows) {
+    const Statement s = decide(row.qtyText, row.idx);
+    if (s != Statement::None) list.append(make(s, row, rowQuantity(row)));
+  }
+  return list;
+}
+
+}  // namespace
+
+Statement decide(const QString& qtyText, const QString& idx) {
+  const QString t = quantityText(qtyText);
+  const std::optional<double> n = qty::parseNumber(t);
+  const bool stored = !idx.trimmed().isEmpty();
+  if (n && *n != 0 && !stored) return Statement::Insert;
+  if (t == QLatin1String("0")) return Statement::Delete;
+  if (stored) return Statement::Update;
+  return Statement::None;
+}
+
+std::optional<qint32> keyedQuantity(const QString& keyed) {
+  const std::optional<double> n = qty::parseNumber(keyed);
+  if (!n || *n != std::floor(*n)) return std::nullopt;
+  if (*n > std::numeric_limits<qint32>::max() || *n < std::numeric_limits<qint32>::min()) return std::nullopt;
+  return qint32(*n);
+}
+
+// ---------------------------------------------------------------------------------------------
+
+namespace defects {
+
+const QList<spread::Column>& columns() {
+  using namespace spread;
+  static const QList<Column> columns = {
+      {.header = col::kIdx, .id = col::kIdx, .width = 0, .hidden = true},
+      {.header = col::kRun, .id = col::kRun, .width = 15, .hidden = true},
+      {.header = col::kProcess, .id = col::kProcess, .width = 15, .hidden = true},
+      {.header = col::kProduct, .id = col::kProduct, .width = 8, .hidden = true},
+      {.header = col::kCode, .id = col::kCode, .width = 10, .align = AlignCentre, .hidden = true},
+      {.header = col::kName, .id = col::kName, .width = 30},
+      {.header = col::kQty, .id = col::kQty, .width = 15, .type = TypeNumber, .align = AlignRight,
+       .locked = false, .decimals = 0},
+      {.header = col::kRemark, .id = col::kRemark, .width = 40, .locked = false, .maxLength = 60},
+  };
+  return columns;
+}
+
+SqlStatement query(const RunKeys& run) {
+  // The join to the process's codes keeps only the codes it has; the run's stored rows of codes
+  // the process no longer has are neither listed nor counted.
+  return SqlStatement(QStringLiteral("\nSELECT"
+                                     "\n    PBAD.idx AS [IDX],"
+                                     "\n    ? AS [생산실적순번],"
+                                     "\n    ? AS [공정코드],"
+                                     "\n    ? AS [제품코드],"
+                                     "\n    BPRO.ProcessBad_code AS [공정불량코드],"
+                                     "\n    BPRO.PROCESSBAD_NAME AS [공정불량명],"
+                                     "\n    COALESCE(PBAD.Bad_Qty,0) AS [불량수량],"
+                                     "\n    COALESCE(PBAD.bigo,'') AS [비고]"
+                                     "\nFROM B_PROCESSBAD BPRO"
+                                     "\nLEFT JOIN P_BADQTY PBAD ON BPRO.ProcessBad_code = PBAD.ProcessBad_code"
+                                     "\n    AND PBAD.op_seq_sub = ?"
+                                     "\nLEFT JOIN B_PROCESSBAD1 B_PR1 ON BPRO.processbad_code = B_PR1.processbad_code"
+                                     "\nWHERE B_PR1.process_code = ?"
+                                     "\nORDER BY BPRO.processbad_name, BPRO.ProcessBad_code"),
+                      {run.lblOp_seq_sub, run.lblWC_code, run.lblProduct_code, run.lblOp_seq_sub,
+                       run.lblWC_code});
+}
+
+TxResult save(const RunKeys& run, const QList<Row>& rows, const QString& today, const QString& hhmmss,
+              qint64* total) {
+  // No one logs in on the shop floor: the audit columns hold empty text.
+  const QString user = QStringLiteral("");
+  SqlList list = rowStatements(rows, [&](Statement s, const Row& row, qint64 quantity) {
+    switch (s) {
+      case Statement::Insert:
+        return SqlStatement(
+            QStringLiteral("\nINSERT INTO P_BADQTY (Prod_No, Seq, Op_seq, Op_seq_sub, ProcessBad_code, "
+                           "Bad_Qty, Process_Code, EquipMent_Code, Bigo, Product_code, Employee_no, "
+                           "Last_Date, Last_Time, User_Id)"
+                           "\nVALUES ('', '', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            {documentNo(run.lblOp_seq_sub), run.lblOp_seq_sub, row.code, quantity, run.lblWC_code,
+             run.lblequipment_code, row.remark, run.lblProduct_code, user, today, hhmmss, user});
+      case Statement::Update:
+        return SqlStatement(QStringLiteral("\nUPDATE P_BADQTY"
+                                           "\nSET BAD_QTY = ?, BIGO = ?, Employee_no = ?, User_id = ?,"
+                                           "\n    last_date = ?, last_time = ?"
+                                           "\nWHERE op_seq_sub = ? AND processbad_code = ?"),
+                            {quantity, row.remark, user, user, today, hhmmss, run.lblOp_seq_sub, row.code});
+      default:
+        return SqlStatement(QStringLiteral("\nDELETE FROM P_BADQTY WHERE op_seq_sub = ? AND processbad_code = ?"),
+                            {run.lblOp_seq_sub, row.code});
+    }
+  });
+  qint64 sum = 0;
+  for (const Row& row : rows) sum += rowQuantity(row);
+  // The run's bad quantity, keyed by the run the window was opened for (an empty list has no
+  // row to take it from); a run that is gone fails the save instead of passing for saved.
+  list.append(SqlStatement(QStringLiteral("\nUPDATE P_SANGSAN_MASTER SET Bad_Qty = ? WHERE Op_seq_sub = ?"),
+                           {sum, run.lblOp_seq_sub}, 1));
+  if (total) *total = sum;
+  return execTx(kWindow, list);
+}
+
+}  // namespace defects
+
+// ---------------------------------------------------------------------------------------------
+
+namespace downtime {
+
+const QList<spread::Column>& columns() {
+  using namespace spread;
+  static const QList<Column> columns = {
+      {.header = col::kIdx, .id = col::kIdx, .width = 0, .hidden = true},
+      {.header = col::kRun, .id = col::kRun, .width = 15, .hidden = true},
+      {.header = col::kProduct, .id = col::kProduct, .width = 8, .hidden = true},
+      {.header = col::kCode, .id = col::kCode, .width = 10, .align = AlignCentre, .hidden = true},
+      {.header = col::kName, .id = col::kName, .width = 25},
+      {.header = col::kMinutes, .id = col::kMinutes, .width = 15, .type = TypeNumber, .align = AlignRight,
+       .locked = false, .decimals = 0},
+  };
+  return columns;
+}
+
+SqlStatement query(const RunKeys& run) {
+  return SqlStatement(QStringLiteral("\nSELECT"
+                                     "\n    p_bi.idx AS [idx],"
+                                     "\n    ? AS [생산실적순번],"
+                                     "\n    ? AS [제품코드],"
+                                     "\n    b_bi1.bigadong_code AS [비가동코드],"
+                                     "\n    b_bi.bigadong_name AS [비가동명],"
+                                     "\n    COALESCE(p_bi.min,0) AS [비가동시간]"
+                                     "\nFROM B_BIGADONG b_bi1"
+                                     "\nLEFT JOIN B_BIGADONG b_bi ON b_bi.bigadong_code = b_bi1.bigadong_code"
+                                     "\nLEFT JOIN P_BIGADONG p_bi ON p_bi.Bigadong_Code = b_bi.bigadong_code"
+                                     "\n    AND p_bi.op_seq_sub = ?"
+                                     "\nORDER BY b_bi1.bigadong_code"),
+                      {run.lblOp_seq_sub, run.lblProduct_code, run.lblOp_seq_sub});
+}
+
+TxResult save(const RunKeys& run, const QList<Row>& rows, const QString& today, const QString& hhmmss) {
+  const QString user = QStringLiteral("");
+  // The crew size as shown: a number, or none when the run has none stored (an empty label).
+  const std::optional<qint64> crewSize = dayreport::labelWhole(run.lblJakupsu);
+  const QVariant crew = crewSize ? QVariant(*crewSize) : QVariant();
+  // The grid has no remark column: the remark is stored empty.
+  const QString remark = QStringLiteral("");
+  const SqlList list = rowStatements(rows, [&](Statement s, const Row& row, qint64 minutes) {
+    switch (s) {
+      case Statement::Insert:
+        return SqlStatement(
+            QStringLiteral("\nINSERT INTO P_BIGADONG (Prod_No, Seq, Op_seq, Op_seq_sub, bigadong_code, "
+                           "employee_su, Min, EquipMent_Code, Bigo, Biga_date, Last_Date, Last_Time, User_Id)"
+                           "\nVALUES ('', '', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            {documentNo(run.lblOp_seq_sub), run.lblOp_seq_sub, row.code, crew, minutes, run.lblequipment_code,
+             remark, today, today, hhmmss, user});
+      case Statement::Update:
+        // Every save dates the run's downtime anew, to the day of the save.
+        return SqlStatement(QStringLiteral("\nUPDATE P_BIGADONG"
+                                           "\nSET min = ?, BIGO = ?, employee_su = ?, biga_date = ?, User_id = ?,"
+                                           "\n    last_date = ?, last_time = ?"
+                                           "\nWHERE op_seq_sub = ? AND bigadong_code = ?"),
+                            {minutes, remark, crew, today, user, today, hhmmss, run.lblOp_seq_sub, row.code});
+      default:
+        return SqlStatement(QStringLiteral("\nDELETE FROM P_BIGADONG WHERE op_seq_sub = ? AND bigadong_code = ?"),
+                            {run.lblOp_seq_sub, row.code});
+    }
+  });
+  if (list.isEmpty()) return TxResult{};
+  return execTx(kWindow, list);
+}
+
+}  // namespace downtime
+
+}  // namespace mes::entry

@@ -1,0 +1,113 @@
+#pragma once
+// The two entry windows of an open run that list codes with a quantity each: the defect entry
+// (bad parts by defect code) and the downtime entry (minutes by downtime cause). Both list every
+// code with what this run has stored for it, let the worker key a quantity per code, and save
+// the rows by one rule: a new quantity is inserted, a quantity of 0 deletes the code's row, a
+// stored row is updated. What differs, the tables, the columns and what a save writes beside the
+// rows, is in the two namespaces below.
+#include <QList>
+#include <QString>
+#include <optional>
+
+#include "data/GridColumns.h"
+#include "data/ModDB.h"
+
+namespace mes::entry {
+
+// What one grid row's save does.
+enum class Statement { None, Insert, Delete, Update };
+
+// The statement of a row, from its quantity cell's value text and its stored row's idx, first
+// match winning: a number other than 0 with no stored row is inserted; exactly "0" deletes the
+// code's row (there may be none); any other row with a stored row is updated. A cell the worker
+// emptied counts as "0".
+Statement decide(const QString& qtyText, const QString& idx);
+
+// A quantity keyed on the keypad as the entry stores it: a whole number that fits the columns
+// (signed 32 bits); nullopt for anything else, which the window refuses.
+std::optional<qint32> keyedQuantity(const QString& keyed);
+
+// The open run as the production entry screen holds it when it opens an entry window.
+struct RunKeys {
+  QString lblOp_seq_sub;      // the run
+  QString lblProduct_code;    // the run's product
+  QString lblWC_code;         // the run's process
+  QString lblequipment_code;  // the run's equipment
+  QString lblJakupsu;         // the crew size as shown
+};
+
+// One grid row as a save reads it.
+struct Row {
+  QString idx;      // the stored row's identity; empty when none is stored
+  QString code;     // defect code or downtime cause
+  QString qtyText;  // the quantity cell's value, empty when the worker emptied it
+  QString remark;
+};
+
+// The columns both grids have: the stored row, the run and the product, hidden.
+namespace shared_col {
+inline const QString kIdx = QStringLiteral("idx");
+inline const QString kRun = QStringLiteral("생산실적순번");
+inline const QString kProduct = QStringLiteral("제품코드");
+}  // namespace shared_col
+
+// The window's run keys from the prompt the production entry screen asks it with.
+inline const QString kArgRun = QStringLiteral("run");
+inline const QString kArgProduct = QStringLiteral("product");
+inline const QString kArgProcess = QStringLiteral("process");
+inline const QString kArgEquipment = QStringLiteral("equipment");
+inline const QString kArgCrew = QStringLiteral("crew");
+
+namespace defects {
+
+inline const QString kWindow = QStringLiteral("frm_S_badqty");
+
+// Column ids, in the grid's column order; each header reads as its id.
+namespace col {
+using namespace shared_col;
+inline const QString kProcess = QStringLiteral("공정코드");
+inline const QString kCode = QStringLiteral("부적합코드");
+inline const QString kName = QStringLiteral("부적합명");
+inline const QString kQty = QStringLiteral("수량");
+inline const QString kRemark = QStringLiteral("비고");
+}  // namespace col
+
+// The grid's columns, in query()'s field order; the worker sees the name, quantity and remark.
+const QList<spread::Column>& columns();
+
+// One row per defect code the run's process has, by name, with the quantity and remark this
+// run stored for it (0 and empty text when none).
+SqlStatement query(const RunKeys& run);
+
+// Saves the rows and the run's bad quantity, their total, in one transaction. total receives
+// the sum of every row's quantity. Nothing is written when it fails; a failure the database
+// reported has shown its box, a run that is gone is left to the caller to tell (untold()).
+TxResult save(const RunKeys& run, const QList<Row>& rows, const QString& today, const QString& hhmmss,
+              qint64* total);
+
+}  // namespace defects
+
+namespace downtime {
+
+inline const QString kWindow = QStringLiteral("frm_S_bigadong2");
+
+namespace col {
+using namespace shared_col;
+inline const QString kCode = QStringLiteral("비가동코드");
+inline const QString kName = QStringLiteral("비가동명");
+inline const QString kMinutes = QStringLiteral("분");
+}  // namespace col
+
+const QList<spread::Column>& columns();
+
+// One row per downtime cause, by code, with the minutes this run stored for it (0 when none).
+SqlStatement query(const RunKeys& run);
+
+// Saves the rows in one transaction, with the crew size as it was shown when the window opened
+// (none when that was empty) and the day of the save as every saved row's downtime day. Without
+// a row there is nothing to run, and nothing is.
+TxResult save(const RunKeys& run, const QList<Row>& rows, const QString& today, const QString& hhmmss);
+
+}  // namespace downtime
+
+}  // namespace mes::entry

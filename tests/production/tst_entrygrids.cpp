@@ -1,0 +1,258 @@
+// The defect and downtime entries' lists and saves on the fixture plant: which statement each row
+// gets, the worked example of a defect save, a failure at the run's total, the codes a process no
+// longer has, empty code lists and the crew size of a downtime save.
+#include <QTest>
+
+#include "TestSupport.h"
+#include "data/ModBas.h"
+#include "production/ProductionFixture.h"
+#include "rules/production/EntryGrids.h"
+
+using namespace mes;
+using namespace mes::entry;
+
+namespace {
+
+const QString kToday = QStringLiteral("2024-01-05");
+const QString kClock = QStringLiteral("143012");
+
+// Defect codes B01 가스, B02 버 and ER999 재작업 for P100, B09 no longer; the run stored B01 (idx
+// 17, 3) and B09 (5); another run stored B02. Downtime causes D01..D03; the run stored D01 (idx
+// 17, 3 minutes) on the day before.
+const QStringList kEntries = {
+    "INSERT INTO B_PROCESSBAD VALUES ('B01', '가스'), ('B02', '버'), ('ER999', '재작업'), ('B09', '구 코드')",
+    "INSERT INTO B_PROCESSBAD1 VALUES ('B01', 'P100'), ('B02', 'P100'), ('ER999', 'P100'), ('B09', 'P200')",
+    "INSERT INTO P_BADQTY (idx, Prod_No, Seq, Op_seq, Op_seq_sub, ProcessBad_code, Bad_Qty, Bigo, "
+    "Last_Date) VALUES (17, '', '', '20240105001', '20240105001001', 'B01', 3, '', '2024-01-04'), "
+    "(18, '', '', '20240105001', '20240105001001', 'B09', 5, '', '2024-01-04'), "
+    "(19, '', '', '20240105001', '20240105001002', 'B02', 7, '', '2024-01-04')",
+    "INSERT INTO B_BIGADONG VALUES ('D01', '금형 교체'), ('D02', '자재 대기'), ('D03', '설비 고장')",
+    "INSERT INTO P_BIGADONG (idx, Prod_No, Seq, Op_seq, Op_seq_sub, bigadong_code, employee_su, Min, "
+    "Biga_date, Last_Date) VALUES (17, '', '', '20240105001', '20240105001001', 'D01', 2, 3, "
+    "'2024-01-04', '2024-01-04')",
+};
+
+RunKeys runKeys(const QString& crew = QStringLiteral("3")) {
+  return RunKeys{test::kRun, QStringLiteral("P"), QStringLiteral("P100"), QStringLiteral("E01"), crew};
+}
+
+bool openPlant(test::Env& env, const QString& driver) {
+  return env.openDb(driver, false, test::kPlant + test::startedRun() + kEntries);
+}
+
+// The list as the window shows it, one "idx|code|name|quantity|remark" per row.
+QStringList listed(const SqlStatement& st, bool defects) {
+  Recordset rs;
+  QStringList out;
+  if (!gfOpenRS(st, rs, "test")) return out;
+  for (; !rs.eof(); rs.moveNext())
+    out << (defects ? QStringList{rs.text(0), rs.text(4), rs.text(5), rs.text(6), rs.text(7)}
+                    : QStringList{rs.text(0), rs.text(3), rs.text(4), rs.text(5)})
+               .join('|');
+  return out;
+}
+
+}  // namespace
+
+class TstEntryGrids : public QObject {
+  Q_OBJECT
+ private slots:
+  void decisionTable_data();
+  void decisionTable();
+  void keyedQuantityBounds_data();
+  void keyedQuantityBounds();
+  void defectWorkedExample_data();
+  void defectWorkedExample();
+  void defectFailureChangesNothing_data();
+  void defectFailureChangesNothing();
+  void emptyListsAndCrew_data();
+  void emptyListsAndCrew();
+};
+
+void TstEntryGrids::decisionTable_data() {
+  QTest::addColumn<QString>("driver");
+  QTest::addColumn<bool>("defects");
+  QTest::addColumn<QString>("qtyText");
+  QTest::addColumn<bool>("stored");
+  QTest::addColumn<int>("statement");
+  QTest::addColumn<QString>("after");  // the code's stored quantity after the save, "-" for none
+  const int ins = int(Statement::Insert), del = int(Statement::Delete), upd = int(Statement::Update);
+  for (const char* d : test::kDrivers) {
+    for (const bool defects : {true, false}) {
+      const char* e = defects ? "defects" : "downtime";
+      QTest::addRow("%s %s 4 on a stored row", d, e) << d << defects << "4" << true << upd << "4";
+      QTest::addRow("%s %s 3 unchanged still updated", d, e) << d << defects << "3" << true << upd << "3";
+      QTest::addRow("%s %s 2 new", d, e) << d << defects << "2" << false << ins << "2";
+      QTest::addRow("%s %s 0 new deletes nothing", d, e) << d << defects << "0" << false << del << "-";
+      QTest::addRow("%s %s 0 on a stored row", d, e) << d << defects << "0" << true << del << "-";
+      QTest::addRow("%s %s emptied cell, new", d, e) << d << defects << "" << false << del << "-";
+      QTest::addRow("%s %s emptied cell on a stored row", d, e) << d << defects << "" << true << del << "-";
+    }
+  }
+}
+
+void TstEntryGrids::decisionTable() {
+  QFETCH(QString, driver);
+  QFETCH(bool, defects);
+  QFETCH(QString, qtyText);
+  QFETCH(bool, stored);
+  QFETCH(int, statement);
+  QFETCH(QString, after);
+  const QString idx = stored ? QStringLiteral("17") : QString();
+  QCOMPARE(int(decide(qtyText, idx)), statement);
+
+  test::Env env;
+  QVERIFY(openPlant(env, driver));
+  const QString table = defects ? "P_BADQTY" : "P_BIGADONG";
+  const QString codeColumn = defects ? "ProcessBad_code" : "bigadong_code";
+  const QString qtyColumn = defects ? "Bad_Qty" : "Min";
+  // The stored row's code, or one with nothing stored.
+  const QString code = defects ? (stored ? "B01" : "B02") : (stored ? "D01" : "D02");
+  const QList<Row> rows{{idx, code, qtyText, QString()}};
+  const TxResult r = defects ? defects::save(runKeys(), rows, kToday, kClock, nullptr)
+                             : downtime::save(runKeys(), rows, kToday, kClock);
+  QVERIFY(r.ok());
+  QVERIFY(env.prompts.asked.isEmpty());
+  const QString where = QString(" FROM %1 WHERE Op_seq_sub = '%2' AND %3 = '%4'").arg(table, test::kRun, codeColumn, code);
+  QCOMPARE(env.scalar("SELECT COUNT(*)" + where).toInt(), after == "-" ? 0 : 1);
+  if (after == "-") return;
+  QCOMPARE(env.scalar("SELECT " + qtyColumn + where).toString(), after);
+  QCOMPARE(env.scalar("SELECT Last_Date" + where).toString(), kToday);
+  QCOMPARE(env.scalar("SELECT Last_Time" + where).toString(), kClock);
+  QCOMPARE(env.scalar("SELECT Op_seq" + where).toString(), QString("20240105001"));
+  if (!defects) {
+    // The downtime day follows the save, for a new row and a stored one alike.
+    QCOMPARE(env.scalar("SELECT Biga_date" + where).toString(), kToday);
+    QCOMPARE(env.scalar("SELECT employee_su" + where).toString(), QString("3"));
+    QCOMPARE(env.scalar("SELECT Bigo" + where).toString(), QString(""));
+  }
+}
+
+void TstEntryGrids::keyedQuantityBounds_data() {
+  QTest::addColumn<QString>("keyed");
+  QTest::addColumn<bool>("taken");
+  QTest::addColumn<int>("quantity");
+  QTest::newRow("digits") << "5" << true << 5;
+  QTest::newRow("leading zeros") << "007" << true << 7;
+  QTest::newRow("zero") << "0" << true << 0;
+  QTest::newRow("largest") << "2147483647" << true << 2147483647;
+  QTest::newRow("one past") << "2147483648" << false << 0;
+  QTest::newRow("twenty digits") << "99999999999999999999" << false << 0;
+  QTest::newRow("nothing") << "" << false << 0;
+}
+
+void TstEntryGrids::keyedQuantityBounds() {
+  QFETCH(QString, keyed);
+  QFETCH(bool, taken);
+  QFETCH(int, quantity);
+  const auto q = keyedQuantity(keyed);
+  QCOMPARE(q.has_value(), taken);
+  if (taken) QCOMPARE(*q, quantity);
+}
+
+void TstEntryGrids::defectWorkedExample_data() { test::driverRows(); }
+
+void TstEntryGrids::defectWorkedExample() {
+  QFETCH(QString, driver);
+  test::Env env;
+  QVERIFY(openPlant(env, driver));
+  // The process's codes by name, with this run's stored quantity; B09 is no longer P100's and
+  // does not show, another run's B02 does not count.
+  QCOMPARE(listed(defects::query(runKeys()), true),
+           QStringList({"17|B01|가스|3|", "|B02|버|0|", "|ER999|재작업|0|"}));
+  const QString remark = QStringLiteral("x'); DELETE FROM P_SANGSAN_MASTER; --");
+  const QList<Row> rows{{"17", "B01", "4", ""}, {"", "B02", "2", remark}, {"", "ER999", "0", "not kept"}};
+  qint64 total = -1;
+  QVERIFY(defects::save(runKeys(), rows, kToday, kClock, &total).ok());
+  QCOMPARE(total, 6);
+  QCOMPARE(env.scalar("SELECT Bad_Qty FROM P_SANGSAN_MASTER WHERE Op_seq_sub = ?", {test::kRun}).toInt(), 6);
+  QCOMPARE(listed(defects::query(runKeys()), true).mid(0, 1), QStringList({"17|B01|가스|4|"}));
+  QCOMPARE(env.scalar("SELECT Bigo FROM P_BADQTY WHERE Op_seq_sub = ? AND ProcessBad_code = 'B02'", {test::kRun})
+               .toString(),
+           remark);
+  QCOMPARE(env.scalar("SELECT Op_seq || '/' || Process_Code || '/' || EquipMent_Code || '/' || Product_code || '/' "
+                      "|| Employee_no || '/' || User_Id || '/' || COALESCE(Rework_Chk, 'NULL') FROM P_BADQTY "
+                      "WHERE Op_seq_sub = ? AND ProcessBad_code = 'B02'",
+                      {test::kRun})
+               .toString(),
+           QString("20240105001/P100/E01/P///NULL"));
+  QCOMPARE(env.scalar("SELECT COUNT(*) FROM P_BADQTY WHERE ProcessBad_code = 'ER999'").toInt(), 0);
+  // The code no longer assigned keeps its row; the other run is untouched.
+  QCOMPARE(env.scalar("SELECT Bad_Qty FROM P_BADQTY WHERE idx = 18").toInt(), 5);
+  QCOMPARE(env.scalar("SELECT Bad_Qty FROM P_BADQTY WHERE idx = 19").toInt(), 7);
+  QCOMPARE(env.scalar("SELECT COUNT(*) FROM P_SANGSAN_MASTER").toInt(), 1);
+  QVERIFY(env.prompts.asked.isEmpty());
+}
+
+void TstEntryGrids::defectFailureChangesNothing_data() {
+  QTest::addColumn<QString>("driver");
+  QTest::addColumn<bool>("runGone");
+  for (const char* d : test::kDrivers) {
+    QTest::addRow("%s total refused", d) << d << false;
+    QTest::addRow("%s run gone", d) << d << true;
+  }
+}
+
+void TstEntryGrids::defectFailureChangesNothing() {
+  QFETCH(QString, driver);
+  QFETCH(bool, runGone);
+  test::Env env;
+  QVERIFY(openPlant(env, driver));
+  if (runGone)
+    QVERIFY(env.exec("DELETE FROM P_SANGSAN_MASTER"));
+  else
+    QVERIFY(env.exec("CREATE TRIGGER refuse BEFORE UPDATE OF Bad_Qty ON P_SANGSAN_MASTER "
+                     "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+  const QList<Row> rows{{"17", "B01", "4", ""}, {"", "B02", "2", ""}};
+  const TxResult r = defects::save(runKeys(), rows, kToday, kClock, nullptr);
+  QVERIFY(!r.ok());
+  // A refusal by the database has shown its one box; a run that is gone is the window's to tell.
+  QCOMPARE(r.untold(), runGone);
+  QCOMPARE(int(env.prompts.asked.size()), runGone ? 0 : 1);
+  QCOMPARE(env.scalar("SELECT Bad_Qty FROM P_BADQTY WHERE idx = 17").toInt(), 3);
+  QCOMPARE(env.scalar("SELECT COUNT(*) FROM P_BADQTY").toInt(), 3);
+  if (!runGone)
+    QCOMPARE(env.scalar("SELECT Bad_Qty FROM P_SANGSAN_MASTER WHERE Op_seq_sub = ?", {test::kRun}).toInt(), 0);
+}
+
+void TstEntryGrids::emptyListsAndCrew_data() { test::driverRows(); }
+
+void TstEntryGrids::emptyListsAndCrew() {
+  QFETCH(QString, driver);
+  test::Env env;
+  QVERIFY(openPlant(env, driver));
+  QVERIFY(env.exec("UPDATE P_SANGSAN_MASTER SET Bad_Qty = 4"));
+
+  // A process without defect codes lists nothing; its save still stores the run's total, 0.
+  RunKeys keys = runKeys();
+  keys.lblWC_code = "P300";
+  QVERIFY(listed(defects::query(keys), true).isEmpty());
+  qint64 total = -1;
+  QVERIFY(defects::save(keys, {}, kToday, kClock, &total).ok());
+  QCOMPARE(total, 0);
+  QCOMPARE(env.scalar("SELECT Bad_Qty FROM P_SANGSAN_MASTER WHERE Op_seq_sub = ?", {test::kRun}).toInt(), 0);
+
+  // The causes by code, with this run's minutes.
+  QCOMPARE(listed(downtime::query(runKeys()), false),
+           QStringList({"17|D01|금형 교체|3", "|D02|자재 대기|0", "|D03|설비 고장|0"}));
+
+  // An empty crew size is stored as none, not as 0 and not as a failure.
+  QVERIFY(downtime::save(runKeys(""), {{"", "D02", "5", ""}, {"17", "D01", "3", ""}}, kToday, kClock).ok());
+  QVERIFY(env.scalar("SELECT employee_su FROM P_BIGADONG WHERE bigadong_code = 'D02'").isNull());
+  QVERIFY(env.scalar("SELECT employee_su FROM P_BIGADONG WHERE bigadong_code = 'D01'").isNull());
+  QCOMPARE(env.scalar("SELECT Min FROM P_BIGADONG WHERE bigadong_code = 'D02'").toInt(), 5);
+
+  // No cause at all: nothing to run, and no database is reached (this one could not be).
+  QVERIFY(env.exec("DELETE FROM B_BIGADONG"));
+  QVERIFY(listed(downtime::query(runKeys()), false).isEmpty());
+  gAdoCn().reset();
+  const QString driverBefore = gDBDriver;
+  gDBDriver = QStringLiteral("NoSuchDriver");
+  QVERIFY(downtime::save(runKeys(), {}, kToday, kClock).ok());
+  QVERIFY(!gAdoCn().isOpen());
+  QVERIFY(env.prompts.asked.isEmpty());
+  gDBDriver = driverBefore;
+}
+
+QTEST_GUILESS_MAIN(TstEntryGrids)
+#include "tst_entrygrids.moc"
