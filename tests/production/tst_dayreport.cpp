@@ -9,7 +9,10 @@
 
 #include "DayReportFixture.h"
 #include "TestSupport.h"
+#include "rules/production/EntryGrids.h"
 #include "rules/production/MaterialGrid.h"
+#include "rules/production/ProductionTexts.h"
+#include "screens/production/frm_S_badqty.h"
 #include "screens/production/frm_S_dayReport.h"
 #include "screens/production/frm_S_employee.h"
 #include "screens/production/frm_S_lot_select.h"
@@ -99,6 +102,7 @@ class TstDayReport : public QObject {
   void inspectionGate();
   void navigationAndExit();
   void endOfRun();
+  void defectEntryOnTheRoad();
   void endRefusals_data();
   void endRefusals();
   void stopAndCancel();
@@ -593,6 +597,44 @@ void TstDayReport::endOfRun() {
   // Back to the refreshed list; the screen is gone, the next hand-over builds it afresh.
   QVERIFY(!frm_S_dayReport::isLoaded());
   QVERIFY(frm_S_jakupjisi_list::instance()->isVisible());
+  delete frm_S_jakupjisi_list::instance();
+}
+
+void TstDayReport::defectEntryOnTheRoad() {
+  Screen t;
+  // The touch on the bad quantity opens the defect entry on this run; the worker keys 2
+  // scratches and saves.
+  t.env.prompts.onAsk = [&](const PromptRequest& r) {
+    if (r.kind != entry::defects::kWindow) return;
+    frm_S_badqty w(entry::RunKeys::fromArgs(r.args));
+    QCOMPARE(w.run.lblWC_code, QString("P30"));
+    QCOMPARE(w.rows().size(), 3);
+    QCOMPARE(w.rows()[0].code, QString("ER007"));
+    t.env.prompts.answer("2");
+    w.ss_Click(w.ss->GetColFromID(entry::defects::col::kQty), 1);
+    w.cmdSave->click();
+    t.env.prompts.answer(w.answer());
+  };
+  t.s->lblBad_Cnt_Click();
+  t.env.prompts.onAsk = nullptr;
+  QCOMPARE(t.s->lblBad_Cnt->text(), QString("2"));
+  QCOMPARE(t.run("Bad_Qty").toInt(), 2);
+  QCOMPARE(t.env.scalar("SELECT Bad_Qty FROM P_BADQTY WHERE Op_seq_sub = ? AND ProcessBad_code = 'ER007'", {kRun})
+               .toInt(),
+           2);
+  // The end of the run posts the defects with it: 52 assemblies' clips are issued.
+  produceWithLots(t, "50");
+  QCOMPARE(t.s->lblJakup_Cnt->text(), QString("52"));
+  t.s->txtLot_No->setText("L-8");
+  t.env.prompts.answer("Exit");
+  t.s->btnEnd_Click();
+  QCOMPARE(t.env.prompts.asked.last().text, production::text::kSaved);
+  QCOMPARE(t.run("Bad_Qty").toInt(), 2);
+  QCOMPARE(t.env.scalar("SELECT Bad_Qty FROM B_JAKUPJISI_MASTER WHERE seq = ?", {kOrder}).toInt(), 2);
+  QCOMPARE(t.env.scalar("SELECT CULGO_SU FROM S_PRODUCT_STORE WHERE CULGO_NO_SUB = ? AND PRODUCT_CODE = 'RM-3001'",
+                        {kRun})
+               .toInt(),
+           312);
   delete frm_S_jakupjisi_list::instance();
 }
 

@@ -5,6 +5,7 @@
 
 #include "TestSupport.h"
 #include "data/ModBas.h"
+#include "production/EntryFixture.h"
 #include "production/ProductionFixture.h"
 #include "rules/production/EntryGrids.h"
 
@@ -15,30 +16,9 @@ namespace {
 
 const QString kToday = QStringLiteral("2024-01-05");
 const QString kClock = QStringLiteral("143012");
-
-// Defect codes B01 가스, B02 버 and ER999 재작업 for P100, B09 no longer; the run stored B01 (idx
-// 17, 3) and B09 (5); another run stored B02. Downtime causes D01..D03; the run stored D01 (idx
-// 17, 3 minutes) on the day before.
-const QStringList kEntries = {
-    "INSERT INTO B_PROCESSBAD VALUES ('B01', '가스'), ('B02', '버'), ('ER999', '재작업'), ('B09', '구 코드')",
-    "INSERT INTO B_PROCESSBAD1 VALUES ('B01', 'P100'), ('B02', 'P100'), ('ER999', 'P100'), ('B09', 'P200')",
-    "INSERT INTO P_BADQTY (idx, Prod_No, Seq, Op_seq, Op_seq_sub, ProcessBad_code, Bad_Qty, Bigo, "
-    "Last_Date) VALUES (17, '', '', '20240105001', '20240105001001', 'B01', 3, '', '2024-01-04'), "
-    "(18, '', '', '20240105001', '20240105001001', 'B09', 5, '', '2024-01-04'), "
-    "(19, '', '', '20240105001', '20240105001002', 'B02', 7, '', '2024-01-04')",
-    "INSERT INTO B_BIGADONG VALUES ('D01', '금형 교체'), ('D02', '자재 대기'), ('D03', '설비 고장')",
-    "INSERT INTO P_BIGADONG (idx, Prod_No, Seq, Op_seq, Op_seq_sub, bigadong_code, employee_su, Min, "
-    "Biga_date, Last_Date) VALUES (17, '', '', '20240105001', '20240105001001', 'D01', 2, 3, "
-    "'2024-01-04', '2024-01-04')",
-};
-
-RunKeys runKeys(const QString& crew = QStringLiteral("3")) {
-  return RunKeys{test::kRun, QStringLiteral("P"), QStringLiteral("P100"), QStringLiteral("E01"), crew};
-}
-
-bool openPlant(test::Env& env, const QString& driver) {
-  return env.openDb(driver, false, test::kPlant + test::startedRun() + kEntries);
-}
+using test::kEntries;
+using test::runKeys;
+using test::openPlant;
 
 // The list as the window shows it, one "idx|code|name|quantity|remark" per row.
 QStringList listed(const SqlStatement& st, bool defects) {

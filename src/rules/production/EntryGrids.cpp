@@ -37,6 +37,20 @@ SqlList rowStatements(const QList<Row>& rows, const RowStatement& make) {
 
 }  // namespace
 
+QVariantMap RunKeys::toArgs() const {
+  return {{kArgRun, lblOp_seq_sub},
+          {kArgProduct, lblProduct_code},
+          {kArgProcess, lblWC_code},
+          {kArgEquipment, lblequipment_code},
+          {kArgCrew, lblJakupsu}};
+}
+
+RunKeys RunKeys::fromArgs(const QVariantMap& args) {
+  return RunKeys{args.value(kArgRun).toString(), args.value(kArgProduct).toString(),
+                 args.value(kArgProcess).toString(), args.value(kArgEquipment).toString(),
+                 args.value(kArgCrew).toString()};
+}
+
 Statement decide(const QString& qtyText, const QString& idx) {
   const QString t = quantityText(qtyText);
   const std::optional<double> n = qty::parseNumber(t);

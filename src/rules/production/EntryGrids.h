@@ -7,6 +7,7 @@
 // rows, is in the two namespaces below.
 #include <QList>
 #include <QString>
+#include <QVariantMap>
 #include <optional>
 
 #include "data/GridColumns.h"
@@ -34,6 +35,10 @@ struct RunKeys {
   QString lblWC_code;         // the run's process
   QString lblequipment_code;  // the run's equipment
   QString lblJakupsu;         // the crew size as shown
+
+  // As the prompt that opens an entry window carries them (the kArg* keys below), and back.
+  QVariantMap toArgs() const;
+  static RunKeys fromArgs(const QVariantMap& args);
 };
 
 // One grid row as a save reads it.

@@ -1,6 +1,8 @@
 #include "screens/production/ProductionDialogs.h"
 
 #include "screens/production/TimePickers.h"
+#include "screens/production/frm_S_badqty.h"
+#include "screens/production/frm_S_bigadong2.h"
 #include "screens/production/frm_S_employee.h"
 #include "screens/production/frm_S_lot_select.h"
 #include "data/Prompts.h"
@@ -25,6 +27,12 @@ void registerProductionDialogs() {
                             r.args.value(lotpicker::kArgLot).toString(),
                             r.args.value(lotpicker::kArgRun).toString())
         .ask();
+  });
+  DialogPrompter::registerDialog(entry::defects::kWindow, [](const PromptRequest& r) {
+    return frm_S_badqty(entry::RunKeys::fromArgs(r.args)).ask();
+  });
+  DialogPrompter::registerDialog(entry::downtime::kWindow, [](const PromptRequest& r) {
+    return frm_S_bigadong2(entry::RunKeys::fromArgs(r.args)).ask();
   });
   DialogPrompter::registerDialog(workerpicker::kKind, [](const PromptRequest& r) {
     return frm_S_employee(r.args.value(workerpicker::kArgRun).toString(),

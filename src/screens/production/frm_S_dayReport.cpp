@@ -590,14 +590,15 @@ void frm_S_dayReport::lblOk_Cnt_Click() {
   Timer2->stop();
 }
 
+entry::RunKeys frm_S_dayReport::entryKeys() const {
+  return entry::RunKeys{lblOp_seq_sub, lblProduct_code, lblWC_code, lblequipment_code, lblJakupsu->text()};
+}
+
 void frm_S_dayReport::lblBad_Cnt_Click() {
   if (lblOp_seq_sub.isEmpty()) return;
   PromptRequest r;
   r.kind = kDefectEntry;
-  r.args.insert(entry::kArgRun, lblOp_seq_sub);
-  r.args.insert(entry::kArgProduct, lblProduct_code);
-  r.args.insert(entry::kArgProcess, lblWC_code);
-  r.args.insert(entry::kArgEquipment, lblequipment_code);
+  r.args = entryKeys().toArgs();
   const QString total = prompter().ask(r);
   if (!total.isEmpty()) lblBad_Cnt->setText(total);
   // Saved or not, the grid is rebuilt from the quantities as they now stand.
@@ -648,11 +649,7 @@ void frm_S_dayReport::btnBigadong_Click() {
   if (lblOp_seq_sub.isEmpty()) return;
   PromptRequest r;
   r.kind = kDowntimeEntry;
-  r.args.insert(entry::kArgRun, lblOp_seq_sub);
-  r.args.insert(entry::kArgProduct, lblProduct_code);
-  r.args.insert(entry::kArgProcess, lblWC_code);
-  r.args.insert(entry::kArgEquipment, lblequipment_code);
-  r.args.insert(entry::kArgCrew, lblJakupsu->text());
+  r.args = entryKeys().toArgs();
   prompter().ask(r);
 }
 

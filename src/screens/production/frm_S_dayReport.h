@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "rules/production/DayReportData.h"
+#include "rules/production/EntryGrids.h"
 #include "rules/production/RunCloseOut.h"
 #include "rules/production/RunHandOver.h"
 #include "toolkit/Navigator.h"
@@ -198,6 +199,8 @@ class frm_S_dayReport : public QWidget, public mes::Receives<mes::dayreport::Run
   void clearRun();
   void setProductionFromParts();
   void pickTime(const QString& kind, QLabel* target);
+  // The open run as the defect and downtime entries are opened with it.
+  mes::entry::RunKeys entryKeys() const;
   void saveField(int field);
   void clearField(int field);
   void chooseLot(int row);

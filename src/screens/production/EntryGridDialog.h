@@ -1,0 +1,39 @@
+#pragma once
+// What the defect entry and the downtime entry share: a modal grid of codes with a quantity
+// each, keyed on the numeric keypad when its cell is touched (a quantity its column cannot hold
+// is refused), emptied by the Delete key, and read back as rows for the save. A save that fails
+// keeps the window open with everything keyed.
+#include <QList>
+#include <QString>
+
+#include "rules/production/EntryGrids.h"
+#include "toolkit/GridDialog.h"
+
+class EntryGridDialog : public mes::GridDialog {
+  Q_OBJECT
+ public:
+  // The rows as the save reads them.
+  QList<mes::entry::Row> rows() const;
+  // A touch on a cell (columns and rows from 1): the quantity column opens the keypad.
+  void ss_Click(int col, int row);
+
+ protected:
+  // The columns a row is read from; remarkColId may be empty (the row has no remark).
+  struct RowColumns {
+    QString idx;
+    QString code;
+    QString quantity;
+    QString remark;
+  };
+  EntryGridDialog(const Design& design, const RowColumns& columns, QWidget* parent);
+  // The window's design on the shared layout: a grid over two buttons, "등록" and close, on
+  // the entries' blue, the columns laid out as both entries lay theirs.
+  static Design entryDesign(const QString& name, int widthTwips, const QList<mes::spread::Column>& columns);
+  // The keyed quantity, refused with a notice when its column cannot hold it.
+  void keyed(const QString& colId, int row, const QString& entry) override;
+  // After a save that failed without a word from the database (the run is gone).
+  static void tellSaveFailed(const mes::TxResult& r);
+
+ private:
+  RowColumns columns_;
+};

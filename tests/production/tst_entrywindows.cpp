@@ -1,0 +1,171 @@
+// The defect and downtime entry windows driven as a worker drives them: quantities on the
+// keypad, a remark typed, a cell emptied by the Delete key, "등록", and a save that fails.
+#include <QApplication>
+#include <QPushButton>
+#include <QTest>
+
+#include "TestSupport.h"
+#include "production/EntryFixture.h"
+#include "rules/production/ProductionTexts.h"
+#include "screens/production/frm_S_badqty.h"
+#include "screens/production/frm_S_bigadong2.h"
+#include "toolkit/SpreadView.h"
+#include "toolkit/Twips.h"
+#include "toolkit/clsSpread.h"
+
+using namespace mes;
+using namespace mes::entry;
+
+namespace {
+
+// Keys a quantity into row r as the worker does: a touch on the cell, the keypad's entry.
+void key(test::Env& env, EntryGridDialog& w, const QString& colId, int r, const QString& entry) {
+  env.prompts.answer(entry);
+  w.ss_Click(w.ss->GetColFromID(colId), r);
+}
+
+// Types text into a cell from the keyboard and leaves it with Enter.
+void type(EntryGridDialog& w, const QString& colId, int r, const QString& text) {
+  w.activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(&w));
+  w.ss->setFocus();
+  w.ss->SetActiveCell(w.ss->GetColFromID(colId), r);
+  // Keys go to whatever has the focus: the cell's editor once the first one opened it.
+  for (const QChar c : text) QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+}
+
+QStringList quantities(const EntryGridDialog& w) {
+  QStringList q;
+  for (const Row& r : w.rows()) q << r.code + "=" + r.qtyText;
+  return q;
+}
+
+}  // namespace
+
+class TstEntryWindows : public QObject {
+  Q_OBJECT
+ private slots:
+  void defectEntrySaves();
+  void defectEntryFailureKeepsEdits();
+  void downtimeEntry();
+  void windowsFitThePanel();
+};
+
+void TstEntryWindows::defectEntrySaves() {
+  test::Env env;
+  env.clock.set(test::kFixtureNow);
+  QVERIFY(test::openPlant(env, "QSQLITE"));
+  frm_S_badqty w(test::runKeys());
+  w.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&w));
+  QCOMPARE(quantities(w), QStringList({"B01=3", "B02=0", "ER999=0"}));
+  // Only the name, quantity and remark show.
+  QStringList shown;
+  for (int c = 1; c <= w.ss->MaxCols(); ++c)
+    if (!w.ss->isColumnHidden(c - 1)) shown << w.cells().GetColID(c);
+  QCOMPARE(shown, QStringList({"부적합명", "수량", "비고"}));
+
+  key(env, w, defects::col::kQty, 1, "4");
+  key(env, w, defects::col::kQty, 2, "0002");
+  // Closing the keypad leaves the cell; a quantity no column holds is refused.
+  key(env, w, defects::col::kQty, 2, "");
+  key(env, w, defects::col::kQty, 2, "2147483648");
+  QCOMPARE(env.prompts.asked.last().text, production::text::kQuantityTooLarge);
+  // A touch on the name opens nothing.
+  w.ss_Click(w.ss->GetColFromID(defects::col::kName), 1);
+  type(w, defects::col::kRemark, 2, "it's -- fine;");
+  // The Delete key empties ER999's quantity: it counts as 0.
+  key(env, w, defects::col::kQty, 3, "9");
+  w.ss->setFocus();
+  w.ss->SetActiveCell(w.ss->GetColFromID(defects::col::kQty), 3);
+  QTest::keyClick(w.ss, Qt::Key_Delete);
+  QCOMPARE(quantities(w), QStringList({"B01=4", "B02=2", "ER999="}));
+  QCOMPARE(int(env.prompts.asked.size()), 6);
+
+  w.cmdSave->click();
+  QCOMPARE(w.result(), int(QDialog::Accepted));
+  QCOMPARE(w.answer(), QString("6"));
+  QCOMPARE(env.scalar("SELECT Bad_Qty FROM P_SANGSAN_MASTER").toInt(), 6);
+  QCOMPARE(env.scalar("SELECT Bigo FROM P_BADQTY WHERE ProcessBad_code = 'B02' AND Op_seq_sub = ?", {test::kRun})
+               .toString(),
+           QString("it's -- fine;"));
+  QCOMPARE(env.scalar("SELECT Last_Time FROM P_BADQTY WHERE idx = 17").toString(), QString("143012"));
+  QCOMPARE(env.scalar("SELECT COUNT(*) FROM P_BADQTY WHERE ProcessBad_code = 'ER999'").toInt(), 0);
+}
+
+void TstEntryWindows::defectEntryFailureKeepsEdits() {
+  test::Env env;
+  QVERIFY(test::openPlant(env, "QSQLITE"));
+  QVERIFY(env.exec("CREATE TRIGGER refuse BEFORE UPDATE OF Bad_Qty ON P_SANGSAN_MASTER "
+                   "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+  frm_S_badqty w(test::runKeys());
+  w.show();
+  key(env, w, defects::col::kQty, 2, "2");
+  w.cmdSave->click();
+  // One box, the database's; the window stays with what was keyed and nothing is stored.
+  QCOMPARE(int(env.prompts.asked.size()), 2);
+  QCOMPARE(env.prompts.asked.last().kind, kMessageBox);
+  QVERIFY(env.prompts.asked.last().text.contains("refused"));
+  QVERIFY(w.isVisible());
+  QVERIFY(w.answer().isEmpty());
+  QCOMPARE(quantities(w), QStringList({"B01=3", "B02=2", "ER999=0"}));
+  QCOMPARE(env.scalar("SELECT COUNT(*) FROM P_BADQTY WHERE ProcessBad_code = 'B02'").toInt(), 1);
+
+  // The run is gone meanwhile: the window says the save failed, once.
+  QVERIFY(env.exec("DROP TRIGGER refuse"));
+  QVERIFY(env.exec("DELETE FROM P_SANGSAN_MASTER"));
+  w.cmdSave->click();
+  QCOMPARE(env.prompts.asked.last().text, production::text::kSaveFailed);
+  QCOMPARE(int(env.prompts.asked.size()), 3);
+  QVERIFY(w.isVisible());
+}
+
+void TstEntryWindows::downtimeEntry() {
+  test::Env env;
+  env.clock.set(test::kFixtureNow);
+  QVERIFY(test::openPlant(env, "QSQLITE"));
+  frm_S_bigadong2 w(test::runKeys("4"));
+  QCOMPARE(w.lblEmployee_su, QString("4"));
+  QCOMPARE(w.lblProcess_code, QString("P100"));
+  QCOMPARE(quantities(w), QStringList({"D01=3", "D02=0", "D03=0"}));
+  key(env, w, downtime::col::kMinutes, 2, "15");
+  key(env, w, downtime::col::kMinutes, 1, "0");
+  w.cmdSave->click();
+  QCOMPARE(w.result(), int(QDialog::Accepted));
+  QVERIFY(w.answer().isEmpty());
+  QCOMPARE(env.scalar("SELECT Min || '/' || employee_su || '/' || Biga_date || '/' || EquipMent_Code FROM "
+                      "P_BIGADONG WHERE bigadong_code = 'D02'")
+               .toString(),
+           QString("15/4/2024-01-05/E01"));
+  QCOMPARE(env.scalar("SELECT COUNT(*) FROM P_BIGADONG WHERE bigadong_code = 'D01'").toInt(), 0);
+
+  // No cause at all: "등록" closes without a word.
+  QVERIFY(env.exec("DELETE FROM B_BIGADONG"));
+  frm_S_bigadong2 empty(test::runKeys());
+  QCOMPARE(empty.ss->MaxRows(), 0);
+  empty.cmdSave->click();
+  QCOMPARE(empty.result(), int(QDialog::Accepted));
+  QCOMPARE(int(env.prompts.asked.size()), 2);
+}
+
+void TstEntryWindows::windowsFitThePanel() {
+  test::Env env;
+  QVERIFY(test::openPlant(env, "QSQLITE"));
+  // Scaled as the full screens are, from the smallest panel to the largest.
+  for (const QSize panel : {QSize(1024, 768), QSize(1920, 1080)}) {
+    setScreenScale(fitScale(28500, 15600, panel));
+    frm_S_badqty defects(test::runKeys());
+    frm_S_bigadong2 downtime(test::runKeys());
+    for (QDialog* w : std::initializer_list<QDialog*>{&defects, &downtime}) {
+      QVERIFY(w->width() <= panel.width() && w->height() <= panel.height());
+      for (QWidget* child : w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (child->isVisibleTo(w)) QVERIFY2(w->rect().contains(child->geometry()), qPrintable(child->objectName()));
+    }
+    QCOMPARE(defects.size(), QSize(twips(13335), twips(9060)));
+  }
+  setScreenScale(1.0);
+}
+
+QTEST_MAIN(TstEntryWindows)
+#include "tst_entrywindows.moc"
