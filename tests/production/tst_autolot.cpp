@@ -1,6 +1,7 @@
 // Automatic lot assignment on the material grid: the first-in-first-out lot list, a row's lot
 // and its split, the walk through the list, the check of the inputs against the production
 // quantity, the correction of a material's last row and the temporary lot table.
+#include <QRegularExpression>
 #include <QTest>
 
 #include "TestSupport.h"
@@ -84,6 +85,13 @@ void TstAutoLot::fifoList() {
   QVERIFY(read);
   QCOMPARE(*read, lots);
   QVERIFY(env.prompts.asked.isEmpty());
+  // The ledger rows come from the material's covering index alone; only the material's lots
+  // are sorted, to put advance stock first.
+  if (driver != "QSQLITE") return;
+  const QStringList plan = env.plan(fifoLotsQuery(material, kToday));
+  QVERIFY2(!plan.filter("S_PS USING COVERING INDEX IX_S_PRODUCT_STORE_cover (PRODUCT_CODE=?)").isEmpty(),
+           qPrintable(plan.join('\n')));
+  QVERIFY2(plan.filter(QRegularExpression("^SCAN|GROUP BY")).isEmpty(), qPrintable(plan.join('\n')));
 }
 
 void TstAutoLot::autoLotTable_data() {
