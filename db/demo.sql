@@ -250,10 +250,12 @@ INSERT INTO B_PRODUCT_TESTLIST (product_code, testlist_type_code, testlist_code,
     ('SF-2002', 'T01', 'A002', 13500, '2026-02-02', '1006'),
     ('SF-2002', 'T01', 'A003', 12000, '2026-02-02', '1006');
 
--- Article inspection standards. The old FG-1001 standard is out of use.
+-- Article inspection standards. The old FG-1001 standard is out of use. The
+-- picture lies on the plant's picture share; the demo's conf.ini maps that
+-- share to db/demo-pictures.
 INSERT INTO Q_CHOJUNGJONGTEST_STD (process_test_num, product_code, reg_yn, path) VALUES
     ('QS-2601-001', 'FG-1001', '0', ''),
-    ('QS-2603-001', 'FG-1001', '1', ''),
+    ('QS-2603-001', 'FG-1001', '1', '\\picserver\pictures\FG-1001.png'),
     ('QS-2603-002', 'FG-2001', '1', ''),
     ('QS-2603-003', 'SF-2002', '1', '');
 

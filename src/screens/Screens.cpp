@@ -1,15 +1,18 @@
 #include "screens/Screens.h"
 
 #include "rules/production/RunHandOver.h"
+#include "rules/quality/ArticleInspectionHandOver.h"
 #include "rules/quality/InspectionHandOver.h"
 #include "rules/startup/LogIn.h"
 #include "rules/workorders/WorkOrderHandOver.h"
 #include "screens/production/frm_S_dayReport.h"
 #include "screens/quality/frm_S_Gongjung_Test.h"
 #include "screens/quality/frm_S_jaju_employee.h"
+#include "screens/quality/frm_S_jajutest.h"
 #include "screens/startup/FrmLogIn.h"
 #include "screens/workorders/frm_S_Jakup.h"
 #include "screens/workorders/frm_S_jakupjisi_list.h"
+#include "toolkit/MessageDialogs.h"
 #include "toolkit/Navigator.h"
 
 namespace mes {
@@ -22,6 +25,13 @@ void registerScreens() {
   // Nothing on the road opens these two; they are here for a caller that wants them.
   Navigator::add(login::kLogInScreen, [] { return new FrmLogIn(); });
   Navigator::add(login::kSiteScreen, [] { return new frm_S_Login(); });
+  Navigator::add(jaju::kFormName, [] { return new frm_S_jajutest(); });
+
+  // Every answer of the yes/no question, whoever asked it, lands in the article inspection's
+  // lbldelete_type; the screen is built, and left hidden, when it is not loaded.
+  frm_MSG_004::onAnswered = [](const QString& deleteType) {
+    Navigator::screen<frm_S_jajutest>(jaju::kFormName)->lbldelete_type = deleteType;
+  };
 
   // An inspector picked for anything but the rework goes to the process inspection screen,
   // which is built, and left hidden, when it is not loaded.

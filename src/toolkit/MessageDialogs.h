@@ -84,8 +84,8 @@ class frm_MSG_004 : public QuestionDialog {
   static inline const QString kDesignText = QStringLiteral("초중종검사를 삭제하시겠습니까?");
   static inline QString AA;
   // Every answer also goes to the article inspection screen's lbldelete_type ("OK" for yes,
-  // empty text for no). That screen is not built yet; it sets this hook when it is, and
-  // until then the hook is empty and the answer goes nowhere. mes::askYesNo calls it.
+  // empty text for no), through this hook, which the screens' registration sets. An empty hook
+  // sends the answer nowhere. mes::askYesNo calls it.
   static inline std::function<void(const QString& deleteType)> onAnswered;
 };
 

@@ -1,0 +1,408 @@
+#include "screens/quality/frm_S_jajutest.h"
+
+#include <QButtonGroup>
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QImageReader>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QRadioButton>
+#include <QThread>
+#include <QTimer>
+#include <memory>
+
+#include "data/AppContext.h"
+#include "data/Clock.h"
+#include "data/ModBas.h"
+#include "data/Prompts.h"
+#include "rules/quality/PictureShare.h"
+#include "screens/quality/frm_S_jaju_employee.h"
+#include "toolkit/ToolkitDialogs.h"
+#include "toolkit/TouchButton.h"
+#include "toolkit/Twips.h"
+#include "toolkit/clsSpread.h"
+#include "toolkit/frmImgShow.h"
+
+using namespace mes;
+using namespace mes::jaju;
+
+namespace {
+
+const QString kCaptionStyle = QStringLiteral("color: %1; background: %2;")
+                                  .arg(winColor(0x0000FFFF).name(), winColor(0x00800000).name());
+const QString kValueStyle = QStringLiteral("color: black; background: white; border: 1px solid #404040;");
+constexpr unsigned kRed = 0x000000FF;
+
+// Reads the picture a database path names, off the window thread: a share that has gone away
+// can keep a file call waiting for a long time. A null image when it cannot be read.
+QImage readPicture(const QString& dbPath, const picture::ShareSettings& share) {
+  const auto file = picture::pictureFile(dbPath, share);
+  if (!file) return QImage();
+  QImageReader reader(*file);
+  // Decoding a picture with huge dimensions would take the panel's memory.
+  reader.setAllocationLimit(256);
+  return reader.read();
+}
+
+}  // namespace
+
+frm_S_jajutest::~frm_S_jajutest() = default;
+
+frm_S_jajutest::frm_S_jajutest(QWidget* parent) : QWidget(parent, Qt::FramelessWindowHint) {
+  Navigator::adopt(kFormName, this);
+  setObjectName(kFormName);
+  setWindowTitle(kCaption);
+  setGeometry(twipsRect(120, 120, 19200, 15000));
+  setAutoFillBackground(true);
+  QPalette pal = palette();
+  pal.setColor(QPalette::Window, winColor(0x00E0E0E0));
+  setPalette(pal);
+
+  const QFont captionFont = designFont(kGulim, 12, true);
+  const QFont valueFont = designFont(kGulim, 14, true);
+
+  // Top bar: the caption and the clock (맑은 고딕 21.75 bold).
+  auto* title = new QLabel(kCaption, this);
+  title->setFont(designFont(kGulim, 21.75, true));
+  title->setGeometry(twipsRect(240, 120, 6000, 780));
+  lblDate = new QLabel(this);
+  lblTime = new QLabel(this);
+  for (QLabel* l : {lblDate, lblTime}) {
+    l->setFont(designFont(kGulim, 21.75, true));
+    l->setAlignment(Qt::AlignCenter);
+  }
+  lblDate->setGeometry(twipsRect(11400, 120, 3600, 780));
+  lblTime->setGeometry(twipsRect(15120, 120, 3600, 780));
+
+  auto* info = new QGroupBox(this);
+  info->setGeometry(twipsRect(120, 1020, 14880, 3780));
+  auto caption = [&](const QString& text, int left, int top) {
+    auto* c = new QLabel(text, info);
+    c->setFont(captionFont);
+    c->setAlignment(Qt::AlignCenter);
+    c->setStyleSheet(kCaptionStyle);
+    c->setGeometry(twipsRect(left, top, 2040, 720));
+  };
+  auto field = [&](const QString& text, const char* name, int left, int top, int width) {
+    caption(text, left, top);
+    auto* v = new QLabel(info);
+    v->setObjectName(QString::fromLatin1(name));
+    v->setFont(valueFont);
+    v->setAlignment(Qt::AlignCenter);
+    v->setStyleSheet(kValueStyle);
+    v->setGeometry(twipsRect(left + 2100, top, width, 720));
+    return v;
+  };
+  auto datePicker = [&](const QString& text, int left, int top) {
+    caption(text, left, top);
+    auto* d = new QDateEdit(info);
+    d->setFont(valueFont);
+    d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    d->setGeometry(twipsRect(left + 2100, top, 2580, 720));
+    return d;
+  };
+  constexpr int kA = 240, kB = 5160, kC = 10080;
+  dtpSt_date = datePicker(QStringLiteral("작업일자"), kA, 240);
+  lbl_seq = field(QStringLiteral("작업번호"), "lbl_seq", kB, 240, 2580);
+  lbljuya = field(QStringLiteral("주/야"), "lbljuya", kC, 240, 2580);
+  lbltest_num = field(QStringLiteral("기준서번호"), "lbltest_num", kA, 1080, 2580);
+  lbl_jaju_num = field(QStringLiteral("초중종검사번호"), "lbl_jaju_num", kB, 1080, 2580);
+  dtptest_date = datePicker(QStringLiteral("검사일"), kC, 1080);
+  lblpumbun = field(QStringLiteral("품    번"), "lblpumbun", kA, 1920, 2580);
+  lblproduct_name = field(QStringLiteral("품    명"), "lblproduct_name", kB, 1920, 7500);
+  lbl_employee = field(QStringLiteral("검사자"), "lbl_employee", kA, 2760, 2580);
+  lbl_employee->setStyleSheet(kValueStyle + QStringLiteral("background: %1;").arg(winColor(0x00C0FFFF).name()));
+  lbl_employee->installEventFilter(this);
+
+  // The overall verdict: one group, selectable by hand; the input-complete mark apart from it.
+  auto* verdict = new QWidget(info);
+  verdict->setGeometry(twipsRect(kB, 2760, 4800, 720));
+  optPass = new QRadioButton(QStringLiteral(" 합  격"), verdict);
+  optNotpass = new QRadioButton(QStringLiteral(" 불 합 격"), verdict);
+  optPass->setObjectName(QStringLiteral("optPass"));
+  optNotpass->setObjectName(QStringLiteral("optNotpass"));
+  optPass->setGeometry(twipsRect(0, 0, 2280, 720));
+  optNotpass->setGeometry(twipsRect(2400, 0, 2400, 720));
+  optNotpass->setStyleSheet(QStringLiteral("color: %1;").arg(winColor(kRed).name()));
+  overall_ = new QButtonGroup(this);
+  overall_->addButton(optPass);
+  overall_->addButton(optNotpass);
+  auto* completeBox = new QWidget(info);
+  completeBox->setGeometry(twipsRect(kC, 2760, 4000, 720));
+  optCheck = new QRadioButton(QStringLiteral("입력완료"), completeBox);
+  optCheck->setObjectName(QStringLiteral("optCheck"));
+  optCheck->setGeometry(twipsRect(0, 0, 4000, 720));
+  for (QRadioButton* o : {optPass, optNotpass, optCheck}) o->setFont(designFont(kGulim, 16, true));
+
+  // The product picture, stretched in a frame; a touch shows it enlarged.
+  imgProduct = new QLabel(this);
+  imgProduct->setObjectName(QStringLiteral("imgProduct"));
+  imgProduct->setGeometry(twipsRect(15195, 1140, 3885, 3240));
+  imgProduct->setFrameShape(QFrame::Box);
+  imgProduct->setScaledContents(true);
+  imgProduct->setAlignment(Qt::AlignCenter);
+  imgProduct->setFont(designFont(kGulim, 12, true));
+  imgProduct->setText(QStringLiteral("No Image Yet"));
+  imgProduct->installEventFilter(this);
+
+  ss = new spread::SpreadView(this);
+  ss->setObjectName(QStringLiteral("ss"));
+  ss->setGeometry(twipsRect(120, 4920, 18960, 8400));
+
+  auto touch = [&](const QString& text, const char* name, int left) {
+    auto* b = new TouchButton(text, this);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setFont(designFont(kGulim, 18, true));
+    b->setGeometry(twipsRect(left, 13560, 4200, 1200));
+    return b;
+  };
+  btn_deletejaju = touch(QStringLiteral("초중종검사삭제"), "btn_deletejaju", 5640);
+  btn_deletejaju->hide();  // no path shows it
+  btnExit = touch(QStringLiteral("취      소"), "btnExit", 10200);
+  btn_Savejaju = touch(QStringLiteral("등     록"), "btn_Savejaju", 14760);
+  connect(btn_Savejaju, &QPushButton::clicked, this, &frm_S_jajutest::btn_Savejaju_Click);
+  connect(btn_deletejaju, &QPushButton::clicked, this, &frm_S_jajutest::btn_deletejaju_Click);
+  connect(btnExit, &QPushButton::clicked, this, &frm_S_jajutest::btnExit_Click);
+  connect(ss, &spread::SpreadView::Click, this, &frm_S_jajutest::ss_Click);
+  connect(ss, &spread::SpreadView::Change, this, &frm_S_jajutest::ss_Change);
+
+  Timer1 = new QTimer(this);
+  Timer1->setInterval(1000);
+  connect(Timer1, &QTimer::timeout, this, &frm_S_jajutest::Timer1_Timer);
+
+  // The load: dates, the grid's layout and the clock. Nothing is read and nothing connected.
+  Timer1_Timer();
+  const QDate today = mes::clock().now().date();
+  for (QDateEdit* d : {dtpSt_date, dtptest_date}) {
+    d->setDate(today);
+    d->setEnabled(false);
+  }
+  CS1 = new clsSpread(this);
+  CS1->Spr(ss);
+  lsJajuSpreadInit();
+  Timer1->start();
+}
+
+void frm_S_jajutest::lsJajuSpreadInit() {
+  CS1->SetColumns(gridColumns(), {.rowHeight = 40, .fontSize = 15, .bold = false, .headerRows = 2}, gridSpans());
+}
+
+void frm_S_jajutest::Timer1_Timer() {
+  const QDateTime now = mes::clock().now();
+  lblDate->setText(now.toString(QStringLiteral("yyyy-MM-dd")));
+  lblTime->setText(now.toString(QStringLiteral("HH:mm:ss")));
+}
+
+void frm_S_jajutest::open(const ArticleInspectionHandOver& in) {
+  lbl_seq->setText(in.lbl_seq);
+  lblProduct_code = in.lblProduct_code;
+  lbltest_num->setText(in.lbltest_num);
+  lbl_jaju_num->setText(in.lbl_jaju_num);
+  lbljuya->setText(in.lbljuya);
+  lblipha_su = in.lblipha_su;
+  lblpumbun->setText(in.lblpumbun);
+  lblproduct_name->setText(in.lblproduct_name);
+  lsQuery();
+  show();
+}
+
+void frm_S_jajutest::lsQuery() {
+  gBindResult = CS1->SetbindRS(inspectionQuery(lblProduct_code, lbl_seq->text(), shiftDigit(lbljuya->text())),
+                               kCaption);
+  lsLoadImage(lbltest_num->text());
+  const bool rows = ss->MaxRows() >= 1;
+  lbl_employee->setText(rows ? CS1->TextWithColID(col::kInspector, 1) : QString());
+  lblemployee_no = rows ? CS1->TextWithColID(col::kInspectorNo, 1) : QString();
+  optCheck->setAutoExclusive(false);
+  optCheck->setChecked(rows && CS1->TextWithColID(col::kComplete, 1) == QStringLiteral("1"));
+  optCheck->setAutoExclusive(true);
+  // Stored verdicts are rolled up at once, so that a save without a change keeps a stored pass;
+  // an inspection not yet stored starts with neither verdict.
+  bool stored = false;
+  for (int r = 1; r <= ss->MaxRows() && !stored; ++r)
+    stored = !CS1->TextWithColID(col::kVerdict, r).isEmpty();
+  if (stored)
+    lsJudge_Sum();
+  else
+    clearOverall();
+}
+
+void frm_S_jajutest::lsLoadImage(const QString& standardNo) {
+  const quint64 serial = ++pictureSerial_;
+  pictureLoading_ = false;
+  if (ss->MaxRows() < 1) return;
+  // A failing lookup has shown its box and gives no path, as an empty one does.
+  const QString path = gfGetValue(picturePathQuery(standardNo), QString()).toString();
+  if (path.trimmed().isEmpty()) {
+    imgProduct->setPixmap(QPixmap());
+    imgProduct->setText(QString());
+    return;
+  }
+  pictureLoading_ = true;
+  QPointer<frm_S_jajutest> self(this);
+  picture::connector().connectShare([self, serial, path](bool reachable) {
+    if (!self || serial != self->pictureSerial_) return;
+    if (!reachable) {
+      self->pictureFailed(serial);
+      return;
+    }
+    const picture::ShareSettings share = picture::ShareSettings::fromConf();
+    auto image = std::make_shared<QImage>();
+    QThread* reader = QThread::create([image, path, share] { *image = readPicture(path, share); });
+    connect(reader, &QThread::finished, reader, &QObject::deleteLater);
+    connect(reader, &QThread::finished, self, [self, serial, image] {
+      if (image->isNull())
+        self->pictureFailed(serial);
+      else
+        self->pictureLoaded(serial, *image);
+    });
+    reader->start();
+  });
+}
+
+void frm_S_jajutest::pictureLoaded(quint64 serial, const QImage& image) {
+  if (serial != pictureSerial_) return;
+  pictureLoading_ = false;
+  imgProduct->setPixmap(QPixmap::fromImage(image));
+}
+
+void frm_S_jajutest::pictureFailed(quint64 serial) {
+  if (serial != pictureSerial_) return;
+  pictureLoading_ = false;
+  // The picture stays as it was.
+  prompter().messageBox(text::kPictureError, text::kPictureErrorTitle, PromptIcon::Critical);
+}
+
+bool frm_S_jajutest::eventFilter(QObject* watched, QEvent* event) {
+  if ((watched == lbl_employee || watched == imgProduct) && event->type() == QEvent::MouseButtonRelease &&
+      static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+    if (watched == lbl_employee)
+      lbl_employee_Click();
+    else
+      imgProduct_Click();
+    return true;
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void frm_S_jajutest::imgProduct_Click() { gsShowImage(imgProduct->pixmap()); }
+
+void frm_S_jajutest::lbl_employee_Click() {
+  // The choice goes where the picker sends every choice made without the rework mark: to the
+  // process inspection. This screen's inspector stays as lsQuery set it.
+  inspectorpicker::ask();
+}
+
+void frm_S_jajutest::ss_Click(int col, int row) {
+  const int first = ss->GetColFromID(col::reading(1));
+  const int last = ss->GetColFromID(col::kCheck);
+  if (col < first || col > last || row < 1 || row > ss->MaxRows()) return;
+  const QString answer = keypadJaju();
+  if (answer.isEmpty()) return;
+  CS1->TextWithColID(CS1->GetColID(col), row, answer);
+  ss_Change(col, row);
+}
+
+void frm_S_jajutest::ss_Change(int col, int row) {
+  if (col < ss->GetColFromID(col::reading(1)) || col > ss->GetColFromID(col::reading(kReadings))) return;
+  if (row < 1 || row > ss->MaxRows()) return;
+  std::array<QString, kJudged> readings;
+  for (int i = 0; i < kJudged; ++i) readings[size_t(i)] = CS1->TextWithColID(col::reading(i + 1), row);
+  const RowVerdict v =
+      judgeRow(CS1->TextWithColID(col::kMin, row), CS1->TextWithColID(col::kMax, row), readings);
+  CS1->TextWithColID(col::kVerdict, row, v.text());
+  CS1->SetForeColor(ss->GetColFromID(col::kVerdict), row, v.pass ? spread::color::Black : kRed);
+  for (int i = 0; i < kJudged; ++i)
+    CS1->SetForeColor(ss->GetColFromID(col::reading(i + 1)), row, v.red[size_t(i)] ? kRed : spread::color::Black);
+
+  // Selected when the last empty reading of the grid is filled; never cleared here.
+  QList<std::array<QString, kJudged>> all;
+  for (int r = 1; r <= ss->MaxRows(); ++r) {
+    std::array<QString, kJudged> x;
+    for (int i = 0; i < kJudged; ++i) x[size_t(i)] = CS1->TextWithColID(col::reading(i + 1), r);
+    all << x;
+  }
+  if (inputComplete(all)) optCheck->setChecked(true);
+  CS1->KeyUpdateChk(0, row, this);
+  lsJudge_Sum();
+}
+
+void frm_S_jajutest::lsJudge_Sum() {
+  QStringList verdicts;
+  for (int r = 1; r <= ss->MaxRows(); ++r) verdicts << CS1->TextWithColID(col::kVerdict, r);
+  setOverall(overallPass(verdicts));
+}
+
+void frm_S_jajutest::setOverall(bool pass) { (pass ? optPass : optNotpass)->setChecked(true); }
+
+void frm_S_jajutest::clearOverall() {
+  // An exclusive group cannot be emptied while it is exclusive.
+  overall_->setExclusive(false);
+  optPass->setChecked(false);
+  optNotpass->setChecked(false);
+  overall_->setExclusive(true);
+}
+
+Inspection frm_S_jajutest::inspection() const {
+  Inspection in;
+  in.seq = lbl_seq->text();
+  in.productCode = lblProduct_code;
+  in.standardNo = lbltest_num->text();
+  in.number = lbl_jaju_num->text();
+  in.shift = shiftDigit(lbljuya->text());
+  in.inspectorNo = lblemployee_no;
+  in.quantity = lblipha_su;
+  in.pass = optPass->isChecked();
+  in.complete = optCheck->isChecked();
+  in.date = dtptest_date->date();
+  for (int r = 1; r <= ss->MaxRows(); ++r) {
+    Row row;
+    row.itemNo = CS1->GetCellText(col::kItemNo, r);
+    for (int n = 1; n <= kReadings; ++n) row.readings[size_t(n - 1)] = CS1->GetCellText(col::reading(n), r);
+    row.check = CS1->GetCellText(col::kCheck, r);
+    row.verdict = CS1->GetCellText(col::kVerdict, r);
+    row.remark = CS1->GetCellText(col::kRemark, r);
+    in.rows << row;
+  }
+  return in;
+}
+
+void frm_S_jajutest::btn_Savejaju_Click() {
+  switch (saveInspection(inspection())) {
+    case SaveOutcome::Saved:
+      notice(text::kSaved);
+      lsReloadForm();
+      return;
+    case SaveOutcome::NoRows: return;
+    case SaveOutcome::BadQuantity: notice(text::kQuantityNotNumber); return;
+    case SaveOutcome::Untold: notice(text::kSaveFailed); return;
+    case SaveOutcome::Failed: return;  // its box has said why
+  }
+}
+
+void frm_S_jajutest::btn_deletejaju_Click() {
+  if (lbltest_num->text().isEmpty()) return;
+  // The answer comes back into lbldelete_type; an answer that never arrives is a no.
+  lbldelete_type.clear();
+  askYesNo();
+  if (lbldelete_type != text::kDeleteConfirmed) {
+    notice(text::kDeleteCancelled);
+    return;
+  }
+  if (!deleteInspection(lbltest_num->text(), lblProduct_code, shiftDigit(lbljuya->text()), lbl_seq->text())) return;
+  notice(text::kDeleted);
+  btnExit_Click();
+}
+
+void frm_S_jajutest::lsReloadForm() {
+  // Unloaded and loaded again, hidden, in the state of a fresh load.
+  btnExit_Click();
+  Navigator::screen(kFormName);
+}
+
+void frm_S_jajutest::btnExit_Click() {
+  Timer1->stop();
+  hide();
+  Navigator::unload(this);
+}
