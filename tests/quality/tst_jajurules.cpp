@@ -2,6 +2,7 @@
 // against limits, the input-complete mark and the roll-up, the shift digit, and the picture
 // share (path mapping inside the share folder, the connect program run without a shell).
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTest>
 
@@ -265,6 +266,18 @@ void TstJajuRules::connectFailureLogsNoSecret() {
   QVERIFY(log.contains("picture share connect failed, exit code 1"));
   QVERIFY(!log.contains("topsecret"));
   QVERIFY(!log.contains("plantuser"));
+
+  // A program that does not end in time is stopped and counts as a failure.
+  s.program = "/bin/sleep";
+  s.arguments = {"30"};
+  s.timeoutMs = 200;
+  picture::ProcessShareConnector slow([s] { return s; });
+  QElapsedTimer waited;
+  waited.start();
+  QVERIFY(waitFor(slow, &reachable));
+  QVERIFY(!reachable);
+  QVERIFY(waited.elapsed() < 10000);
+  QVERIFY(QString::fromUtf8(env.readFile("202612.err")).contains("picture share connect timed out"));
 
   // A program that is not there fails the same way, and a later need tries again.
   s.program = env.path("no-such-program");

@@ -1,6 +1,7 @@
 // The article inspection on the demo database, on both drivers: the rows its query lists, the
 // save (insert first, update afterwards, items added later, the standard a header is stored
 // under, numbers per day, all or nothing) and the delete.
+#include <QSqlQuery>
 #include <QTest>
 
 #include "TestSupport.h"
@@ -94,6 +95,8 @@ class TstJajuSave : public QObject {
   void queryUsesIndexes();
   void firstSaveInsertsThenUpdates_data() { test::driverRows(); }
   void firstSaveInsertsThenUpdates();
+  void twoTerminalsLeaveOneHeader_data() { test::driverRows(); }
+  void twoTerminalsLeaveOneHeader();
   void itemAddedLaterIsStored_data() { test::driverRows(); }
   void itemAddedLaterIsStored();
   void headerUnderAnotherStandardIsRefused_data() { test::driverRows(); }
@@ -205,6 +208,28 @@ void TstJajuSave::firstSaveInsertsThenUpdates() {
   QCOMPARE(count(env, "SELECT COUNT(*) FROM Q_CHOJUNGJONGTEST_RESULT"), 2);
   QCOMPARE(env.scalar("SELECT process_num FROM Q_CHOJUNGJONGTEST_RESULT WHERE process_juya = '0'").toString(),
            QString("20261212002"));
+}
+
+void TstJajuSave::twoTerminalsLeaveOneHeader() {
+  QFETCH(QString, driver);
+  test::Env env;
+  QVERIFY(env.openDb(driver, true));
+  // Both screens were loaded before either saved: the later save finds the earlier one's header
+  // inside its transaction and updates it.
+  Inspection first = sample();
+  Inspection second = sample();
+  second.rows[0].readings[0] = "812.3";
+  second.inspectorNo = "1006";
+  QCOMPARE(saveInspection(first), SaveOutcome::Saved);
+  QCOMPARE(saveInspection(second), SaveOutcome::Saved);
+  QCOMPARE(count(env, "SELECT COUNT(*) FROM Q_CHOJUNGJONGTEST_RESULT"), 1);
+  QCOMPARE(count(env, "SELECT COUNT(*) FROM Q_CHOJUNGJONGTEST_RESULT_SUB"), 3);
+  QCOMPARE(header(env).section('|', 0, 0) + "|" + header(env).section('|', 8, 8), QString("20261212001|1006"));
+  QCOMPARE(detail(env, "QS-2603-001-01").section('|', 1, 1), QString("812.3"));
+  // And the database itself keeps one header per product, shift and order line.
+  QVERIFY(!QSqlQuery(gAdoCn().database())
+               .exec("INSERT INTO Q_CHOJUNGJONGTEST_RESULT (product_code, process_juya, seq, process_num) "
+                     "VALUES ('FG-1001', '1', '20261212003001', '20261212002')"));
 }
 
 void TstJajuSave::itemAddedLaterIsStored() {
