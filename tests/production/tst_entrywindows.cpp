@@ -2,6 +2,7 @@
 // keypad, a remark typed, a cell emptied by the Delete key, "등록", and a save that fails.
 #include <QApplication>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 
 #include "TestSupport.h"
@@ -152,12 +153,22 @@ void TstEntryWindows::downtimeEntry() {
 void TstEntryWindows::windowsFitThePanel() {
   test::Env env;
   QVERIFY(test::openPlant(env, "QSQLITE"));
+  // A process with more codes than the window shows at once.
+  for (int i = 10; i < 30; ++i) {
+    QVERIFY(env.exec(QString("INSERT INTO B_PROCESSBAD VALUES ('C%1', '긴 이름의 부적합 %1')").arg(i)));
+    QVERIFY(env.exec(QString("INSERT INTO B_PROCESSBAD1 VALUES ('C%1', 'P100')").arg(i)));
+  }
   // Scaled as the full screens are, from the smallest panel to the largest.
   for (const QSize panel : {QSize(1024, 768), QSize(1920, 1080)}) {
     setScreenScale(fitScale(28500, 15600, panel));
     frm_S_badqty defects(test::runKeys());
     frm_S_bigadong2 downtime(test::runKeys());
-    for (QDialog* w : std::initializer_list<QDialog*>{&defects, &downtime}) {
+    for (EntryGridDialog* w : std::initializer_list<EntryGridDialog*>{&defects, &downtime}) {
+      // Whole: every shown column in sight, the list scrolling only down.
+      w->show();
+      QVERIFY(QTest::qWaitForWindowExposed(w));
+      QCOMPARE(w->ss->horizontalScrollBar()->maximum(), 0);
+      w->hide();
       QVERIFY(w->width() <= panel.width() && w->height() <= panel.height());
       for (QWidget* child : w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         if (child->isVisibleTo(w)) QVERIFY2(w->rect().contains(child->geometry()), qPrintable(child->objectName()));

@@ -80,10 +80,12 @@ const QList<spread::Column>& columns() {
       {.header = col::kProcess, .id = col::kProcess, .width = 15, .hidden = true},
       {.header = col::kProduct, .id = col::kProduct, .width = 8, .hidden = true},
       {.header = col::kCode, .id = col::kCode, .width = 10, .align = AlignCentre, .hidden = true},
-      {.header = col::kName, .id = col::kName, .width = 30},
-      {.header = col::kQty, .id = col::kQty, .width = 15, .type = TypeNumber, .align = AlignRight,
+      // The three shown columns share the window's width, a scroll bar's room kept, so a long
+      // list never scrolls sideways.
+      {.header = col::kName, .id = col::kName, .width = 28},
+      {.header = col::kQty, .id = col::kQty, .width = 14, .type = TypeNumber, .align = AlignRight,
        .locked = false, .decimals = 0},
-      {.header = col::kRemark, .id = col::kRemark, .width = 40, .locked = false, .maxLength = 60},
+      {.header = col::kRemark, .id = col::kRemark, .width = 36, .locked = false, .maxLength = 60},
   };
   return columns;
 }
