@@ -3,12 +3,16 @@
 #include "rules/production/RunHandOver.h"
 #include "rules/quality/ArticleInspectionHandOver.h"
 #include "rules/quality/InspectionHandOver.h"
+#include "rules/reports/ReportHandOver.h"
 #include "rules/startup/LogIn.h"
 #include "rules/workorders/WorkOrderHandOver.h"
 #include "screens/production/frm_S_dayReport.h"
 #include "screens/quality/frm_S_Gongjung_Test.h"
 #include "screens/quality/frm_S_jaju_employee.h"
 #include "screens/quality/frm_S_jajutest.h"
+#include "screens/reports/frm_S_Report_Sangsan.h"
+#include "screens/reports/frm_S_Report_badqty.h"
+#include "screens/reports/frm_S_Report_bigadong.h"
 #include "screens/startup/FrmLogIn.h"
 #include "screens/workorders/frm_S_Jakup.h"
 #include "screens/workorders/frm_S_jakupjisi_list.h"
@@ -26,6 +30,9 @@ void registerScreens() {
   Navigator::add(login::kLogInScreen, [] { return new FrmLogIn(); });
   Navigator::add(login::kSiteScreen, [] { return new frm_S_Login(); });
   Navigator::add(jaju::kFormName, [] { return new frm_S_jajutest(); });
+  Navigator::add(reports::kBadqtyScreen, [] { return new frm_S_Report_badqty(); });
+  Navigator::add(reports::kBigadongScreen, [] { return new frm_S_Report_bigadong(); });
+  Navigator::add(reports::kSangsanScreen, [] { return new frm_S_Report_Sangsan(); });
 
   // Every answer of the yes/no question, whoever asked it, lands in the article inspection's
   // lbldelete_type; the screen is built, and left hidden, when it is not loaded.

@@ -22,6 +22,7 @@
 #include "screens/production/frm_S_employee.h"
 #include "screens/production/frm_S_lot_select.h"
 #include "rules/quality/InspectionHandOver.h"
+#include "rules/reports/ReportHandOver.h"
 #include "rules/workorders/WorkOrderHandOver.h"
 #include "data/AppContext.h"
 #include "data/ModBas.h"
@@ -269,6 +270,11 @@ void frm_S_dayReport::buildLayout() {
   connect(btnJakupJisi, &QPushButton::clicked, this, &frm_S_dayReport::btnJakupJisi_Click);
   connect(btnSmall, &QPushButton::clicked, this, &frm_S_dayReport::btnSmall_Click);
   connect(btnExit, &QPushButton::clicked, this, &frm_S_dayReport::btnExit_Click);
+  // The hidden list buttons bring a report list in front; this screen stays where it is.
+  for (const auto& [button, key] : {std::pair{btnBadList, reports::kBadqtyScreen},
+                                    std::pair{btnBigadongList, reports::kBigadongScreen},
+                                    std::pair{btnJakupList, reports::kSangsanScreen}})
+    connect(button, &QPushButton::clicked, this, [key] { Navigator::open(key, reports::ListOpen{}); });
   connect(btnProcess_test, &QPushButton::clicked, this, &frm_S_dayReport::btnProcess_test_Click);
   connect(btnBigadong, &QPushButton::clicked, this, &frm_S_dayReport::btnBigadong_Click);
   connect(CmdChange, &QPushButton::clicked, this, &frm_S_dayReport::CmdChange_Click);

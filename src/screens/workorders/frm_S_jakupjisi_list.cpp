@@ -6,6 +6,7 @@
 #include <QWindow>
 
 #include "rules/production/RunHandOver.h"
+#include "rules/reports/ReportHandOver.h"
 #include "data/AppContext.h"
 #include "data/ModBas.h"
 #include "data/ModFN.h"
@@ -133,9 +134,13 @@ void frm_S_jakupjisi_list::buildTopBar() {
 
   connect(btnJakupJisi, &QPushButton::clicked, this, [this] { show(); });
   connect(btnDayReport, &QPushButton::clicked, this, &frm_S_jakupjisi_list::btnDayReport_Click);
-  // "재작업" opens the rework screen, and the two hidden list buttons the downtime and
-  // production reports; those screens come with their own subsystems, so until then these
-  // buttons have nothing to open.
+  // "재작업" opens the rework screen, which comes with its own subsystem; until then it has
+  // nothing to open. The two hidden list buttons bring the downtime and production lists in
+  // front of this screen, which stays shown behind them.
+  connect(btnBigadongList, &QPushButton::clicked, this,
+          [] { Navigator::open(reports::kBigadongScreen, reports::ListOpen{}); });
+  connect(btnJakupList, &QPushButton::clicked, this,
+          [] { Navigator::open(reports::kSangsanScreen, reports::ListOpen{}); });
   connect(btnSmall, &QPushButton::clicked, this, [this] { showMinimized(); });
   connect(btnExit, &QPushButton::clicked, this, &frm_S_jakupjisi_list::btnExit_Click);
 }
