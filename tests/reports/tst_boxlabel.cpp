@@ -8,6 +8,7 @@
 #include <QSerialPort>
 #include <QTest>
 
+#include "PtyPrinter.h"
 #include "TestSupport.h"
 #include "rules/reports/ReportTexts.h"
 #include "data/LabelPort.h"
@@ -17,6 +18,7 @@
 using namespace mes;
 using namespace mes::reports;
 using namespace mes::reports::text;
+using mes::test::PtyPrinter;
 
 namespace {
 
@@ -109,45 +111,6 @@ LabelPort::Factory factoryFor(PortLog& log, const bool& failWrites) {
     return std::make_unique<TestPort>(name, log, failWrites);
   };
 }
-
-// A printer line: socat makes a pseudo-terminal under a fixed name and writes what arrives
-// on it into a file.
-class PtyPrinter {
- public:
-  explicit PtyPrinter(const QString& dir)
-      : link_(QDir(dir).filePath("ttyZPL")), out_(QDir(dir).filePath("zpl.bin")) {
-    proc_.start("socat", {"-u", "PTY,link=" + link_ + ",raw,echo=0",
-                          "OPEN:" + out_ + ",creat,trunc"});
-    proc_.waitForStarted(5000);
-    for (int i = 0; i < 200 && !QFileInfo::exists(link_); ++i) QTest::qWait(10);
-  }
-  ~PtyPrinter() {
-    proc_.kill();
-    proc_.waitForFinished(3000);
-  }
-  bool ready() const { return QFileInfo::exists(link_); }
-  QString port() const { return link_; }
-  // What has arrived once at least `size` bytes are there, or after the deadline.
-  QByteArray received(qsizetype size, int deadlineMs = 5000) const {
-    QByteArray got;
-    for (int waited = 0; waited <= deadlineMs; waited += 20) {
-      QFile f(out_);
-      if (f.open(QIODevice::ReadOnly)) got = f.readAll();
-      if (got.size() >= size) break;
-      QTest::qWait(20);
-    }
-    // Anything more than expected would arrive within a moment.
-    QTest::qWait(100);
-    QFile f(out_);
-    if (f.open(QIODevice::ReadOnly)) got = f.readAll();
-    return got;
-  }
-
- private:
-  QString link_;
-  QString out_;
-  QProcess proc_;
-};
 
 // The demo-like rows a label reads: the example's product and its run.
 QStringList labelFixture() {

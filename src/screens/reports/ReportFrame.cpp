@@ -11,6 +11,7 @@
 #include "rules/reports/ReportLists.h"
 #include "rules/workorders/WorkOrderHandOver.h"
 #include "toolkit/MessageDialogs.h"
+#include "toolkit/ScreenParts.h"
 #include "toolkit/ToolkitDialogs.h"
 #include "toolkit/TouchButton.h"
 #include "toolkit/Twips.h"
@@ -19,9 +20,6 @@ using namespace mes;
 
 namespace {
 
-// The design's system colours, as the plant's panels show them.
-constexpr unsigned kHighlight = rgbColor(0, 120, 215);
-constexpr unsigned kTooltipBack = rgbColor(255, 255, 225);
 constexpr unsigned kTitleBack = rgbColor(71, 121, 252);
 constexpr unsigned kLightYellow = rgbColor(255, 255, 128);
 constexpr unsigned kYellow = rgbColor(255, 255, 0);
@@ -33,28 +31,7 @@ constexpr int kHeight = 15360;
 const QString kCaption = QStringLiteral("작업지시목록");
 
 QFrame* band(QWidget* parent, int y, int height, unsigned back) {
-  auto* f = new QFrame(parent);
-  f->setGeometry(twipsRect(0, y, kWidth, height));
-  f->setAutoFillBackground(true);
-  f->setStyleSheet(QStringLiteral("QFrame { background-color: %1; border: 0px; }").arg(winColor(back).name()));
-  return f;
-}
-
-TouchButton* touch(QWidget* parent, const QString& caption, const QRect& geometry, double points) {
-  auto* b = new TouchButton(caption, parent);
-  b->setGeometry(geometry);
-  b->setFont(designFont(kGulim, points, true));
-  return b;
-}
-
-QLabel* label(QWidget* parent, const QRect& geometry, unsigned fore, unsigned back, double points) {
-  auto* l = new QLabel(parent);
-  l->setGeometry(geometry);
-  l->setFont(designFont(kGulim, points, true));
-  l->setAlignment(Qt::AlignCenter);
-  l->setStyleSheet(QStringLiteral("QLabel { color: %1; background-color: %2; }")
-                       .arg(winColor(fore).name(), winColor(back).name()));
-  return l;
+  return colourBand(parent, twipsRect(0, y, kWidth, height), back);
 }
 
 // Brings a screen that stays loaded in front of the others.
@@ -76,22 +53,22 @@ ReportFrame::ReportFrame(const QString& formName, const QString& findCaption, QW
   setAutoFillBackground(true);
   setStyleSheet(QStringLiteral("ReportFrame { background-color: white; }"));
 
-  Frame1 = band(this, 0, 855, kHighlight);
-  Frame2 = band(this, 855, 1110, kHighlight);
+  Frame1 = band(this, 0, 855, kSystemHighlight);
+  Frame2 = band(this, 855, 1110, kSystemHighlight);
   ss = new spread::SpreadView(this);
   ss->setGeometry(twipsRect(2, 1965, 19076, 11235));
-  Frame3 = band(this, 13200, 1095, kHighlight);
-  Frame4 = band(this, 14295, 1065, kTooltipBack);
+  Frame3 = band(this, 13200, 1095, kSystemHighlight);
+  Frame4 = band(this, 14295, 1065, kSystemTooltipBack);
 
   buildNavigationBar();
-  lblWC_name = label(Frame2, twipsRect(0, 187, kWidth, 735), kLightYellow, kTitleBack, 26.25);
+  lblWC_name = colourLabel(Frame2, twipsRect(0, 187, kWidth, 735), kLightYellow, kTitleBack, 26.25);
 
-  btnFind = touch(Frame3, findCaption, twipsRect(360, 120, 4215, 855), 14.25);
+  btnFind = touchButton(Frame3, findCaption, twipsRect(360, 120, 4215, 855), 14.25);
   connect(btnFind, &QPushButton::clicked, this, [this] { btnFind_Click(); });
 
   static constexpr int kColumnX[] = {360, 3000, 5640, 8280, 10920, 13560, 16200};
   for (int i = 0; i < reports::kProcessButtons; ++i) {
-    TouchButton* b = touch(Frame4, QString(), twipsRect(kColumnX[i], 120, 2535, 615), 12);
+    TouchButton* b = touchButton(Frame4, QString(), twipsRect(kColumnX[i], 120, 2535, 615), 12);
     b->hide();
     connect(b, &QPushButton::clicked, this, [this, i] { processClicked(i); });
     btnEquipment.append(b);
@@ -109,7 +86,7 @@ ReportFrame::~ReportFrame() = default;
 
 void ReportFrame::buildNavigationBar() {
   auto bar = [&](const QString& caption, int x, int width) {
-    return touch(Frame1, caption, twipsRect(x, 120, width, 615), 14.25);
+    return touchButton(Frame1, caption, twipsRect(x, 120, width, 615), 14.25);
   };
   btnJakupJisi = bar(QStringLiteral("작업지시목록"), 120, 2000);
   btnDayReport = bar(QStringLiteral("생산작업현황"), 2280, 1995);
@@ -117,8 +94,8 @@ void ReportFrame::buildNavigationBar() {
   btnBigadongList = bar(QStringLiteral("비가동내역"), 6600, 1995);
   btnJakupList = bar(QStringLiteral("실적내역"), 8760, 1995);
   btnExit = bar(QStringLiteral("종료"), 17880, 855);
-  lblDate = label(Frame1, twipsRect(13320, 120, 2535, 615), kYellow, kHighlight, 21.75);
-  lblTime = label(Frame1, twipsRect(15840, 120, 1935, 615), kYellow, kHighlight, 21.75);
+  lblDate = colourLabel(Frame1, twipsRect(13320, 120, 2535, 615), kYellow, kSystemHighlight, 21.75);
+  lblTime = colourLabel(Frame1, twipsRect(15840, 120, 1935, 615), kYellow, kSystemHighlight, 21.75);
 
   connect(btnJakupJisi, &QPushButton::clicked, this,
           [] { toFront(Navigator::open(workorders::kListScreen, workorders::ListReload{})); });
@@ -144,11 +121,7 @@ QDate ReportFrame::buttonDay() const { return mes::clock().now().date(); }
 
 void ReportFrame::markOwnButton(TouchButton* own) { own->setChosen(true); }
 
-void ReportFrame::showClock() {
-  const QDateTime now = mes::clock().now();
-  lblDate->setText(now.toString(QStringLiteral("yyyy-MM-dd")));
-  lblTime->setText(now.toString(QStringLiteral("HH:mm:ss")));
-}
+void ReportFrame::showClock() { mes::showClock(lblDate, lblTime); }
 
 void ReportFrame::lsProcessButtons() {
   const QList<workorders::TerminalButton> processes = reports::loadProcessButtons(address(), buttonDay());

@@ -9,6 +9,7 @@
 #include "data/ModBas.h"
 #include "rules/reports/BoxLabel.h"
 #include "rules/reports/ReportLists.h"
+#include "toolkit/ScreenParts.h"
 #include "toolkit/ToolkitDialogs.h"
 #include "toolkit/TouchButton.h"
 #include "toolkit/Twips.h"
@@ -27,9 +28,7 @@ frm_S_Report_Sangsan::frm_S_Report_Sangsan(QWidget* parent)
   dtpSt_date->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
   dtpSt_date->setCalendarPopup(true);
   dtpSt_date->raise();
-  btn_gongjung = new TouchButton(QStringLiteral("공정이동표 출력"), Frame3);
-  btn_gongjung->setGeometry(twipsRect(5040, 120, 4215, 855));
-  btn_gongjung->setFont(designFont(kGulim, 14.25, true));
+  btn_gongjung = touchButton(Frame3, QStringLiteral("공정이동표 출력"), twipsRect(5040, 120, 4215, 855), 14.25);
   connect(btn_gongjung, &QPushButton::clicked, this, &frm_S_Report_Sangsan::btn_gongjung_Click);
   connect(ss, &spread::SpreadView::ButtonClicked, this, &frm_S_Report_Sangsan::labelClicked);
   connect(ss, &spread::SpreadView::DblClick, this, &frm_S_Report_Sangsan::countDoubleClicked);

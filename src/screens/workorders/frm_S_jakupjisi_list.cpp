@@ -14,6 +14,7 @@
 #include "data/Clock.h"
 #include "toolkit/MessageDialogs.h"
 #include "data/Prompts.h"
+#include "toolkit/ScreenParts.h"
 #include "toolkit/ToolkitDialogs.h"
 #include "toolkit/TouchButton.h"
 #include "toolkit/Twips.h"
@@ -24,8 +25,8 @@ using namespace mes::workorders;
 namespace {
 
 // The design's system colours, fixed as the plant's Windows 10 panels show them.
-constexpr unsigned kHighlight = rgbColor(0, 120, 215);
-constexpr unsigned kTooltipBack = rgbColor(255, 255, 225);
+constexpr unsigned kHighlight = kSystemHighlight;
+constexpr unsigned kTooltipBack = kSystemTooltipBack;
 constexpr unsigned kTitleBack = 0x00FC7947;
 constexpr unsigned kLightYellow = 0x0080FFFF;
 constexpr unsigned kYellow = 0x0000FFFF;
@@ -36,28 +37,7 @@ constexpr int kBandX = 2;
 constexpr int kBandWidth = 28376;
 
 QFrame* band(QWidget* parent, int y, int height, unsigned back) {
-  auto* f = new QFrame(parent);
-  f->setGeometry(twipsRect(kBandX, y, kBandWidth, height));
-  f->setAutoFillBackground(true);
-  f->setStyleSheet(QStringLiteral("QFrame { background-color: %1; border: 0px; }").arg(winColor(back).name()));
-  return f;
-}
-
-TouchButton* button(QWidget* parent, const QString& caption, const QRect& geometry, double points) {
-  auto* b = new TouchButton(caption, parent);
-  b->setGeometry(geometry);
-  b->setFont(designFont(kGulim, points, true));
-  return b;
-}
-
-QLabel* label(QWidget* parent, const QRect& geometry, unsigned fore, unsigned back, double points) {
-  auto* l = new QLabel(parent);
-  l->setGeometry(geometry);
-  l->setFont(designFont(kGulim, points, true));
-  l->setAlignment(Qt::AlignCenter);
-  l->setStyleSheet(QStringLiteral("QLabel { color: %1; background-color: %2; }")
-                       .arg(winColor(fore).name(), winColor(back).name()));
-  return l;
+  return colourBand(parent, twipsRect(kBandX, y, kBandWidth, height), back);
 }
 
 void setAll(const QList<TouchButton*>& buttons, unsigned colour) {
@@ -116,7 +96,7 @@ QString frm_S_jakupjisi_list::tagOf(const TouchButton* b) { return b->property("
 
 void frm_S_jakupjisi_list::buildTopBar() {
   auto top = [&](const QString& caption, int x, int width) {
-    return button(Frame1, caption, twipsRect(x, 120, width, 615), 14.25);
+    return touchButton(Frame1, caption, twipsRect(x, 120, width, 615), 14.25);
   };
   btnJakupJisi = top(kTitle, 495, 2010);
   btnDayReport = top(QStringLiteral("생산작업현황"), 2760, 1995);
@@ -129,8 +109,8 @@ void frm_S_jakupjisi_list::buildTopBar() {
   btnExit->setBackColor(kLightYellow);
   btnBigadongList->hide();
   btnJakupList->hide();
-  lblDate = label(Frame1, twipsRect(20000, 120, 2535, 615), kYellow, kHighlight, 21.75);
-  lblTime = label(Frame1, twipsRect(23000, 120, 1935, 615), kYellow, kHighlight, 21.75);
+  lblDate = colourLabel(Frame1, twipsRect(20000, 120, 2535, 615), kYellow, kHighlight, 21.75);
+  lblTime = colourLabel(Frame1, twipsRect(23000, 120, 1935, 615), kYellow, kHighlight, 21.75);
 
   connect(btnJakupJisi, &QPushButton::clicked, this, [this] { show(); });
   connect(btnDayReport, &QPushButton::clicked, this, &frm_S_jakupjisi_list::btnDayReport_Click);
@@ -146,8 +126,8 @@ void frm_S_jakupjisi_list::buildTopBar() {
 }
 
 void frm_S_jakupjisi_list::buildTitle() {
-  Shape1 = label(Frame2, twipsRect(360, -120, 27500, 975), kTitleBack, kTitleBack, 9);
-  lblWC_name = label(Frame2, twipsRect(8000, 0, 10000, 855), kLightYellow, kTitleBack, 26.25);
+  Shape1 = colourLabel(Frame2, twipsRect(360, -120, 27500, 975), kTitleBack, kTitleBack, 9);
+  lblWC_name = colourLabel(Frame2, twipsRect(8000, 0, 10000, 855), kLightYellow, kTitleBack, 26.25);
 }
 
 void frm_S_jakupjisi_list::buildButtonArrays() {
@@ -155,14 +135,14 @@ void frm_S_jakupjisi_list::buildButtonArrays() {
   static constexpr int kProcessRowY[] = {150, 960, 1680, 2400, 3120};
   static constexpr int kEquipmentRowY[] = {150, 960};
   for (int i = 0; i < kProcessButtons; ++i) {
-    TouchButton* b = button(Frame5, QStringLiteral("설비명"),
+    TouchButton* b = touchButton(Frame5, QStringLiteral("설비명"),
                             twipsRect(kColumnX[i % 7], kProcessRowY[i / 7], 2535, 615), 12);
     b->hide();
     connect(b, &QPushButton::clicked, this, [this, i] { btnEquipment_Click(i); });
     btnEquipment.append(b);
   }
   for (int i = 0; i < kEquipmentButtons; ++i) {
-    TouchButton* b = button(Frame4, QStringLiteral("설비명2"),
+    TouchButton* b = touchButton(Frame4, QStringLiteral("설비명2"),
                             twipsRect(kColumnX[i % 7], kEquipmentRowY[i / 7], 2535, 615), 12);
     b->hide();
     connect(b, &QPushButton::clicked, this, [this, i] { btnEquipment2_Click(i); });
@@ -173,7 +153,7 @@ void frm_S_jakupjisi_list::buildButtonArrays() {
 
 void frm_S_jakupjisi_list::buildBottomBar() {
   auto bottom = [&](const QString& caption, int x) {
-    return button(Frame3, caption, twipsRect(x, 120, 4215, 855), 14.25);
+    return touchButton(Frame3, caption, twipsRect(x, 120, 4215, 855), 14.25);
   };
   btnFind = bottom(QStringLiteral("작업 전체조회"), 360);
   btnJakup = bottom(QStringLiteral("작업등록"), 10000);
@@ -185,11 +165,7 @@ void frm_S_jakupjisi_list::buildBottomBar() {
   connect(btnStart, &QPushButton::clicked, this, &frm_S_jakupjisi_list::btnStart_Click);
 }
 
-void frm_S_jakupjisi_list::showClock() {
-  const QDateTime now = mes::clock().now();
-  lblDate->setText(now.toString(QStringLiteral("yyyy-MM-dd")));
-  lblTime->setText(now.toString(QStringLiteral("HH:mm:ss")));
-}
+void frm_S_jakupjisi_list::showClock() { mes::showClock(lblDate, lblTime); }
 
 // --- the list
 

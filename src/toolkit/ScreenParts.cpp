@@ -1,0 +1,43 @@
+#include "toolkit/ScreenParts.h"
+
+#include <QFrame>
+#include <QLabel>
+
+#include "data/AppContext.h"
+#include "data/Clock.h"
+#include "toolkit/TouchButton.h"
+
+namespace mes {
+
+QFrame* colourBand(QWidget* parent, const QRect& geometry, unsigned back) {
+  auto* f = new QFrame(parent);
+  f->setGeometry(geometry);
+  f->setAutoFillBackground(true);
+  f->setStyleSheet(QStringLiteral("QFrame { background-color: %1; border: 0px; }").arg(winColor(back).name()));
+  return f;
+}
+
+TouchButton* touchButton(QWidget* parent, const QString& caption, const QRect& geometry, double points) {
+  auto* b = new TouchButton(caption, parent);
+  b->setGeometry(geometry);
+  b->setFont(designFont(kGulim, points, true));
+  return b;
+}
+
+QLabel* colourLabel(QWidget* parent, const QRect& geometry, unsigned fore, unsigned back, double points) {
+  auto* l = new QLabel(parent);
+  l->setGeometry(geometry);
+  l->setFont(designFont(kGulim, points, true));
+  l->setAlignment(Qt::AlignCenter);
+  l->setStyleSheet(QStringLiteral("QLabel { color: %1; background-color: %2; }")
+                       .arg(winColor(fore).name(), winColor(back).name()));
+  return l;
+}
+
+void showClock(QLabel* date, QLabel* time) {
+  const QDateTime now = clock().now();
+  date->setText(now.toString(QStringLiteral("yyyy-MM-dd")));
+  time->setText(now.toString(QStringLiteral("HH:mm:ss")));
+}
+
+}  // namespace mes
