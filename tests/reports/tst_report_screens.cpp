@@ -279,9 +279,9 @@ void TstReportScreens::printCountsAndTheirKeypad() {
   const int small = w->ss->GetColFromID(col::kSmallCount);
   const int large = w->ss->GetColFromID(col::kLargeCount);
   t.env.prompts.answer(QStringList{"12", ""});
-  w->countDoubleClicked(large, r1);
+  emit w->ss->DblClick(large, r1);
   QCOMPARE(Terminal::cell(w, col::kLargeCount, r1), QString("12"));
-  w->countDoubleClicked(small, r1);
+  emit w->ss->DblClick(small, r1);
   QCOMPARE(Terminal::cell(w, col::kSmallCount, r1), QString());
   QCOMPARE(t.env.prompts.asked.size(), 2);
   QCOMPARE(t.env.prompts.asked.first().kind, dialog::Keypad);
@@ -338,7 +338,7 @@ void TstReportScreens::boxLabelOfTheTouchedRow() {
   const int smallButton = w->ss->GetColFromID(col::kSmallLabel);
 
   // A count of 0 is refused before the port is opened.
-  w->labelClicked(smallButton, row);
+  emit w->ss->ButtonClicked(smallButton, row);
   QCOMPARE(t.env.prompts.asked.size(), 1);
   QCOMPARE(t.env.prompts.asked.last().text, text::kSmallCountZero);
 
@@ -346,7 +346,7 @@ void TstReportScreens::boxLabelOfTheTouchedRow() {
   t.env.prompts.answer("2");
   w->countDoubleClicked(w->ss->GetColFromID(col::kSmallCount), row);
   w->ss->SetActiveCell(1, Terminal::rowOf(w, "R1"));
-  w->labelClicked(smallButton, row);
+  emit w->ss->ButtonClicked(smallButton, row);
   const QByteArray got = printer.received(900);
   QVERIFY2(got.contains("^FD>;20261212008001^FS\n"), got.constData());
   QVERIFY(got.contains("^FT95,630^A0N,90,50^FH\\^FDLOT1212^FS\n"));
