@@ -4,12 +4,15 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 
 #include "TestSupport.h"
 #include "production/EntryFixture.h"
 #include "rules/production/ProductionTexts.h"
+#include "screens/production/ProductionDialogs.h"
 #include "screens/production/frm_S_badqty.h"
 #include "screens/production/frm_S_bigadong2.h"
+#include "toolkit/DialogPrompter.h"
 #include "toolkit/SpreadView.h"
 #include "toolkit/Twips.h"
 #include "toolkit/clsSpread.h"
@@ -51,6 +54,7 @@ class TstEntryWindows : public QObject {
   void defectEntryFailureKeepsEdits();
   void downtimeEntry();
   void windowsFitThePanel();
+  void openedThroughThePromptSeam();
 };
 
 void TstEntryWindows::defectEntrySaves() {
@@ -176,6 +180,39 @@ void TstEntryWindows::windowsFitThePanel() {
     QCOMPARE(defects.size(), QSize(twips(13335), twips(9060)));
   }
   setScreenScale(1.0);
+}
+
+void TstEntryWindows::openedThroughThePromptSeam() {
+  test::Env env;
+  QVERIFY(test::openPlant(env, "QSQLITE"));
+  registerProductionDialogs();
+  DialogPrompter real;
+  PromptRequest r;
+  r.kind = defects::kWindow;
+  r.args = test::runKeys().toArgs();
+  // The real window opens on the run asked for; "등록" answers the total, closing answers nothing.
+  for (const bool saving : {true, false}) {
+    QTimer::singleShot(0, [saving] {
+      auto* w = qobject_cast<frm_S_badqty*>(QApplication::activeModalWidget());
+      if (!w || w->run.lblOp_seq_sub != test::kRun) {  // not the window asked for: fail, not hang
+        QApplication::activeModalWidget()->close();
+        return;
+      }
+      (saving ? w->cmdSave : w->Command14)->click();
+    });
+    QCOMPARE(real.ask(r), saving ? QString("3") : QString());
+  }
+  r.kind = downtime::kWindow;
+  QTimer::singleShot(0, [] {
+    auto* w = qobject_cast<frm_S_bigadong2*>(QApplication::activeModalWidget());
+    if (!w || w->lblEmployee_su != "3") {
+      QApplication::activeModalWidget()->close();
+      return;
+    }
+    w->cmdSave->click();
+  });
+  QCOMPARE(real.ask(r), QString());
+  QCOMPARE(env.scalar("SELECT Last_Date FROM P_BIGADONG WHERE idx = 17").toString(), env.clock.today());
 }
 
 QTEST_MAIN(TstEntryWindows)
