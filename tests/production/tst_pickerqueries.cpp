@@ -23,6 +23,7 @@ class TstPickerQueries : public QObject {
  private slots:
   void lotList_data();
   void lotList();
+  void lotStockKeepsItsFraction_data() { test::driverRows(); }
   void lotStockKeepsItsFraction();
   void lotListReadsOnlyItsCoveringIndex();
   void lotChoiceAnswer();
@@ -71,8 +72,10 @@ void TstPickerQueries::lotListReadsOnlyItsCoveringIndex() {
 }
 
 void TstPickerQueries::lotStockKeepsItsFraction() {
+  // On the ODBC route too, where a reader may type the column by its first, whole, value.
+  QFETCH(QString, driver);
   test::Env env;
-  QVERIFY(env.openDb("QSQLITE", false, test::kPlant));
+  QVERIFY(env.openDb(driver, false, test::kPlant));
   Recordset rs;
   QVERIFY(gfOpenRS(lotpicker::lotListQuery("M1", "2024-01-05"), rs, "test"));
   QCOMPARE(rs.text(0), QString("M1"));
