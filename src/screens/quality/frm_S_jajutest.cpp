@@ -186,6 +186,8 @@ frm_S_jajutest::frm_S_jajutest(QWidget* parent) : QWidget(parent, Qt::FramelessW
 
 void frm_S_jajutest::lsJajuSpreadInit() {
   CS1->SetColumns(gridColumns(), {.rowHeight = 40, .fontSize = 15, .bold = false, .headerRows = 2}, gridSpans());
+  // The captions under 검사항목 and SPEC, as legible as the row above them.
+  CS1->SetHeadInit(1, 12, true, 30);
 }
 
 void frm_S_jajutest::Timer1_Timer() {
