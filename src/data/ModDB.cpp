@@ -111,9 +111,12 @@ bool mes::useDefaultDatabase(const QSqlDatabase& db, DbError& err) {
 namespace {
 
 // SQLite takes the write lock at the start, so two terminals never both read a document
-// number and then try to write it; other engines take their locks inside the statements.
+// number and then try to write it: two deferred transactions that both read first cannot both
+// write, and the one refused gets "database is locked" at once instead of waiting its turn. Every
+// road to an SQLite file takes it, the ODBC driver's as well; other engines take their locks
+// inside the statements.
 bool beginTx(QSqlDatabase& db, DbError& err) {
-  if (gAdoCn().usesQSqlite()) {
+  if (gAdoCn().dialect().engine() == SqlDialect::Engine::SQLite) {
     QSqlQuery q(db);
     if (q.exec(QStringLiteral("BEGIN IMMEDIATE"))) return true;
     err = DbError::from(q.lastError());
@@ -125,7 +128,7 @@ bool beginTx(QSqlDatabase& db, DbError& err) {
 }
 
 bool commitTx(QSqlDatabase& db, DbError& err) {
-  if (gAdoCn().usesQSqlite()) {
+  if (gAdoCn().dialect().engine() == SqlDialect::Engine::SQLite) {
     QSqlQuery q(db);
     if (q.exec(QStringLiteral("COMMIT"))) return true;
     err = DbError::from(q.lastError());
@@ -138,7 +141,7 @@ bool commitTx(QSqlDatabase& db, DbError& err) {
 
 void rollbackTx(QSqlDatabase& db) {
   // A rollback that fails (a broken connection) changes nothing about the report that follows.
-  if (gAdoCn().usesQSqlite()) {
+  if (gAdoCn().dialect().engine() == SqlDialect::Engine::SQLite) {
     QSqlQuery q(db);
     q.exec(QStringLiteral("ROLLBACK"));
     return;
@@ -258,7 +261,6 @@ void DbConnection::adopt(const QString& connectionName, SqlDialect d) {
   reset();
   name_ = connectionName;
   dialect_ = d;
-  qsqlite_ = database().driverName() == QLatin1String("QSQLITE");
 }
 
 DbConnection& gAdoCn() {

@@ -29,12 +29,10 @@ class DbConnection {
   void reset();
   // Used by gfDBConnect only.
   void adopt(const QString& connectionName, SqlDialect dialect);
-  bool usesQSqlite() const { return qsqlite_; }
 
  private:
   QString name_;
   SqlDialect dialect_;
-  bool qsqlite_ = false;
 };
 
 DbConnection& gAdoCn();

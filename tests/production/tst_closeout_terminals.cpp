@@ -1,7 +1,8 @@
-// Two terminals end runs at the same time: two processes on one database file, each with its own
-// connection, both trying to end every run (one of them with its clock a day behind, so that its
-// movements are back-dated under the other's). Every run is ended once, nothing is posted twice,
-// and both ledgers keep their running balances.
+// Terminals end runs at the same time: processes on one database file, each with its own
+// connection and a stale list, every one trying to end every run (half of them with their clock a
+// day behind, so that their movements are back-dated under the others'). Every run is ended once,
+// nothing is posted twice, the registrations between the ends draw numbers of their own, both ledgers keep their running balances, and no terminal meets a
+// locked database: a save waits for the one before it.
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -9,11 +10,15 @@
 #include <QSet>
 #include <QTest>
 #include <QThread>
+#include <algorithm>
 #include <cstdio>
+#include <memory>
+#include <vector>
 
 #include "RunFixture.h"
 #include "TestSupport.h"
 #include "rules/production/RunCloseOut.h"
+#include "rules/workorders/WorkOrderRegistration.h"
 #include "data/AppContext.h"
 #include "data/ModBas.h"
 
@@ -22,6 +27,7 @@ using namespace mes;
 namespace {
 
 constexpr int kRuns = 24;
+constexpr int kTerminals = 8;
 const QString kGo = QStringLiteral("go");
 
 // Run i: even runs make FG-1002 (finished goods), odd runs FG-1001 (waits for inspection); all
@@ -55,28 +61,35 @@ QStringList ordersSql() {
 }
 
 // The terminal: connects to the database in that folder, waits for the go, tries to end every
-// run in its order and prints the runs it ended.
+// run from its own first one on (backwards when asked) and prints the runs it ended and every box
+// it was shown.
 int terminalMain(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   const QStringList args = app.arguments();
   const QString home = args.value(2);
   const QDate day = QDate::fromString(args.value(3), Qt::ISODate);
-  const bool reverse = args.value(4) == QLatin1String("reverse");
+  const QString name = args.value(4);
+  const int first = args.value(5).toInt();
+  const bool reverse = args.value(6) == QLatin1String("reverse");
   test::Env env;
   mes::app().homeDir = home;
   gDBName = QStringLiteral("MES_TEST");
-  gDBDriver = args.value(5);
+  gDBDriver = args.value(7);
   env.clock.set(QDateTime(day, QTime(10, 0)));
   if (!gfDBConnect()) return 2;
-  QFile ready(QDir(home).filePath(args.value(4)));
+  QFile ready(QDir(home).filePath(name));
   if (!ready.open(QIODevice::WriteOnly)) return 3;
   while (!QFile::exists(QDir(home).filePath(kGo))) QThread::usleep(200);
   for (int k = 0; k < kRuns; ++k) {
-    const int i = reverse ? kRuns - 1 - k : k;
+    const int i = (first + (reverse ? kRuns - k : k)) % kRuns;
     if (closeout::saveEnd(screenOfRun(i)).saved) std::printf("ended %d\n", i);
-    // A worker's pace between two ends, which also lets the other terminal at the lock.
+    // A registration between two ends draws its number under the same lock.
+    if (const auto no = workorders::registerOrder({"P30", "E301", "FG-1001", "82305-SD100", 5}))
+      std::printf("registered %s\n", qPrintable(*no));
+    // A worker's pace between two ends, which also lets the others at the lock.
     QThread::msleep(5);
   }
+  for (const PromptRequest& r : env.prompts.asked) std::printf("box %s\n", qPrintable(r.text));
   return 0;
 }
 
@@ -85,42 +98,63 @@ int terminalMain(int argc, char** argv) {
 class TstCloseOutTerminals : public QObject {
   Q_OBJECT
  private slots:
-  void twoTerminalsEndTheSameRuns_data();
-  void twoTerminalsEndTheSameRuns();
+  void terminalsEndTheSameRuns_data();
+  void terminalsEndTheSameRuns();
 };
 
-void TstCloseOutTerminals::twoTerminalsEndTheSameRuns_data() {
+void TstCloseOutTerminals::terminalsEndTheSameRuns_data() {
   test::driverRows();
 }
 
-void TstCloseOutTerminals::twoTerminalsEndTheSameRuns() {
+void TstCloseOutTerminals::terminalsEndTheSameRuns() {
   QFETCH(QString, driver);
   test::Env env;
   QVERIFY(env.openDb("QSQLITE", true, ordersSql()));
   gAdoCn().reset();  // the test's own connection stays out of the way until both are done
 
-  QProcess a, b;
+  std::vector<std::unique_ptr<QProcess>> terminals;
   const QString self = QCoreApplication::applicationFilePath();
-  a.start(self, {"--terminal", env.home(), "2026-12-12", "forward", driver});
-  b.start(self, {"--terminal", env.home(), "2026-12-11", "reverse", driver});
-  QVERIFY(a.waitForStarted() && b.waitForStarted());
-  // Both connected and waiting, then both go at once.
-  QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(env.path("forward")) && QFile::exists(env.path("reverse")),
-                           60000);
+  for (int t = 0; t < kTerminals; ++t) {
+    auto p = std::make_unique<QProcess>();
+    p->start(self, {"--terminal", env.home(), t % 2 ? "2026-12-11" : "2026-12-12",
+                    QStringLiteral("ready%1").arg(t), QString::number(t * kRuns / kTerminals),
+                    t % 4 < 2 ? "forward" : "reverse", driver});
+    QVERIFY(p->waitForStarted());
+    terminals.push_back(std::move(p));
+  }
+  // All connected and waiting, then all go at once.
+  QTRY_VERIFY_WITH_TIMEOUT(
+      std::all_of(terminals.begin(), terminals.end(),
+                  [&, t = 0](const auto&) mutable { return QFile::exists(env.path(QStringLiteral("ready%1").arg(t++))); }),
+      60000);
   env.writeFile(kGo, "");
-  QVERIFY(a.waitForFinished(120000) && b.waitForFinished(120000));
-  QCOMPARE(a.exitCode(), 0);
-  QCOMPARE(b.exitCode(), 0);
-
-  const QStringList endedA =
-      QString::fromUtf8(a.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
-  const QStringList endedB =
-      QString::fromUtf8(b.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
-  QSet<QString> all;
-  for (const QString& s : endedA + endedB) all.insert(s);
-  // Each run ended by exactly one of the two.
-  QCOMPARE(int(all.size()), kRuns);
-  QCOMPARE(int(endedA.size() + endedB.size()), kRuns);
+  QStringList ended, registered, boxes;
+  QSet<int> days;  // the clocks a day apart that ended anything
+  for (int t = 0; t < kTerminals; ++t) {
+    QProcess& p = *terminals[size_t(t)];
+    QVERIFY(p.waitForFinished(240000));
+    QCOMPARE(p.exitCode(), 0);
+    for (const QString& line : QString::fromUtf8(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts)) {
+      if (line.startsWith("registered ")) {
+        registered << line;
+        continue;
+      }
+      if (!line.startsWith("ended ")) {
+        boxes << line;
+        continue;
+      }
+      ended << line;
+      days.insert(t % 2);
+    }
+  }
+  // No terminal was told the database was locked, or shown anything else.
+  QCOMPARE(boxes, QStringList());
+  // Each run ended by exactly one of them.
+  QCOMPARE(int(QSet<QString>(ended.begin(), ended.end()).size()), kRuns);
+  QCOMPARE(int(ended.size()), kRuns);
+  // Every registration numbered, each with a number of its own.
+  QCOMPARE(int(registered.size()), kRuns * kTerminals);
+  QCOMPARE(int(QSet<QString>(registered.begin(), registered.end()).size()), kRuns * kTerminals);
 
   QVERIFY(gfDBConnect());
   for (int i = 0; i < kRuns; ++i) {
@@ -148,7 +182,7 @@ void TstCloseOutTerminals::twoTerminalsEndTheSameRuns() {
   QCOMPARE(env.scalar("SELECT COUNT(DISTINCT REG_DATE) FROM S_PRODUCT_STORE WHERE "
                       "CULGO_NO_SUB LIKE '202612122%'")
                .toInt(),
-           endedA.isEmpty() || endedB.isEmpty() ? 1 : 2);
+           int(days.size()));
   QCOMPARE(test::ledgerBreaks(env, "S_PRODUCT_STORE"), 0);
   QCOMPARE(test::ledgerBreaks(env, "P_PRODUCT_STORE"), 0);
 }
