@@ -80,7 +80,10 @@ bool mes::execStatement(const QSqlDatabase& db, const SqlStatement& st, DbError&
   if (out) {
     QStringList fields;
     const QSqlRecord rec = q.record();
-    for (int i = 0; i < rec.count(); ++i) fields.append(rec.fieldName(i));
+    // The SQLite ODBC driver gives a name's length in bytes of its UTF-8 form, and Qt's ODBC
+    // driver keeps that many characters: a Korean alias runs on into the zeroed buffer. A name
+    // ends at its first terminator.
+    for (int i = 0; i < rec.count(); ++i) fields.append(rec.fieldName(i).section(QChar(u'\0'), 0, 0));
     QList<QVariantList> rows;
     while (q.next()) {
       QVariantList row;

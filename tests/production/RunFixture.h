@@ -43,6 +43,21 @@ inline QStringList dumpDatabase() {
   return out;
 }
 
+// Triggers that count every row written to these tables (inserted, updated or deleted) and
+// abort the write numbered FAULT_AT.at: "UPDATE FAULT_AT SET n = 0, at = k" arms the k-th.
+inline QStringList faultTriggersSql(const QStringList& tables) {
+  QStringList out{"CREATE TABLE FAULT_AT (n INTEGER, at INTEGER)",
+                  "INSERT INTO FAULT_AT VALUES (0, 0)"};
+  for (const QString& table : tables)
+    for (const char* op : {"INSERT", "UPDATE", "DELETE"})
+      out << QStringLiteral("CREATE TRIGGER fault_%1_%2 BEFORE %2 ON %1 BEGIN "
+                            "UPDATE FAULT_AT SET n = n + 1; "
+                            "SELECT RAISE(ABORT, 'injected fault') "
+                            "WHERE (SELECT n FROM FAULT_AT) = (SELECT at FROM FAULT_AT); END")
+                 .arg(table, QLatin1String(op));
+  return out;
+}
+
 // One demo work order set running, with its run, as the start leaves them.
 struct DemoRun {
   QString orderSeq;

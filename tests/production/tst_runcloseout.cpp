@@ -65,21 +65,6 @@ QStringList futureRowsSql() {
   return out;
 }
 
-// Counts every row written to the tables of the end and aborts the write numbered FAULT_AT.at.
-QStringList faultTriggersSql() {
-  QStringList out{"CREATE TABLE FAULT_AT (n INTEGER, at INTEGER)",
-                  "INSERT INTO FAULT_AT VALUES (0, 0)"};
-  for (const char* table : {"P_SANGSAN_MASTER", "S_PRODUCT_STORE", "P_PRODUCT_STORE",
-                            "P_PRODUCT_IPGO", "S_LOT_HISTORY", "B_JAKUPJISI_MASTER"})
-    for (const char* op : {"INSERT", "UPDATE", "DELETE"})
-      out << QStringLiteral("CREATE TRIGGER fault_%1_%2 BEFORE %2 ON %1 BEGIN "
-                            "UPDATE FAULT_AT SET n = n + 1; "
-                            "SELECT RAISE(ABORT, 'injected fault') "
-                            "WHERE (SELECT n FROM FAULT_AT) = (SELECT at FROM FAULT_AT); END")
-                 .arg(table, op);
-  return out;
-}
-
 }  // namespace
 
 class TstRunCloseOut : public QObject {
@@ -427,7 +412,9 @@ void TstRunCloseOut::faultAtEveryStatementLeavesDatabaseAsBefore() {
   QFETCH(int, at);
   QFETCH(int, statements);
   test::Env env;
-  QVERIFY(env.openDb("QSQLITE", true, test::allRunsSql() + futureRowsSql() + faultTriggersSql()));
+  QVERIFY(env.openDb("QSQLITE", true, test::allRunsSql() + futureRowsSql() +
+                         test::faultTriggersSql({"P_SANGSAN_MASTER", "S_PRODUCT_STORE", "P_PRODUCT_STORE",
+                                                 "P_PRODUCT_IPGO", "S_LOT_HISTORY", "B_JAKUPJISI_MASTER"})));
   QVERIFY(env.exec(QStringLiteral("UPDATE FAULT_AT SET at = %1").arg(at)));
   const RunOnScreen s = screenOfVariant(variant);
   const QStringList before = test::dumpDatabase();

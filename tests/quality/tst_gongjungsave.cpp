@@ -141,14 +141,8 @@ void TstInspectionSave::fractionalGoodQuantity() {
 // Each write of the save in turn fails: every time the database is as before, the order still
 // waits, and the next attempt draws its number afresh.
 void TstInspectionSave::faultAnywhereWritesNothing() {
-  QStringList faults{"CREATE TABLE FAULT_AT (n INTEGER, at INTEGER)", "INSERT INTO FAULT_AT VALUES (0, 0)"};
-  for (const char* table : {"S_GONGJUNGTEST_RESULT", "S_GONGJUNGTEST_RESULT_SUB", "B_JAKUPJISI_MASTER",
-                            "S_PRODUCT_STORE", "P_PRODUCT_STORE", "P_PRODUCT_IPGO"})
-    for (const char* op : {"INSERT", "UPDATE"})
-      faults << QStringLiteral("CREATE TRIGGER fault_%1_%2 BEFORE %2 ON %1 BEGIN "
-                               "UPDATE FAULT_AT SET n = n + 1; SELECT RAISE(ABORT, 'injected fault') "
-                               "WHERE (SELECT n FROM FAULT_AT) = (SELECT at FROM FAULT_AT); END")
-                    .arg(table, op);
+  const QStringList faults = test::faultTriggersSql({"S_GONGJUNGTEST_RESULT", "S_GONGJUNGTEST_RESULT_SUB", "B_JAKUPJISI_MASTER",
+                                                "S_PRODUCT_STORE", "P_PRODUCT_STORE", "P_PRODUCT_IPGO"});
   test::Env env;
   QVERIFY(env.openDb("QSQLITE", true, waitingSql(test::kInspectedRun) + faults));
   const QStringList before = test::dumpDatabase();

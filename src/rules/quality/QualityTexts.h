@@ -45,3 +45,17 @@ inline const QString kOtherStandard =
     QStringLiteral("다른 기준서번호로 등록된 초중종검사가 있습니다. (%1)");
 
 }  // namespace mes::jaju::text
+
+namespace mes::rework::text {
+
+using mes::shared_text::kSaved;
+using mes::shared_text::kSaveFailed;
+
+// "재작업 검색" before a rework type was chosen.
+inline const QString kChooseRework = QStringLiteral("재작업을 선택해주십시오.");
+// The keyed good quantity exceeded the rework quantity; it is brought down to it.
+inline const QString kGoodExceedsRework = QStringLiteral("양품수량은 재작업수량을 초과할 수 없습니다.");
+// "등     록" before a defect was copied from the search.
+inline const QString kNothingToSave = QStringLiteral("저장 할 재작업 내용이 없습니다.");
+
+}  // namespace mes::rework::text
