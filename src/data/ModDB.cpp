@@ -42,9 +42,14 @@ QString braceSetting() {
 // Text with nothing in it is stored as empty text (an empty label, gUserID): reports and other
 // programs on the plant's database compare such columns with ''. Only an invalid QVariant
 // stands for NULL.
+// A NUL character (a scanner's or a paste's, never a key's) is left out of the text on every
+// road: the ODBC drivers would end the text there and store only its first part while the save
+// reports success, and the embedded driver would store a character no report can show.
 QVariant boundValue(const QVariant& v) {
-  if (v.metaType() == QMetaType::fromType<QString>() && v.toString().isNull())
-    return QStringLiteral("");
+  if (v.metaType() != QMetaType::fromType<QString>()) return v;
+  QString s = v.toString();
+  if (s.isNull()) return QStringLiteral("");
+  if (s.contains(QChar(0))) return s.remove(QChar(0));
   return v;
 }
 

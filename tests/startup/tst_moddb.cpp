@@ -34,6 +34,8 @@ class TstModDB : public QObject {
   void readsGiveTheirEmptyForms();
   void boundValuesStoredVerbatim_data() { test::driverRows(); }
   void boundValuesStoredVerbatim();
+  void nulLeftOutOnEveryRoad_data();
+  void nulLeftOutOnEveryRoad();
   void readPolicies_data();
   void readPolicies();
   void failureUnderAnOpenBoxIsUntold();
@@ -161,6 +163,42 @@ void TstModDB::boundValuesStoredVerbatim() {
   QCOMPARE(env.scalar("SELECT v IS NULL FROM T WHERE id = 11").toInt(), 0);
   QCOMPARE(env.scalar("SELECT v FROM T WHERE id = 11").toString(), QString(""));
   QCOMPARE(env.scalar("SELECT n IS NULL FROM T WHERE id = 11").toInt(), 1);
+}
+
+void TstModDB::nulLeftOutOnEveryRoad_data() {
+  QTest::addColumn<QString>("driver");
+  QTest::addColumn<QString>("typed");
+  QTest::addColumn<QString>("stored");
+  const QString nul(QChar(0));
+  const struct {
+    const char* name;
+    QString typed, stored;
+  } cases[] = {
+      {"inside", "LOT" + nul + "-7", "LOT-7"},
+      {"first", nul + "설비 점검", "설비 점검"},
+      {"last", "O'Neil" + nul, "O'Neil"},
+      {"several", "a" + nul + nul + "b" + nul + "c", "abc"},
+      {"only", nul, ""},
+  };
+  for (const char* driver : test::kDrivers)
+    for (const auto& c : cases) QTest::addRow("%s, %s", driver, c.name) << driver << c.typed << c.stored;
+}
+
+void TstModDB::nulLeftOutOnEveryRoad() {
+  QFETCH(QString, driver);
+  QFETCH(QString, typed);
+  QFETCH(QString, stored);
+  test::Env env;
+  QVERIFY(env.openDb(driver, false, kFixture));
+  // What the save reports stored is what a read finds, on either road, whole past the NUL.
+  QVERIFY(gfExecSQL({"INSERT INTO T (id, v) VALUES (?, ?)", {30, typed}}, "loc"));
+  QVERIFY(gfExecSQL({"UPDATE T SET v = ? WHERE id = ?", {typed, 1}, 1}, "loc"));
+  for (int id : {30, 1}) {
+    QCOMPARE(gfGetValue({"SELECT v FROM T WHERE id = ?", {id}}, "loc").toString(), stored);
+    QCOMPARE(env.scalar("SELECT length(v) FROM T WHERE id = ?", {id}).toInt(), stored.size());
+  }
+  // A NUL in a filter finds what the same text without it finds.
+  QCOMPARE(gfGetValue({"SELECT COUNT(*) FROM T WHERE v = ?", {typed}}, "loc").toInt(), 2);
 }
 
 namespace {

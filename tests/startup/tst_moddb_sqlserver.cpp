@@ -112,6 +112,9 @@ void TstModDBSqlServer::textArrivesAsUnicode_data() {
         << "O'Neil -- x; 'y'" << false;
     QTest::addRow("%s: beyond the Korean code page", name)
         << ci << QVariant(QStringLiteral("Ø ① 😀")) << "NVARCHAR(4000)" << "Ø ① 😀" << false;
+    QTest::addRow("%s: NUL left out", name)
+        << ci << QVariant(QStringLiteral("LOT") + QChar(0) + QStringLiteral("-7")) << "NVARCHAR(4000)"
+        << "LOT-7" << false;
     QTest::addRow("%s: empty", name) << ci << QVariant(QStringLiteral("")) << "NVARCHAR" << "" << false;
     QTest::addRow("%s: null text stays empty text", name)
         << ci << QVariant(QString()) << "NVARCHAR" << "" << false;
