@@ -3,8 +3,21 @@
 
 namespace mes {
 
+namespace PickerAnswer {
 namespace {
-}  // namespace
+constexpr QChar kSeparator(0x1F);  // the unit separator
+}
+QString join(const QStringList& values) { return values.join(kSeparator); }
+QStringList split(const QString& answer) {
+  if (answer.isEmpty()) return {};
+  return answer.split(kSeparator);
+}
+std::optional<QStringList> fields(const QString& answer, qsizetype count) {
+  QStringList v = split(answer);
+  if (v.size() != count || v[0].isEmpty()) return std::nullopt;
+  return v;
+}
+}  // namespace PickerAnswer
 
 QString cancelAnswer(const PromptRequest& request) {
   if (request.kind != kMessageBox) return QString();

@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QVariantMap>
 #include <functional>
+#include <optional>
 
 namespace mes {
 
@@ -38,6 +39,16 @@ struct PromptRequest {
 
 // The answer a window gives when it is closed without a choice (Escape, the window's close box).
 QString cancelAnswer(const PromptRequest& request);
+
+// A picker's choice of several values as one answer text, and back. Neither codes, lots nor
+// names ever hold the separator.
+namespace PickerAnswer {
+QString join(const QStringList& values);
+QStringList split(const QString& answer);
+// The answer's values when it holds exactly that many and the first (the key) is not empty:
+// what a choice's fromAnswer starts from.
+std::optional<QStringList> fields(const QString& answer, qsizetype count);
+}  // namespace PickerAnswer
 
 class Prompter {
  public:

@@ -11,22 +11,6 @@
 
 namespace mes {
 
-namespace PickerAnswer {
-namespace {
-constexpr QChar kSeparator(0x1F);  // the unit separator
-}
-QString join(const QStringList& values) { return values.join(kSeparator); }
-QStringList split(const QString& answer) {
-  if (answer.isEmpty()) return {};
-  return answer.split(kSeparator);
-}
-std::optional<QStringList> fields(const QString& answer, qsizetype count) {
-  QStringList v = split(answer);
-  if (v.size() != count || v[0].isEmpty()) return std::nullopt;
-  return v;
-}
-}  // namespace PickerAnswer
-
 GridDialog::GridDialog(const Design& design, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), design_(design) {
   setObjectName(design_.name);

@@ -20,17 +20,16 @@
 // (Give the design inline or from a free function: a member named design() is the base's.)
 //
 // Screens ask such a window through the prompt seam (the window's name is the prompt kind) and
-// read the answer with ask().
+// read the answer with ask(); a choice of several values is one PickerAnswer text.
 #include <QDialog>
 #include <QList>
 #include <QRect>
 #include <QSize>
 #include <QString>
-#include <QStringList>
-#include <optional>
 
 #include "data/GridColumns.h"
 #include "data/ModDB.h"
+#include "data/Prompts.h"
 #include "toolkit/Keypads.h"
 #include "toolkit/Twips.h"
 
@@ -41,16 +40,6 @@ class SpreadView;
 }
 
 namespace mes {
-
-// A choice of several values as one answer text, and back. Neither codes, lots nor names ever
-// hold the separator.
-namespace PickerAnswer {
-QString join(const QStringList& values);
-QStringList split(const QString& answer);
-// The answer's values when it holds exactly that many and the first (the key) is not empty:
-// what a choice's fromAnswer starts from.
-std::optional<QStringList> fields(const QString& answer, qsizetype count);
-}  // namespace PickerAnswer
 
 class GridDialog : public QDialog {
   Q_OBJECT

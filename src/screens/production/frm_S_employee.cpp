@@ -14,20 +14,6 @@
 
 namespace mes::workerpicker {
 
-QString WorkerChoice::toAnswer() const { return PickerAnswer::join({employeeNo, employeeName}); }
-
-std::optional<WorkerChoice> WorkerChoice::fromAnswer(const QString& answer) {
-  const auto v = PickerAnswer::fields(answer, 2);
-  if (!v) return std::nullopt;
-  return WorkerChoice{v->at(0), v->at(1)};
-}
-
-QList<spread::Column> employeeColumns(int width) {
-  return {{.header = col::kIdx, .id = col::kIdx, .width = 0, .hidden = true},
-          {.header = col::kNo, .id = col::kNo, .width = width},
-          {.header = col::kName, .id = col::kName, .width = width}};
-}
-
 SqlStatement employeeListQuery(const QString& nameFilter, const QString& numberFilter) {
   // RTRIM: SQL Server's equality ignores trailing blanks, SQLite's does not.
   SqlStatement st(QStringLiteral("\nSELECT B_EMP.idx, B_EMP.employee_no, B_EMP.employee_name"

@@ -1,12 +1,10 @@
 #pragma once
 // The worker picker: current employees, filtered by name and number, and the chosen one stored
 // in the open run at once.
-#include <QList>
 #include <QString>
-#include <optional>
 
-#include "data/GridColumns.h"
 #include "data/ModDB.h"
+#include "rules/production/EmployeeList.h"
 #include "toolkit/GridDialog.h"
 #include "toolkit/TouchButton.h"
 
@@ -20,22 +18,10 @@ inline const QString kArgProcess = QStringLiteral("process");
 // The location its save gives the error log: the window's caption in the plant's terminal.
 inline const QString kCaption = QStringLiteral("Form1");
 
-struct WorkerChoice {
-  QString employeeNo;
-  QString employeeName;
-  QString toAnswer() const;
-  static std::optional<WorkerChoice> fromAnswer(const QString& answer);
-};
-
-// The employee lists' column ids (this picker's and the inspector picker's).
-namespace col {
-inline const QString kIdx = QStringLiteral("idx");
-inline const QString kNo = QStringLiteral("사번");
-inline const QString kName = QStringLiteral("작업자명");
-}  // namespace col
-// An employee list's columns, headed by their ids: idx out of sight, then number and name,
-// each that wide.
-QList<spread::Column> employeeColumns(int width);
+// The choice, its answer text, and the list's columns: the employee list's.
+using WorkerChoice = employees::EmployeeChoice;
+namespace col = employees::col;
+using employees::employeeColumns;
 
 // Employees who have not left (out_date empty), each filter matching anywhere in its column
 // (empty: no filter), ordered by name: idx, number, name.

@@ -45,14 +45,14 @@ std::optional<InspectorChoice> ask() {
 
 namespace {
 using namespace mes;
-namespace col = mes::workerpicker::col;
+namespace col = mes::employees::col;
 }  // namespace
 
 frm_S_jaju_employee::frm_S_jaju_employee(QWidget* parent)
     : GridDialog({.name = inspectorpicker::kKind,
                   .size = {6330, 9060},
                   .grid = {240, 240, 5880, 6840},
-                  .columns = workerpicker::employeeColumns(18),
+                  .columns = employees::employeeColumns(18),
                   .look = {.rowHeight = 40, .fontSize = 16},
                   .saveCaption = QStringLiteral("등록"),
                   .save = {1560, 7320, 2220, 1500},

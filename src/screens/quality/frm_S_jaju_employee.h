@@ -7,7 +7,7 @@
 #include <functional>
 #include <optional>
 
-#include "screens/production/frm_S_employee.h"
+#include "rules/production/EmployeeList.h"
 #include "data/ModDB.h"
 #include "toolkit/GridDialog.h"
 
@@ -18,7 +18,7 @@ inline const QString kArgRework = QStringLiteral("lblRework");
 inline const QString kRework = QStringLiteral("Rework");
 
 // An employee chosen, with the same answer text as the worker picker's choice.
-using InspectorChoice = workerpicker::WorkerChoice;
+using InspectorChoice = employees::EmployeeChoice;
 
 // Every employee, ordered by name: idx, number, name.
 SqlStatement employeeListQuery();
