@@ -401,7 +401,7 @@ void TstJajuTest::inspectorChoiceGoesToTheProcessInspection() {
   test::Env env;
   QVERIFY(openDemo(env));
   frm_S_jajutest* s = openScreen();
-  env.prompts.answer(workerpicker::WorkerChoice{"1002", "이서연"}.toAnswer());
+  env.prompts.answer(inspectorpicker::InspectorChoice{"1002", "이서연"}.toAnswer());
   QTest::mouseClick(s->lbl_employee, Qt::LeftButton);
   QCOMPARE(env.prompts.asked.last().kind, inspectorpicker::kKind);
   QCOMPARE(env.prompts.asked.last().args.value(inspectorpicker::kArgRework).toString(), QString());
