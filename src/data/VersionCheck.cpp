@@ -1,9 +1,19 @@
 #include "data/VersionCheck.h"
 
 #include <QEventLoop>
+#include <QFile>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QTimer>
+#include <cerrno>
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace mes::version {
 
@@ -73,12 +83,43 @@ bool updateDue(const QString& localText, const QString& serverText) {
   return val(localText) < val(serverText);
 }
 
-std::optional<QByteArray> fetch(const QUrl& url, int timeoutMs) {
-  if (!url.isValid() || url.isEmpty()) return std::nullopt;
+namespace {
+
+// What an answer may hold: an error page that reads as 0 fits, a body that would cost the
+// terminal its memory does not.
+constexpr qint64 kBodyLimit = kMaxVersionBody;
+
+// A server that answered with an error page has been reached: its body counts (and reads as 0).
+// A transfer the network ended (refused, cut, timed out) has no body that counts.
+bool answeredByServer(QNetworkReply::NetworkError err) {
+  return (err >= QNetworkReply::ContentAccessDenied && err < QNetworkReply::ProtocolUnknownError) ||
+         (err >= QNetworkReply::InternalServerError && err <= QNetworkReply::UnknownServerError);
+}
+
+std::optional<QByteArray> fetchHttp(const QUrl& url, int timeoutMs) {
   QNetworkAccessManager nam;
   QNetworkRequest request(url);
   request.setTransferTimeout(timeoutMs);
   QNetworkReply* reply = nam.get(request);
+  // Qt keeps no more than this much waiting to be read, so the body is taken in small steps.
+  reply->setReadBufferSize(kBodyLimit + 1);
+  QByteArray body;
+  bool oversized = false;
+  auto take = [&] {
+    body += reply->read(kBodyLimit + 1 - body.size());
+    if (body.size() > kBodyLimit && !oversized) {
+      oversized = true;
+      reply->abort();
+    }
+  };
+  QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [&] {
+    const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+    if (length.isValid() && length.toLongLong() > kBodyLimit && !oversized) {
+      oversized = true;
+      reply->abort();
+    }
+  });
+  QObject::connect(reply, &QNetworkReply::readyRead, reply, take);
   QEventLoop loop;
   QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
   // A guard beside the transfer time-out: a server that accepts and never answers.
@@ -87,13 +128,62 @@ std::optional<QByteArray> fetch(const QUrl& url, int timeoutMs) {
   QObject::connect(&guard, &QTimer::timeout, reply, &QNetworkReply::abort);
   guard.start(timeoutMs + 1000);
   if (!reply->isFinished()) loop.exec(QEventLoop::ExcludeUserInputEvents);
-  std::optional<QByteArray> body;
+  if (!oversized && reply->isOpen()) take();
   const auto err = reply->error();
-  const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-  // A server that answers with an error page has been reached: its body counts (and reads as 0).
-  if (err == QNetworkReply::NoError || status.isValid()) body = reply->readAll();
+  const bool counts = !oversized && (err == QNetworkReply::NoError ||
+                                     (answeredByServer(err) &&
+                                      reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid()));
   reply->deleteLater();
+  if (!counts) return std::nullopt;
   return body;
+}
+
+// A file (a named pipe, a file on a network share that no longer answers) can block its opening
+// or its reading without end, and nothing can interrupt it: the reading runs on a thread of its
+// own, and the start-up waits for it no longer than for a server. A reader left blocked ends
+// with the program.
+std::optional<QByteArray> readLocal(const QString& path, int timeoutMs) {
+  struct Shared {
+    std::mutex m;
+    std::condition_variable done;
+    bool finished = false;
+    std::optional<QByteArray> body;
+  };
+  auto shared = std::make_shared<Shared>();
+  std::thread([shared, file = QFile::encodeName(path)] {
+    std::optional<QByteArray> body;
+    const int fd = ::open(file.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd >= 0) {
+      QByteArray data;
+      char buf[4096];
+      bool failed = false;
+      while (data.size() <= kBodyLimit) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) failed = true;
+        if (n <= 0) break;
+        data.append(buf, qsizetype(n));
+      }
+      ::close(fd);
+      if (!failed && data.size() <= kBodyLimit) body = std::move(data);
+    }
+    std::lock_guard lock(shared->m);
+    shared->body = std::move(body);
+    shared->finished = true;
+    shared->done.notify_all();
+  }).detach();
+  std::unique_lock lock(shared->m);
+  if (!shared->done.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return shared->finished; }))
+    return std::nullopt;
+  return shared->body;
+}
+
+}  // namespace
+
+std::optional<QByteArray> fetch(const QUrl& url, int timeoutMs) {
+  if (!url.isValid() || url.isEmpty()) return std::nullopt;
+  if (url.isLocalFile()) return readLocal(url.toLocalFile(), timeoutMs);
+  return fetchHttp(url, timeoutMs);
 }
 
 }  // namespace mes::version

@@ -24,7 +24,13 @@ std::optional<QString> firstField(const QByteArray& content);
 // True when an update is due: no local version, or a lower one than the server's.
 bool updateDue(const QString& localText, const QString& serverText);
 
-// GET of the url's body; nullopt when the server cannot be reached in time.
+// The most an answer may hold: the version file is one short line, and a server's error page
+// fits too.
+constexpr qint64 kMaxVersionBody = 64 * 1024;
+
+// The body of the url, an http address's (a GET) or a file address's, read within timeoutMs;
+// nullopt when it cannot be reached or read in that time, when the transfer was cut, or when
+// the body is longer than kMaxVersionBody.
 std::optional<QByteArray> fetch(const QUrl& url, int timeoutMs);
 
 }  // namespace mes::version

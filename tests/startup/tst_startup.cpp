@@ -1,7 +1,10 @@
 // The start-up: single copy, conf.ini rewrite, the version table against a local HTTP server
 // and the real updater hand-over, the connection failure boxes, and the road to the main screen.
+#include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QScopeGuard>
+#include <QUrl>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
@@ -13,23 +16,37 @@
 #include "data/ModBas.h"
 #include "data/VersionCheck.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace mes;
 
 namespace {
 
-// Answers every GET with one fixed response, or never answers at all.
+// Answers every GET with one fixed response, never answers at all, sends the body and then
+// falls silent before the length it announced, or sends a body without a length until the
+// client stops reading it.
 class HttpFixture : public QTcpServer {
  public:
-  explicit HttpFixture(QByteArray body, int status = 200, bool silent = false)
-      : body_(std::move(body)), status_(status), silent_(silent) {
+  enum class Mode { Answer, Silent, Cut, Endless };
+  explicit HttpFixture(QByteArray body, int status = 200, Mode mode = Mode::Answer)
+      : body_(std::move(body)), status_(status), mode_(mode) {
     listen(QHostAddress::LocalHost, 0);
     connect(this, &QTcpServer::newConnection, this, [this] {
       while (QTcpSocket* s = nextPendingConnection()) {
         connect(s, &QTcpSocket::readyRead, s, [this, s] {
-          if (!s->readAll().contains("\r\n\r\n") || silent_) return;
-          s->write("HTTP/1.1 " + QByteArray::number(status_) + " X\r\nContent-Length: " +
-                   QByteArray::number(body_.size()) + "\r\nConnection: close\r\n\r\n" + body_);
-          s->disconnectFromHost();
+          if (!s->readAll().contains("\r\n\r\n") || mode_ == Mode::Silent) return;
+          QByteArray head = "HTTP/1.1 " + QByteArray::number(status_) + " X\r\n";
+          if (mode_ != Mode::Endless)
+            head += "Content-Length: " + QByteArray::number(body_.size() + (mode_ == Mode::Cut ? 100 : 0)) + "\r\n";
+          s->write(head + "Connection: close\r\n\r\n" + body_);
+          if (mode_ == Mode::Answer) s->disconnectFromHost();
+          if (mode_ != Mode::Endless) return;
+          // More as soon as the client has taken the last piece, for as long as it reads.
+          connect(s, &QTcpSocket::bytesWritten, s, [s] {
+            if (s->bytesToWrite() == 0) s->write(QByteArray(64 * 1024, '0'));
+          });
         });
       }
     });
@@ -39,7 +56,7 @@ class HttpFixture : public QTcpServer {
  private:
   QByteArray body_;
   int status_;
-  bool silent_;
+  Mode mode_;
 };
 
 const QString kFailure = QStringLiteral("서버에 접속할 수 없습니다. 확인하여 주시기 바랍니다.\r\n시스템을 종료합니다.");
@@ -106,6 +123,22 @@ void TstStartup::versionTable_data() {
   QTest::newRow("error page") << QByteArray("1.0") << QByteArray("<html>") << true << "proceed";
   QTest::newRow("newer, no updater") << QByteArray("1.0") << QByteArray("2.0") << false << "failure";
   QTest::newRow("server never answers") << QByteArray("1.0") << QByteArray("<silent>") << true << "failure";
+  // An answer longer than a version file and any error page, or one the time-out cut, is no
+  // answer: it would otherwise be read into memory whole, or compared as if complete.
+  QTest::newRow("oversized answer") << QByteArray("1.0") << "1.0\n" + QByteArray(1 << 20, 'x') << true << "failure";
+  QTest::newRow("oversized error page")
+      << QByteArray("1.0") << "<status 404>" + QByteArray(1 << 20, 'x') << true << "failure";
+  QTest::newRow("answer without end") << QByteArray("1.0") << QByteArray("<endless>1.0\n") << true << "failure";
+  QTest::newRow("answer cut by the time-out") << QByteArray("1.0") << QByteArray("<cut>2.0") << true << "failure";
+  QTest::newRow("error page with its status") << QByteArray("1.0") << QByteArray("<status 404><html>") << true << "proceed";
+  // A file address: read whole when it is a short file, refused when it is long, given up on
+  // when its opening blocks.
+  QTest::newRow("file address") << QByteArray("1.0") << QByteArray("<file>2.0") << true << "update";
+  QTest::newRow("file address, same version") << QByteArray("1.0") << QByteArray("<file>1.0") << true << "proceed";
+  QTest::newRow("file address, missing file") << QByteArray("1.0") << QByteArray("<missing>") << true << "failure";
+  QTest::newRow("file address, oversized")
+      << QByteArray("1.0") << "<file>1.0\n" + QByteArray(1 << 20, 'x') << true << "failure";
+  QTest::newRow("file address, a pipe nobody writes") << QByteArray("1.0") << QByteArray("<fifo>") << true << "failure";
 }
 
 void TstStartup::versionTable() {
@@ -116,10 +149,35 @@ void TstStartup::versionTable() {
   test::Env env;
   std::unique_ptr<HttpFixture> http;
   QString base = "http://127.0.0.1:1/VORNA/";  // nothing listens there
-  if (!server.isNull()) {
-    http = std::make_unique<HttpFixture>(server, 200, server == "<silent>");
+  const QString share = env.path("share");
+  const QString shared = share + "/VORNA_pnversion.txt";
+  if (server.startsWith("<file>") || server == "<missing>" || server == "<fifo>") {
+    QVERIFY(QDir().mkpath(share));
+    if (server.startsWith("<file>")) env.writeFile("share/VORNA_pnversion.txt", server.mid(6));
+    if (server == "<fifo>") QCOMPARE(::mkfifo(QFile::encodeName(shared).constData(), 0600), 0);
+    base = QUrl::fromLocalFile(share).toString() + "/";
+  } else if (!server.isNull()) {
+    using Mode = HttpFixture::Mode;
+    int status = 200;
+    if (server.startsWith("<status 404>")) {
+      status = 404;
+      server = server.mid(12);
+    }
+    const Mode mode = server == "<silent>" ? Mode::Silent
+                      : server.startsWith("<cut>") ? Mode::Cut
+                      : server.startsWith("<endless>") ? Mode::Endless
+                                                       : Mode::Answer;
+    if (mode == Mode::Cut) server = server.mid(5);
+    if (mode == Mode::Endless) server = server.mid(9);
+    http = std::make_unique<HttpFixture>(server, status, mode);
     base = http->base();
   }
+  // The reader left waiting on the pipe is let go when the test ends.
+  const auto releasePipe = qScopeGuard([&] {
+    if (server != "<fifo>") return;
+    const int fd = ::open(QFile::encodeName(shared).constData(), O_WRONLY | O_NONBLOCK);
+    if (fd >= 0) ::close(fd);
+  });
   writeDefaults(env, base);
   if (!local.isNull()) env.writeFile("VORNA_pnversion.txt", local);
   if (updater) writeUpdater(env);
