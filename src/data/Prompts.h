@@ -19,6 +19,11 @@ enum class PromptButtons { Ok, RetryCancel, YesNo, OkCancel };
 // The kind of a plain message box; dialogs, keypads and pickers use their own window names.
 inline const QString kMessageBox = QStringLiteral("messagebox");
 
+// The input box: the request's text is the prompt, its title the title, args "default" the
+// proposed answer; the answer is the text typed, empty text when cancelled.
+inline const QString kInputBox = QStringLiteral("inputbox");
+inline const QString kInputBoxDefault = QStringLiteral("default");
+
 // Answers of a plain message box.
 namespace Answer {
 inline const QString Ok = QStringLiteral("OK");

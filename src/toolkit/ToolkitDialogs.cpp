@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QInputDialog>
 #include <QCursor>
 #include <QLabel>
 #include <QLineEdit>
@@ -78,6 +79,13 @@ void registerToolkitDialogs() {
   DialogPrompter::registerDialog(dialog::KeypadJaju, [](const PromptRequest&) {
     runModal<frmKey2_jaju>([](frmKey2_jaju&) {});
     return frmKey2_jaju::KEYPAD_no;
+  });
+  DialogPrompter::registerDialog(kInputBox, [](const PromptRequest& r) {
+    // Cancel gives the empty text, as an input box always has.
+    bool ok = false;
+    const QString text = QInputDialog::getText(QApplication::activeWindow(), r.title, r.text, QLineEdit::Normal,
+                                               r.args.value(kInputBoxDefault).toString(), &ok);
+    return ok ? text : QString();
   });
   DialogPrompter::registerDialog(dialog::KeypadEnglishAndNum, [](const PromptRequest& r) {
     // The window is built with its echo mode, so a secret is never drawn in clear.

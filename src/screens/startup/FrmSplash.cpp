@@ -17,6 +17,7 @@
 #include "data/ModFN.h"
 #include "data/Modini.h"
 #include "data/VersionCheck.h"
+#include "screens/startup/DownLoadControl.h"
 #include "data/Prompts.h"
 #include "toolkit/Twips.h"
 
@@ -102,6 +103,12 @@ FrmSplash::FrmSplash(Hooks hooks, QWidget* parent)
   Timer1->setInterval(1000);
   Timer1->setSingleShot(true);
   connect(Timer1, &QTimer::timeout, this, &FrmSplash::Timer1_Timer);
+
+  // The window's saved data holds nothing for the download control but its extent, so it
+  // carries its defaults.
+  DN = new mes::DownLoad(this);
+  DN->engine().readProperties(QVariantMap());
+  DN->hide();
 }
 
 bool FrmSplash::Form_Load() {

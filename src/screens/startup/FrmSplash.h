@@ -11,6 +11,9 @@
 
 class QLabel;
 class QTimer;
+namespace mes {
+class DownLoad;
+}
 
 class FrmSplash : public QWidget {
   Q_OBJECT
@@ -36,6 +39,8 @@ class FrmSplash : public QWidget {
   QLabel* Label1 = nullptr;
   QLabel* lbl_msg_1 = nullptr;
   QTimer* Timer1 = nullptr;
+  // The download control, idle: nothing drives it.
+  mes::DownLoad* DN = nullptr;
 
  private:
   bool lsVersionCheck();

@@ -1,0 +1,179 @@
+#include "data/InetTransfer.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QSslSocket>
+#include <QStringList>
+#include <QUrl>
+
+namespace mes {
+
+namespace {
+const QByteArray kCrLf = QByteArrayLiteral("\r\n");
+}
+
+HttpTransfer::HttpTransfer(int timeoutMs, QObject* parent) : QObject(parent) {
+  silence_.setSingleShot(true);
+  silence_.setInterval(timeoutMs);
+  connect(&silence_, &QTimer::timeout, this, [this] { end(true); });
+}
+
+HttpTransfer::~HttpTransfer() { dropSocket(); }
+
+void HttpTransfer::dropSocket() {
+  silence_.stop();
+  if (!socket_) return;
+  socket_->disconnect(this);
+  socket_->abort();
+  socket_->deleteLater();
+  socket_ = nullptr;
+}
+
+void HttpTransfer::cancel() {
+  dropSocket();
+  if (!finished_) finished_ = true;
+}
+
+void HttpTransfer::end(bool failed) {
+  // Whatever is still buffered on a clean close belongs to the body.
+  if (!failed && socket_) readAvailable();
+  if (finished_) return;
+  if (!failed) {
+    // A close before the headers, or before the body announced is complete, is a failure.
+    if (!headersDone_ || (remaining_ > 0) || chunked_) failed = true;
+  }
+  failed_ = failed;
+  finished_ = true;
+  dropSocket();
+}
+
+void HttpTransfer::execute(const QString& operation, const QString& extraHeaders) {
+  dropSocket();
+  raw_.clear();
+  body_.clear();
+  header_.clear();
+  headersDone_ = finished_ = failed_ = chunked_ = false;
+  remaining_ = -1;
+
+  const QUrl url(url_);
+  const bool https = url.scheme() == QLatin1String("https");
+  if (!url.isValid() || (url.scheme() != QLatin1String("http") && !https) || url.host().isEmpty()) {
+    failed_ = finished_ = true;
+    return;
+  }
+  QByteArray target = url.path(QUrl::FullyEncoded).toLatin1();
+  if (target.isEmpty()) target = "/";
+  if (url.hasQuery()) target += '?' + url.query(QUrl::FullyEncoded).toLatin1();
+  QByteArray host = url.host(QUrl::FullyEncoded).toLatin1();
+  if (url.port() != -1) host += ':' + QByteArray::number(url.port());
+  // Header lines come from the control itself; a stray line end in a value cannot add a line.
+  QByteArray extra = extraHeaders.toLatin1();
+  request_ = operation.toLatin1() + ' ' + target + " HTTP/1.1\r\nHost: " + host +
+             "\r\nAccept: */*\r\nConnection: close\r\n" + extra + kCrLf;
+
+  socket_ = new QSslSocket(this);
+  connect(socket_, &QSslSocket::readyRead, this, [this] {
+    silence_.start();
+    readAvailable();
+  });
+  connect(socket_, &QSslSocket::disconnected, this, [this] { end(false); });
+  connect(socket_, &QSslSocket::errorOccurred, this, [this](QAbstractSocket::SocketError e) {
+    end(e != QAbstractSocket::RemoteHostClosedError);
+  });
+  silence_.start();
+  if (https) {
+    connect(socket_, &QSslSocket::encrypted, this, &HttpTransfer::sendRequest);
+    socket_->connectToHostEncrypted(url.host(), quint16(url.port(443)));
+  } else {
+    connect(socket_, &QSslSocket::connected, this, &HttpTransfer::sendRequest);
+    socket_->connectToHost(url.host(), quint16(url.port(80)));
+  }
+}
+
+void HttpTransfer::sendRequest() {
+  if (socket_) socket_->write(request_);
+}
+
+bool HttpTransfer::stillExecuting() { return !headersDone_ && !finished_; }
+
+void HttpTransfer::readAvailable() {
+  if (!socket_) return;
+  raw_ += socket_->readAll();
+  if (!headersDone_) parseHeaders();
+  if (headersDone_) decodeBody();
+}
+
+void HttpTransfer::parseHeaders() {
+  for (;;) {
+    const qsizetype blank = raw_.indexOf("\r\n\r\n");
+    if (blank < 0) return;
+    const QByteArray block = raw_.left(blank + 2);
+    raw_.remove(0, blank + 4);
+    // An interim answer ("100 Continue") is followed by the real one.
+    if (block.startsWith("HTTP/") && block.mid(9, 1) == "1") continue;
+    header_ = QString::fromLatin1(block);
+    break;
+  }
+  headersDone_ = true;
+  const QString length = getHeader(QStringLiteral("Content-Length"));
+  bool ok = false;
+  const qint64 n = length.toLongLong(&ok);
+  if (ok && n >= 0) remaining_ = n;
+  chunked_ = getHeader(QStringLiteral("Transfer-Encoding")).contains(QLatin1String("chunked"), Qt::CaseInsensitive);
+  if (chunked_) remaining_ = -1;
+}
+
+void HttpTransfer::decodeBody() {
+  if (!chunked_) {
+    const qint64 take = remaining_ < 0 ? raw_.size() : std::min<qint64>(remaining_, raw_.size());
+    body_ += raw_.left(take);
+    raw_.remove(0, take);
+    if (remaining_ >= 0) {
+      remaining_ -= take;
+      if (remaining_ == 0 && !finished_) {
+        finished_ = true;
+        dropSocket();
+      }
+    }
+    return;
+  }
+  // Chunked: "<hex size>[;ext]\r\n<data>\r\n" ... "0\r\n\r\n".
+  for (;;) {
+    const qsizetype eol = raw_.indexOf(kCrLf);
+    if (eol < 0) return;
+    bool ok = false;
+    const qint64 size = raw_.left(eol).split(';').first().trimmed().toLongLong(&ok, 16);
+    if (!ok || size < 0) return end(true);
+    if (size == 0) {
+      chunked_ = false;  // complete
+      finished_ = true;
+      dropSocket();
+      return;
+    }
+    if (raw_.size() < eol + 2 + size + 2) return;
+    body_ += raw_.mid(eol + 2, size);
+    raw_.remove(0, eol + 2 + size + 2);
+  }
+}
+
+QString HttpTransfer::getHeader(const QString& name) {
+  const QStringList lines = header_.split(QString::fromLatin1(kCrLf));
+  for (qsizetype i = 1; i < lines.size(); ++i) {
+    const qsizetype colon = lines[i].indexOf(QLatin1Char(':'));
+    if (colon > 0 && lines[i].left(colon).trimmed().compare(name, Qt::CaseInsensitive) == 0)
+      return lines[i].mid(colon + 1).trimmed();
+  }
+  return QString();
+}
+
+std::optional<QByteArray> HttpTransfer::getChunk(int size) {
+  // A short piece only at the end: a caller that stops at a short piece must not stop early.
+  while (!failed_ && body_.size() < size && !finished_ && socket_)
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  if (failed_) return std::nullopt;
+  const QByteArray out = body_.left(std::max(size, 0));
+  body_.remove(0, out.size());
+  return out;
+}
+
+}  // namespace mes
