@@ -119,6 +119,7 @@ class TstDownLoadEngine : public QObject {
   void overwriteQuestion();
   void errorPathClosesTheFile_data();
   void errorPathClosesTheFile();
+  void errorTextHidesAPassword();
   void cancelHonouredOnTheNextPass();
   void pauseWaitsThenCancels();
   void cancelAfterTheLastPieceStaysSet();
@@ -399,6 +400,17 @@ void TstDownLoadEngine::errorPathClosesTheFile() {
   // What was written is on disk: the file was closed on the error path.
   QCOMPARE(fileContent(path).size(), 1024);
   QVERIFY(QFile::remove(path));
+}
+
+void TstDownLoadEngine::errorTextHidesAPassword() {
+  test::Env env;
+  Rig rig;
+  rig.engine.setUrl("http://mes:s3cret@127.0.0.1/f.bin");
+  rig.engine.setSaveLocation(env.path("f.bin"));
+  rig.answer(ok11(10), bytes(10));
+  rig.engine.DownLoad();  // no probe: the first piece fails
+  QVERIFY(rig.events.contains("DLError Error Downloading File from : http://mes@127.0.0.1/f.bin"));
+  QVERIFY(!rig.events.join('\n').contains("s3cret"));
 }
 
 void TstDownLoadEngine::cancelHonouredOnTheNextPass() {

@@ -335,7 +335,10 @@ void DownLoadEngine::transfer(const QString& path, QIODevice::OpenMode mode, qin
 void DownLoadEngine::transferError() {
   // The file is closed so that it can be opened again; InDL keeps its value.
   file_.close();
-  emit DLError(QStringLiteral("Error Downloading File from : ") + url_);
+  // A password in the address is never shown.
+  const QUrl url(url_);
+  const QString shown = url.password().isEmpty() ? url_ : url.toString(QUrl::RemovePassword);
+  emit DLError(QStringLiteral("Error Downloading File from : ") + shown);
   emit StatusChange(QStringLiteral("Download Aborted Due To Error In Download!"));
   emit DLECode(1);
   I1->cancel();
