@@ -10,6 +10,9 @@ namespace mes {
 
 namespace {
 const QByteArray kCrLf = QByteArrayLiteral("\r\n");
+// How much of a body is held before the server is made to wait: a large file is never read
+// into memory whole.
+constexpr qint64 kHeld = 256 * 1024;
 }
 
 HttpTransfer::HttpTransfer(int timeoutMs, QObject* parent) : QObject(parent) {
@@ -36,7 +39,11 @@ void HttpTransfer::cancel() {
 
 void HttpTransfer::end(bool failed) {
   // Whatever is still buffered on a clean close belongs to the body.
-  if (!failed && socket_) readAvailable();
+  if (!failed && socket_) {
+    raw_ += socket_->readAll();
+    if (!headersDone_) parseHeaders();
+    if (headersDone_) decodeBody();
+  }
   if (finished_) return;
   if (!failed) {
     // A close before the headers, or before the body announced is complete, is a failure.
@@ -72,6 +79,7 @@ void HttpTransfer::execute(const QString& operation, const QString& extraHeaders
              "\r\nAccept: */*\r\nConnection: close\r\n" + extra + kCrLf;
 
   socket_ = new QSslSocket(this);
+  socket_->setReadBufferSize(kHeld);
   connect(socket_, &QSslSocket::readyRead, this, [this] {
     silence_.start();
     readAvailable();
@@ -98,9 +106,18 @@ bool HttpTransfer::stillExecuting() { return !headersDone_ && !finished_; }
 
 void HttpTransfer::readAvailable() {
   if (!socket_) return;
-  raw_ += socket_->readAll();
-  if (!headersDone_) parseHeaders();
-  if (headersDone_) decodeBody();
+  if (!headersDone_) {
+    raw_ += socket_->readAll();
+    parseHeaders();
+  }
+  if (!headersDone_) return;
+  decodeBody();
+  while (socket_ && socket_->bytesAvailable() > 0 && raw_.size() + body_.size() < kHeld) {
+    raw_ += socket_->read(kHeld - raw_.size() - body_.size());
+    decodeBody();
+  }
+  // The server now waits for us, not we for it: its silence is no failure.
+  if (raw_.size() + body_.size() >= kHeld) silence_.stop();
 }
 
 void HttpTransfer::parseHeaders() {
@@ -168,8 +185,12 @@ QString HttpTransfer::getHeader(const QString& name) {
 
 std::optional<QByteArray> HttpTransfer::getChunk(int size) {
   // A short piece only at the end: a caller that stops at a short piece must not stop early.
-  while (!failed_ && body_.size() < size && !finished_ && socket_)
+  for (;;) {
+    readAvailable();
+    if (failed_ || body_.size() >= size || finished_ || !socket_) break;
+    if (!silence_.isActive()) silence_.start();
     QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  }
   if (failed_) return std::nullopt;
   const QByteArray out = body_.left(std::max(size, 0));
   body_.remove(0, out.size());

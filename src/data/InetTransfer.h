@@ -2,7 +2,9 @@
 // What the download control needs of an Internet transfer: one request at a time, its header
 // block as the server sent it, and its body in pieces. HttpTransfer is the real one: HTTP/1.1
 // (and https) over a socket of Qt Network, so the status line, the server's HTTP version and
-// every header arrive exactly as sent, and a request waits no longer than its time-out.
+// every header arrive exactly as sent, and a request waits no longer than its time-out. It holds
+// at most a quarter megabyte of a body; beyond that the server waits for the reader, and its
+// silence then counts against no time-out.
 #include <QByteArray>
 #include <QObject>
 #include <QString>

@@ -105,6 +105,7 @@ class TstHttpTransfer : public QObject {
   void resumeNeedsPartialContent_data();
   void resumeNeedsPartialContent();
   void peerClosesMidBody();
+  void longPauseOnALargeFile();
   void silentPeerTimesOutWithoutSpinning();
   void refusedConnection();
 };
@@ -218,6 +219,28 @@ void TstHttpTransfer::peerClosesMidBody() {
   rig.engine.DownLoad();
   QVERIFY(!rig.events.contains("DLComplete"));
   QCOMPARE(rig.events.last(), QString("DLECode 1"));
+}
+
+void TstHttpTransfer::longPauseOnALargeFile() {
+  // Larger than every buffer on the way, so the peer is made to wait while the host pauses
+  // for longer than the time-out: its silence then is no failure.
+  test::Env env;
+  Rig rig(300);
+  const QByteArray big = body(8 * 1024 * 1024);
+  rig.peer.replies << Peer::Reply{response("HTTP/1.1 200 OK", big)};
+  rig.engine.setUrl(rig.peer.url("/big.bin"));
+  rig.engine.setSaveLocation(env.path("big.bin"));
+  rig.engine.setCHUNK(65536);
+  rig.engine.GetFileInformation();
+  bool paused = false;
+  QObject::connect(&rig.engine, &DownLoadEngine::Percent, [&] {
+    if (std::exchange(paused, true)) return;
+    rig.engine.Pause(true);
+    QTimer::singleShot(700, [&] { rig.engine.Pause(false); });
+  });
+  rig.engine.DownLoad();
+  QVERIFY2(rig.events.contains("DLComplete"), qPrintable(rig.events.filter("DLE").join(' ')));
+  QVERIFY(fileContent(env.path("big.bin")) == big);
 }
 
 void TstHttpTransfer::silentPeerTimesOutWithoutSpinning() {
