@@ -1,7 +1,6 @@
 // The shop-floor terminal: one full-screen copy on each panel PC beside the machines.
 #include <QApplication>
 #include <QDir>
-#include <QFont>
 #include <QProcessEnvironment>
 #include <cstdio>
 #include <unistd.h>
@@ -22,7 +21,7 @@
 int main(int argc, char* argv[]) {
   QApplication application(argc, argv);
   QApplication::setApplicationName(QStringLiteral("terminal"));
-  QApplication::setFont(QFont(QStringLiteral("NanumGothic"), 10));
+  QApplication::setFont(mes::panelDefaultFont());
   // The plain boxes' standard buttons in the workers' language; English when Qt's translations
   // are not installed.
   mes::installKoreanStandardButtons();
@@ -48,7 +47,7 @@ int main(int argc, char* argv[]) {
   FrmSplash::Hooks hooks = FrmSplash::systemHooks();
   hooks.openMainScreen = [] {
     // Full screens are designed for the main screen's size; fit that design to the panel.
-    mes::scaleToPanel(28635, 15600);
+    mes::scaleToPanel();
     mes::Navigator::show(mes::workorders::kListScreen);
   };
   auto* splash = new FrmSplash(hooks);

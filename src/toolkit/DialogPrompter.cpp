@@ -27,6 +27,12 @@ void DialogPrompter::registerDialog(const QString& kind, Factory factory) {
 
 bool DialogPrompter::hasDialog(const QString& kind) { return factories().contains(kind); }
 
+QStringList DialogPrompter::kinds() {
+  QStringList out = factories().keys();
+  out.sort();
+  return out;
+}
+
 bool installKoreanStandardButtons() {
   auto* translator = new QTranslator(QCoreApplication::instance());
   if (!translator->load(QLocale(QLocale::Korean, QLocale::SouthKorea), QStringLiteral("qtbase"),

@@ -4,6 +4,8 @@
 #include <functional>
 #include <memory>
 
+#include <QStringList>
+
 #include "data/Prompts.h"
 
 class QMessageBox;
@@ -25,6 +27,8 @@ class DialogPrompter : public Prompter {
   using Factory = std::function<QString(const PromptRequest&)>;
   static void registerDialog(const QString& kind, Factory factory);
   static bool hasDialog(const QString& kind);
+  // Every registered dialog kind, sorted.
+  static QStringList kinds();
   QString ask(const PromptRequest& request) override;
 };
 

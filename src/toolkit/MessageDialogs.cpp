@@ -87,7 +87,8 @@ frm_MSG_002::frm_MSG_002(QWidget* parent)
 }
 
 frm_MSG_004::frm_MSG_004(QWidget* parent)
-    : QuestionDialog({5955, 2820, kQuestionBack, QRect(240, 360, 5655, 975),
+    // The question's box ends above the buttons, so a second line never sits on them.
+    : QuestionDialog({5955, 2820, kQuestionBack, QRect(240, 240, 5655, 975),
                       kDesignText, 0.4},
                      AA, parent) {
   setObjectName(QStringLiteral("frm_MSG_004"));

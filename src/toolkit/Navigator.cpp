@@ -34,6 +34,13 @@ bool Navigator::isRegistered(const QString& key) {
   return e && e->make;
 }
 
+QStringList Navigator::keys() {
+  QStringList out;
+  for (const auto& [key, e] : registry())
+    if (e.make) out << key;
+  return out;
+}
+
 QWidget* Navigator::screen(const QString& key) {
   Entry& e = registry()[key];
   if (e.screen) return e.screen;

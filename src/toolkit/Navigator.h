@@ -38,6 +38,7 @@
 // and open() on the screen; (3) its factory in registerScreens(); (4) its tests call open()
 // with the value the sender builds, instead of writing the screen's members.
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 #include <functional>
 #include <typeinfo>
@@ -62,6 +63,8 @@ class Navigator {
   // Registers the factory that builds the screen of key (a later registration replaces it).
   static void add(const QString& key, Factory make);
   static bool isRegistered(const QString& key);
+  // Every key a factory is registered under, in key order.
+  static QStringList keys();
 
   // The screen's one instance, built on first use. A key nobody registered is a wiring fault
   // of the program and stops it with the key in the message.

@@ -33,12 +33,8 @@ QSize SpreadHeader::sizeHint() const {
   return s;
 }
 
-void SpreadHeader::paintEvent(QPaintEvent* event) {
-  QPainter p(viewport());
-  const QColor back = winColor(color::HeaderBack);
-  const QColor dark = winColor(color::HeaderDark);
-  const QColor ink = winColor(color::HeaderText);
-  p.fillRect(viewport()->rect(), back);
+std::vector<SpreadHeader::Cell> SpreadHeader::cells() const {
+  std::vector<Cell> out;
   const int rows = sheet_->headerRows();
   std::vector<int> top(size_t(rows) + 1, 0);
   for (int k = 0; k < rows; ++k) top[size_t(k) + 1] = top[size_t(k)] + points(sheet_->headerRowHeight(k));
@@ -61,17 +57,29 @@ void SpreadHeader::paintEvent(QPaintEvent* event) {
       }
       if (w <= 0) continue;
       const QRect r(x, top[size_t(k)], w, top[size_t(k + spanRows)] - top[size_t(k)]);
-      if (!r.intersects(event->rect())) continue;
-      p.fillRect(r, back);
-      p.setPen(dark);
-      p.drawLine(r.topRight(), r.bottomRight());
-      p.drawLine(r.bottomLeft(), r.bottomRight());
-      p.setPen(ink);
-      p.setFont(sheet_->headerFont(k));
-      // A caption with a line feed shows on two lines.
-      p.drawText(r.adjusted(2, 1, -2, -1), Qt::AlignCenter | Qt::TextWordWrap,
-                 sheet_->value(col, kHeaderRow + k));
+      out.push_back({r, r.adjusted(2, 1, -2, -1), sheet_->value(col, kHeaderRow + k), sheet_->headerFont(k)});
     }
+  }
+  return out;
+}
+
+void SpreadHeader::paintEvent(QPaintEvent* event) {
+  QPainter p(viewport());
+  const QColor back = winColor(color::HeaderBack);
+  const QColor dark = winColor(color::HeaderDark);
+  const QColor ink = winColor(color::HeaderText);
+  p.fillRect(viewport()->rect(), back);
+  for (const Cell& c : cells()) {
+    const QRect& r = c.box;
+    if (!r.intersects(event->rect())) continue;
+    p.fillRect(r, back);
+    p.setPen(dark);
+    p.drawLine(r.topRight(), r.bottomRight());
+    p.drawLine(r.bottomLeft(), r.bottomRight());
+    p.setPen(ink);
+    p.setFont(c.font);
+    // A caption with a line feed shows on two lines.
+    p.drawText(c.textRoom, kTextFlags, c.text);
   }
 }
 

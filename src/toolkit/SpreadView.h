@@ -20,6 +20,18 @@ class SpreadHeader : public QHeaderView {
   SpreadHeader(SpreadModel* sheet, QWidget* parent);
   QSize sizeHint() const override;
 
+  // A header cell as it is drawn: its box in the viewport (joined cells span their visible
+  // columns and rows), the room its caption has inside the box, the caption and its font.
+  struct Cell {
+    QRect box;
+    QRect textRoom;
+    QString text;
+    QFont font;
+  };
+  std::vector<Cell> cells() const;
+  // How a caption is set in its room: centred, a line feed or a space giving a second line.
+  static constexpr int kTextFlags = Qt::AlignCenter | Qt::TextWordWrap;
+
  protected:
   void paintEvent(QPaintEvent* event) override;
 

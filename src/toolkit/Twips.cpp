@@ -1,16 +1,62 @@
 #include "toolkit/Twips.h"
 
-#include <QGuiApplication>
+#include <QApplication>
+#include <QEvent>
 #include <QScreen>
 #include <QWidget>
 #include <algorithm>
+#include <optional>
 
 namespace mes {
 namespace {
 double g_scale = 1.0;
+
+// A font given in points becomes the same font in pixels at the screen scale.
+bool toScaledPixels(QFont& f) {
+  if (f.pixelSize() > 0 || f.pointSizeF() <= 0) return false;
+  f.setPixelSize(std::max(1, points(f.pointSizeF())));
+  return true;
 }
+
+// Watches every widget's font: one set in points is rescaled as it is set. A font set in pixels
+// (designFont, or one already rescaled) is left as it is, so nothing is scaled twice.
+class FontScaler : public QObject {
+ public:
+  using QObject::QObject;
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::FontChange || !watched->isWidgetType()) return false;
+    auto* w = static_cast<QWidget*>(watched);
+    if (!w->testAttribute(Qt::WA_SetFont)) return false;
+    QFont f = w->font();
+    if (toScaledPixels(f)) w->setFont(f);
+    return false;
+  }
+};
+
+void followScaleInFonts() {
+  auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+  if (!app) return;
+  static QObject* scaler = nullptr;
+  if (!scaler) {
+    scaler = new FontScaler(app);
+    app->installEventFilter(scaler);
+  }
+  // The default font as the program set it, in points; once rescaled it is in pixels, and a
+  // font in points set since is the program's new default.
+  static std::optional<QFont> base;
+  const QFont current = QApplication::font();
+  if (!base || current.pixelSize() <= 0) base = current;
+  QFont scaled = *base;
+  if (toScaledPixels(scaled)) QApplication::setFont(scaled);
+}
+}  // namespace
+
 double screenScale() { return g_scale; }
-void setScreenScale(double s) { g_scale = s > 0 ? s : 1.0; }
+
+void setScreenScale(double s) {
+  g_scale = s > 0 ? s : 1.0;
+  followScaleInFonts();
+}
 
 double fitScale(int designWidthTwips, int designHeightTwips, const QSize& available) {
   if (designWidthTwips <= 0 || designHeightTwips <= 0 || available.isEmpty()) return 1.0;
@@ -19,11 +65,10 @@ double fitScale(int designWidthTwips, int designHeightTwips, const QSize& availa
   return std::min(w, h);
 }
 
-double scaleToPanel(int designWidthTwips, int designHeightTwips) {
+double scaleToPanel() {
   const QScreen* screen =
       qobject_cast<QGuiApplication*>(QCoreApplication::instance()) ? QGuiApplication::primaryScreen() : nullptr;
-  setScreenScale(screen ? fitScale(designWidthTwips, designHeightTwips, screen->availableGeometry().size())
-                        : 1.0);
+  setScreenScale(screen ? panelScale(screen->availableGeometry().size()) : 1.0);
   return screenScale();
 }
 

@@ -11,8 +11,17 @@ class QWidget;
 
 namespace mes {
 
+// The main screen's design in twips (1909 x 1040 pixels at the design's own size): every full
+// screen and dialog is scaled by the factor that fits this design to the panel.
+inline constexpr int kPanelDesignWidth = 28635;
+inline constexpr int kPanelDesignHeight = 15600;
+
 // The factor by which full screens are scaled to the panel (1.0 = the design's own size).
 double screenScale();
+// Sets the factor for every window built from now on: twips, points and fonts follow it. A font
+// a window sets in points (QFont(family, 14)) is turned into pixels at this scale the moment
+// it is set, and the program's default font is rescaled, so a screen's texts shrink and grow
+// with its geometry whichever way the screen gave its fonts. Windows already built keep theirs.
 void setScreenScale(double s);
 
 inline int twips(int t) { return int(t / 15.0 * screenScale() + 0.5); }
@@ -25,15 +34,21 @@ inline int points(double pt) { return int(pt * 96.0 / 72.0 * screenScale() + 0.5
 // The scale at which a design of that many twips just fits the available pixels, keeping its
 // proportions (below 1 on a smaller panel, above 1 on a larger one).
 double fitScale(int designWidthTwips, int designHeightTwips, const QSize& available);
-// Makes screenScale() the fitScale of that design on the primary screen's available area (the
-// desktop without its panels) and returns it; 1.0 when there is no screen.
-double scaleToPanel(int designWidthTwips, int designHeightTwips);
+// The scale of the main screen's design on a panel of that size.
+inline double panelScale(const QSize& available) {
+  return fitScale(kPanelDesignWidth, kPanelDesignHeight, available);
+}
+// Makes screenScale() the panelScale of the primary screen's available area (the desktop
+// without its panels) and returns it; 1.0 when there is no screen.
+double scaleToPanel();
 
 // A font of the designs: the size in points as the design gives it, drawn in pixels so that a
 // panel's own dpi setting cannot make text outgrow its twips-sized control.
 QFont designFont(const QString& family, double pointSize, bool bold);
 // The designs' Korean face (굴림 on the plant's PCs); NanumGothic is what the panels carry.
 inline const QString kGulim = QStringLiteral("NanumGothic");
+// The program's default font, for what sets none of its own (before scaling).
+inline QFont panelDefaultFont() { return QFont(kGulim, 10); }
 
 // 33023 (0x0080FF) is orange, not blue: the low byte is red.
 inline QColor winColor(unsigned int n) {

@@ -43,7 +43,7 @@ const QList<spread::Column>& listColumns() {
        .type = TypeNumber, .align = AlignRight, .decimals = 0},
       {.header = "생산\n수량", .id = col::kProducedQty, .width = 8,
        .type = TypeNumber, .align = AlignRight, .decimals = 0},
-      {.header = "작업인원", .id = col::kCrew, .width = 5,
+      {.header = "작업인원", .id = col::kCrew, .width = 8,
        .type = TypeNumber, .align = AlignCentre, .decimals = 0},
       {.header = "작업자", .id = col::kWorker, .width = 10},
       {.header = "작업자코드", .id = col::kWorkerCode, .width = 10, .hidden = true},

@@ -52,7 +52,7 @@ frm_S_jaju_employee::frm_S_jaju_employee(QWidget* parent)
     : GridDialog({.name = inspectorpicker::kKind,
                   .size = {6330, 9060},
                   .grid = {240, 240, 5880, 6840},
-                  .columns = employees::employeeColumns(18),
+                  .columns = employees::employeeColumns(15),
                   .look = {.rowHeight = 40, .fontSize = 16},
                   .saveCaption = QStringLiteral("등록"),
                   .save = {1560, 7320, 2220, 1500},

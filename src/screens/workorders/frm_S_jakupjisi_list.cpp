@@ -126,7 +126,8 @@ void frm_S_jakupjisi_list::buildTopBar() {
 }
 
 void frm_S_jakupjisi_list::buildTitle() {
-  Shape1 = colourLabel(Frame2, twipsRect(360, -120, 27500, 975), kTitleBack, kTitleBack, 9);
+  // The title band: as much of the design's shape as its frame shows.
+  Shape1 = colourLabel(Frame2, twipsRect(360, 0, 27500, 855), kTitleBack, kTitleBack, 9);
   lblWC_name = colourLabel(Frame2, twipsRect(8000, 0, 10000, 855), kLightYellow, kTitleBack, 26.25);
 }
 

@@ -1,0 +1,364 @@
+// Every screen the navigator hands out and every dialog the prompter shows, laid out on the demo
+// data at the panel sizes the plant runs, from 1024x768 to 1920x1080: no caption, value, button
+// or grid header is wider or taller than its box or cut short, nothing sticks out of the box
+// that holds it, and the window itself lies on the panel. The screens and dialogs come from
+// their registries, so one registered later is laid out here without a word in this test.
+#include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QStyleOptionButton>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+
+#include "TestSupport.h"
+#include "rules/production/ProductionTexts.h"
+#include "rules/production/RunHandOver.h"
+#include "rules/quality/InspectionHandOver.h"
+#include "rules/workorders/WorkOrderHandOver.h"
+#include "screens/Screens.h"
+#include "screens/production/ProductionDialogs.h"
+#include "screens/production/frm_S_dayReport.h"
+#include "screens/production/frm_S_employee.h"
+#include "screens/production/frm_S_lot_select.h"
+#include "screens/quality/QualityDialogs.h"
+#include "toolkit/DialogPrompter.h"
+#include "toolkit/Navigator.h"
+#include "toolkit/SpreadView.h"
+#include "toolkit/ToolkitDialogs.h"
+#include "toolkit/TouchButton.h"
+#include "toolkit/Twips.h"
+
+using namespace mes;
+
+namespace {
+
+const QList<QSize> kPanels{{1024, 768}, {1280, 800}, {1366, 768}, {1920, 1080}};
+
+// The demo's order that waits for inspection since yesterday, on 도장 부스 1호 (the test
+// clock's day is 2026-12-12).
+const QString kWaitingOrder = QStringLiteral("20261211004001");
+
+QString nameOf(const QWidget* w) {
+  QString n = w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
+  if (const auto* l = qobject_cast<const QLabel*>(w)) n += QStringLiteral(" \"%1\"").arg(l->text());
+  if (const auto* b = qobject_cast<const QAbstractButton*>(w)) n += QStringLiteral(" \"%1\"").arg(b->text());
+  return n;
+}
+
+QString sizeText(const QSize& s) { return QStringLiteral("%1x%2").arg(s.width()).arg(s.height()); }
+
+// Where a text of these flags needs more room than it has.
+QString overflow(const QFont& font, const QRect& room, int flags, const QString& text) {
+  if (text.contains(QChar(0x2026))) return QStringLiteral("is cut short");
+  const QRect need = QFontMetrics(font).boundingRect(room, flags, text);
+  if (need.width() <= room.width() && need.height() <= room.height()) return QString();
+  return QStringLiteral("needs %1 in %2").arg(sizeText(need.size()), sizeText(room.size()));
+}
+
+QRect labelRoom(const QLabel* l) {
+  const int m = l->margin();
+  return l->contentsRect().adjusted(m, m, -m, -m);
+}
+
+int labelFlags(const QLabel* l) { return int(l->alignment()) | (l->wordWrap() ? Qt::TextWordWrap : 0); }
+
+// The texts of one widget that do not fit it.
+QStringList textFaults(const QWidget* w) {
+  QStringList out;
+  auto check = [&](const QFont& font, const QRect& room, int flags, const QString& text, const QString& what) {
+    if (text.isEmpty()) return;
+    const QString o = overflow(font, room, flags, text);
+    if (!o.isEmpty()) out << QStringLiteral("%1: \"%2\" %3").arg(what, text, o);
+  };
+  if (const auto* l = qobject_cast<const QLabel*>(w)) {
+    if (l->textFormat() != Qt::RichText && !Qt::mightBeRichText(l->text()))
+      check(l->font(), labelRoom(l), labelFlags(l), l->text(), nameOf(w));
+  } else if (const auto* b = qobject_cast<const QPushButton*>(w)) {
+    QStyleOptionButton opt;
+    opt.initFrom(b);
+    opt.rect = b->rect();
+    opt.text = b->text();
+    const QRect room = b->style()->subElementRect(QStyle::SE_PushButtonContents, &opt, b);
+    check(b->font(), room, Qt::AlignCenter | Qt::TextShowMnemonic, b->text(), nameOf(w));
+  } else if (const auto* c = qobject_cast<const QAbstractButton*>(w)) {
+    QStyleOptionButton opt;
+    opt.initFrom(c);
+    opt.rect = c->rect();
+    opt.text = c->text();
+    const auto element = qobject_cast<const QRadioButton*>(c) ? QStyle::SE_RadioButtonContents
+                                                                : QStyle::SE_CheckBoxContents;
+    check(c->font(), c->style()->subElementRect(element, &opt, c), Qt::AlignLeft | Qt::AlignVCenter,
+          c->text(), nameOf(w));
+  } else if (const auto* e = qobject_cast<const QLineEdit*>(w)) {
+    // The frame and the line edit's own margin of 2 pixels either side.
+    const QMargins m = e->textMargins();
+    const int frame = e->hasFrame() ? e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, e) : 0;
+    const QRect room = e->rect().adjusted(frame + m.left() + 2, frame + m.top(), -frame - m.right() - 2,
+                                          -frame - m.bottom());
+    check(e->font(), room, int(e->alignment()), e->displayText(), nameOf(w));
+  } else if (const auto* grid = qobject_cast<const spread::SpreadView*>(w)) {
+    const auto* header = qobject_cast<const spread::SpreadHeader*>(grid->horizontalHeader());
+    if (header && header->isVisible()) {
+      for (const spread::SpreadHeader::Cell& cell : header->cells())
+        check(cell.font, cell.textRoom, spread::SpreadHeader::kTextFlags, cell.text,
+              nameOf(w) + QStringLiteral(" header"));
+      const int columns = header->length();
+      const int room = grid->viewport()->width();
+      if (columns > room)
+        out << QStringLiteral("%1: columns %2 wide in a grid of %3").arg(nameOf(w)).arg(columns).arg(room);
+    }
+  }
+  return out;
+}
+
+// A label's text keeps clear of the buttons, boxes and texts beside it: at least this many
+// pixels lie between them, so that no line reads as part of the button below it.
+constexpr int kClearance = 3;
+
+// A widget's text does not run into a neighbour.
+QStringList crowdingFaults(const QWidget* w) {
+  const auto* l = qobject_cast<const QLabel*>(w);
+  if (!l || l->text().isEmpty() || !l->parentWidget()) return {};
+  const QRect room = labelRoom(l);
+  QRect ink = QFontMetrics(l->font()).boundingRect(room, labelFlags(l), l->text());
+  ink.moveTopLeft(l->mapToParent(ink.topLeft()));
+  ink.adjust(-kClearance, -kClearance, kClearance, kClearance);
+  QStringList out;
+  for (const QObject* o : l->parentWidget()->children()) {
+    const auto* other = qobject_cast<const QWidget*>(o);
+    if (!other || other == w || other->isWindow() || !other->isVisibleTo(l->parentWidget())) continue;
+    const auto* otherLabel = qobject_cast<const QLabel*>(other);
+    const bool solid = qobject_cast<const QAbstractButton*>(other) || qobject_cast<const QLineEdit*>(other) ||
+                       qobject_cast<const QAbstractSpinBox*>(other) ||
+                       qobject_cast<const QAbstractScrollArea*>(other) || (otherLabel && !otherLabel->text().isEmpty());
+    if (solid && ink.intersects(other->geometry()))
+      out << QStringLiteral("%1: its text touches %2").arg(nameOf(w), nameOf(other));
+  }
+  return out;
+}
+
+// Every fault of a window: texts that do not fit, texts that touch a neighbour, and widgets
+// that reach past the widget that holds them (and so are cut by it). A grid's or a list's
+// insides scroll, so they are not walked into.
+QStringList windowFaults(QWidget* window) {
+  QStringList out;
+  std::function<void(QWidget*)> walk = [&](QWidget* parent) {
+    for (QObject* o : parent->children()) {
+      auto* w = qobject_cast<QWidget*>(o);
+      if (!w || w->isWindow() || !w->isVisibleTo(window)) continue;
+      if (!parent->rect().contains(w->geometry()))
+        out << QStringLiteral("%1: %2 at %3,%4 reaches past %5 (%6)")
+                   .arg(nameOf(w), sizeText(w->size()))
+                   .arg(w->x())
+                   .arg(w->y())
+                   .arg(nameOf(parent), sizeText(parent->size()));
+      out << textFaults(w) << crowdingFaults(w);
+      if (!qobject_cast<QAbstractScrollArea*>(w)) walk(w);
+    }
+  };
+  walk(window);
+  return out;
+}
+
+// A full screen lies on the panel where it is placed. A dialog fits the panel; one that places
+// itself (the message dialogs, by the main screen's size) lies on it where it is placed, one
+// that is centred on the screen would be centred on the panel too.
+QStringList placementFaults(const QWidget* window, const QSize& panel, bool dialog) {
+  const QRect where(window->pos(), window->size());
+  const QScreen* screen = window->screen();
+  const bool centred = dialog && screen && (where.center() - screen->availableGeometry().center()).manhattanLength() <= 2;
+  const bool fits = centred ? (where.width() <= panel.width() && where.height() <= panel.height())
+                            : QRect(QPoint(0, 0), panel).contains(where);
+  if (fits) return {};
+  return {QStringLiteral("%1: %2 at %3,%4 does not lie on the panel")
+              .arg(nameOf(window), sizeText(where.size()))
+              .arg(where.x())
+              .arg(where.y())};
+}
+
+void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+void unloadScreens() {
+  for (const QString& key : Navigator::keys())
+    if (Navigator::isLoaded(key)) Navigator::unload(Navigator::screen(key));
+  settle();
+}
+
+// How a screen is brought up with real values: as its sender opens it. A screen not named here
+// is shown as it is built.
+const QMap<QString, std::function<QWidget*(test::Env&)>>& openers() {
+  static const QMap<QString, std::function<QWidget*(test::Env&)>> o{
+      {workorders::kRegistrationScreen,
+       [](test::Env&) {
+         return Navigator::open(workorders::kRegistrationScreen,
+                                workorders::RegistrationHandOver{"P30", "조립", "E301", "조립 라인 1호"});
+       }},
+      {dayreport::kFormName,
+       [](test::Env&) {
+         return Navigator::open(dayreport::kFormName,
+                                dayreport::RunHandOver{kWaitingOrder, kWaitingOrder, "P20", "E201", "검사대기", "1"});
+       }},
+      {inspection::kFormName,
+       [](test::Env& env) -> QWidget* {
+         // "검사 등록" on the production entry screen of the waiting order.
+         auto* day = qobject_cast<frm_S_dayReport*>(openers()[dayreport::kFormName](env));
+         QTest::mouseClick(day->btnProcess_test, Qt::LeftButton);
+         return Navigator::screen(inspection::kFormName);
+       }},
+  };
+  return o;
+}
+
+// The texts a dialog is asked with that take the most room: the longest one line and one of two
+// lines; a dialog that is asked with no text shows its own.
+QStringList textsOf(const QString& kind) {
+  if (kind == dialog::Notice) return {production::text::kRowInputZero, production::text::kLotTwice};
+  if (kind == dialog::YesNo) return {production::text::kAskEnd};
+  // The plain box: the failed connection's message with its cause.
+  if (kind == kMessageBox)
+    return {QStringLiteral("데이타베이스를 OPEN 할수 없습니다.\n"
+                           "Unable to connect: Adaptive Server is unavailable or does not exist")};
+  return {QString()};
+}
+
+// What a dialog is asked with, as its screen asks it; any other kind is asked bare.
+QVariantMap argsOf(const QString& kind) {
+  if (kind == lotpicker::kKind)
+    return {{lotpicker::kArgMaterial, "RM-3001"}, {lotpicker::kArgLot, ""}, {lotpicker::kArgRun, kWaitingOrder}};
+  if (kind == workerpicker::kKind) return {{workerpicker::kArgRun, kWaitingOrder}, {workerpicker::kArgProcess, "P20"}};
+  return {};
+}
+
+}  // namespace
+
+class TstPanelSizes : public QObject {
+  Q_OBJECT
+ private slots:
+  void initTestCase();
+  void cleanup();
+  void screens_data();
+  void screens();
+  void dialogs_data();
+  void dialogs();
+  void fontsFollowTheScale();
+};
+
+void TstPanelSizes::initTestCase() {
+  QApplication::setFont(panelDefaultFont());
+  installKoreanStandardButtons();
+  registerToolkitDialogs();
+  registerProductionDialogs();
+  registerQualityDialogs();
+  registerScreens();
+}
+
+void TstPanelSizes::cleanup() {
+  unloadScreens();
+  setScreenScale(1.0);
+}
+
+void TstPanelSizes::screens_data() {
+  QTest::addColumn<QString>("key");
+  QTest::addColumn<QSize>("panel");
+  QVERIFY(!Navigator::keys().isEmpty());
+  for (const QString& key : Navigator::keys())
+    for (const QSize& panel : kPanels)
+      QTest::addRow("%s %s", qPrintable(key), qPrintable(sizeText(panel))) << key << panel;
+}
+
+void TstPanelSizes::screens() {
+  QFETCH(QString, key);
+  QFETCH(QSize, panel);
+  test::Env env;
+  env.writeFile("conf.ini", "[WORK_INFO]\r\nIPADDRESS=10.10.1.21\r\n");
+  QVERIFY(env.openDb("QSQLITE", true));
+  setScreenScale(panelScale(panel));
+
+  QWidget* screen = openers().contains(key) ? openers()[key](env) : Navigator::show(key);
+  QVERIFY(screen);
+  QVERIFY2(screen->isVisible(), qPrintable(key + " is not shown"));
+  QCoreApplication::processEvents();
+  const QStringList faults = windowFaults(screen) + placementFaults(screen, panel, false);
+  QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+}
+
+void TstPanelSizes::dialogs_data() {
+  QTest::addColumn<QString>("kind");
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<QSize>("panel");
+  QVERIFY(!DialogPrompter::kinds().isEmpty());
+  const QStringList kinds = DialogPrompter::kinds() << kMessageBox;
+  for (const QString& kind : kinds)
+    for (const QString& text : textsOf(kind))
+      for (const QSize& panel : kPanels)
+        QTest::addRow("%s \"%s\" %s", qPrintable(kind), qPrintable(text.left(12)), qPrintable(sizeText(panel)))
+            << kind << text << panel;
+}
+
+void TstPanelSizes::dialogs() {
+  QFETCH(QString, kind);
+  QFETCH(QString, text);
+  QFETCH(QSize, panel);
+  test::Env env;
+  QVERIFY(env.openDb("QSQLITE", true));
+  setScreenScale(panelScale(panel));
+
+  PromptRequest request;
+  request.kind = kind;
+  request.text = text;
+  request.title = QStringLiteral("에러");
+  request.buttons = PromptButtons::RetryCancel;
+  request.args = argsOf(kind);
+  QStringList faults;
+  bool seen = false;
+  QTimer::singleShot(0, this, [&] {
+    QWidget* w = QApplication::activeModalWidget();
+    if (!w) return;
+    seen = true;
+    faults = windowFaults(w) + placementFaults(w, panel, true);
+    if (auto* d = qobject_cast<QDialog*>(w))
+      d->reject();
+    else
+      w->close();
+  });
+  DialogPrompter().ask(request);
+  QVERIFY2(seen, qPrintable(kind + " showed no window"));
+  QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+}
+
+// A font given in points, however a window sets it, follows the scale as a design font does;
+// one given in pixels is not scaled a second time, and the default font follows too.
+void TstPanelSizes::fontsFollowTheScale() {
+  setScreenScale(0.5);
+  QWidget window;
+  auto* inPoints = new QLabel(&window);
+  inPoints->setFont(QFont(kGulim, 18, QFont::Bold));
+  auto* designed = new QLabel(&window);
+  designed->setFont(designFont(kGulim, 18, true));
+  auto* plain = new QLabel(&window);
+  QCOMPARE(inPoints->font().pixelSize(), 12);
+  QVERIFY(inPoints->font().bold());
+  QCOMPARE(designed->font().pixelSize(), 12);
+  QCOMPARE(plain->font().pixelSize(), points(panelDefaultFont().pointSizeF()));
+  // Set again later, as a screen may when a value changes.
+  inPoints->setFont(QFont(kGulim, 27));
+  QCOMPARE(inPoints->font().pixelSize(), 18);
+  setScreenScale(1.5);
+  QLabel later;
+  later.setFont(QFont(kGulim, 18));
+  QCOMPARE(later.font().pixelSize(), 36);
+  QCOMPARE(QLabel().font().pixelSize(), points(panelDefaultFont().pointSizeF()));
+}
+
+QTEST_MAIN(TstPanelSizes)
+#include "tst_panelsizes.moc"
