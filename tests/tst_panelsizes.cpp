@@ -17,7 +17,9 @@
 #include <QScreen>
 #include <QStyleOptionButton>
 #include <QTest>
+#include <QTextLayout>
 #include <QTimer>
+#include <algorithm>
 #include <functional>
 
 #include "TestSupport.h"
@@ -121,18 +123,55 @@ QStringList textFaults(const QWidget* w) {
   return out;
 }
 
-// A label's text keeps clear of the buttons, boxes and texts beside it: at least this many
-// pixels lie between them, so that no line reads as part of the button below it.
-constexpr int kClearance = 3;
+// A label's text keeps clear of the buttons, boxes and texts beside it, so that no line reads
+// as part of the button below it: between its drawn letters and them lie at least a quarter of
+// its letter size, and never less than 2 pixels.
+int clearance(const QLabel* l) { return std::max(2, QFontInfo(l->font()).pixelSize() / 4); }
+
+// Where a label's letters are drawn, in its parent: each line as the label breaks it, placed by
+// its alignment, measured by its glyphs rather than by its line box.
+QRect letters(const QLabel* l) {
+  const QRect room = labelRoom(l);
+  QString text = l->text();
+  text.remove(QLatin1Char('\r')).replace(QLatin1Char('\n'), QChar::LineSeparator);
+  QTextLayout layout(text, l->font());
+  QTextOption option;
+  option.setWrapMode(l->wordWrap() ? QTextOption::WordWrap : QTextOption::NoWrap);
+  layout.setTextOption(option);
+  layout.beginLayout();
+  qreal height = 0;
+  for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+    line.setLineWidth(room.width());
+    line.setPosition(QPointF(0, height));
+    height += line.height();
+  }
+  layout.endLayout();
+  const Qt::Alignment a = l->alignment();
+  const qreal top = room.top() + (a & Qt::AlignBottom    ? room.height() - height
+                                  : a & Qt::AlignVCenter ? (room.height() - height) / 2
+                                                         : 0);
+  const QFontMetrics fm(l->font());
+  QRect ink;
+  for (int i = 0; i < layout.lineCount(); ++i) {
+    const QTextLine line = layout.lineAt(i);
+    const QString part = text.mid(line.textStart(), line.textLength()).trimmed();
+    if (part.isEmpty()) continue;
+    const QRect glyphs = fm.tightBoundingRect(part);
+    const int width = fm.horizontalAdvance(part);
+    const int left = room.left() + (a & Qt::AlignRight     ? room.width() - width
+                                    : a & Qt::AlignHCenter ? (room.width() - width) / 2
+                                                           : 0);
+    ink |= glyphs.translated(left, qRound(top + line.y() + line.ascent()));
+  }
+  return ink.translated(l->pos());
+}
 
 // A widget's text does not run into a neighbour.
 QStringList crowdingFaults(const QWidget* w) {
   const auto* l = qobject_cast<const QLabel*>(w);
   if (!l || l->text().isEmpty() || !l->parentWidget()) return {};
-  const QRect room = labelRoom(l);
-  QRect ink = QFontMetrics(l->font()).boundingRect(room, labelFlags(l), l->text());
-  ink.moveTopLeft(l->mapToParent(ink.topLeft()));
-  ink.adjust(-kClearance, -kClearance, kClearance, kClearance);
+  const QRect ink = letters(l);
+  const int gap = clearance(l);
   QStringList out;
   for (const QObject* o : l->parentWidget()->children()) {
     const auto* other = qobject_cast<const QWidget*>(o);
@@ -141,8 +180,9 @@ QStringList crowdingFaults(const QWidget* w) {
     const bool solid = qobject_cast<const QAbstractButton*>(other) || qobject_cast<const QLineEdit*>(other) ||
                        qobject_cast<const QAbstractSpinBox*>(other) ||
                        qobject_cast<const QAbstractScrollArea*>(other) || (otherLabel && !otherLabel->text().isEmpty());
-    if (solid && ink.intersects(other->geometry()))
-      out << QStringLiteral("%1: its text touches %2").arg(nameOf(w), nameOf(other));
+    const QRect near = other->geometry().adjusted(-gap, -gap, gap, gap);
+    if (solid && ink.intersects(near))
+      out << QStringLiteral("%1: its letters come within %2 pixels of %3").arg(nameOf(w)).arg(gap).arg(nameOf(other));
   }
   return out;
 }

@@ -75,7 +75,8 @@ FrmLogIn::FrmLogIn(std::optional<login::MasterDigest> master, QWidget* parent)
 
   Label1 = new QLabel(QStringLiteral("VERSION 1.0"), this);
   Label1->setObjectName(QStringLiteral("Label1"));
-  Label1->setGeometry(twipsRect(6600, 5640, 1860, 345));
+  // Between the two boxes, clear of both: drawn over the code box, its letters sat on it.
+  Label1->setGeometry(twipsRect(6600, 5888, 1860, 345));
   Label1->setFont(designFont(QStringLiteral("Arial"), 11.25, true));
   QPalette white = Label1->palette();
   white.setColor(QPalette::WindowText, Qt::white);
