@@ -28,16 +28,30 @@ SpreadHeader::SpreadHeader(SpreadModel* sheet, QWidget* parent)
 QSize SpreadHeader::sizeHint() const {
   QSize s = QHeaderView::sizeHint();
   int h = 0;
-  for (int k = 0; k < sheet_->headerRows(); ++k) h += points(sheet_->headerRowHeight(k));
+  for (int k = 0; k < sheet_->headerRows(); ++k) h += rowPixels(k);
   s.setHeight(h);
   return s;
+}
+
+int SpreadHeader::rowPixels(int headerRow) const {
+  // The design's height, but never less than one line of the row's captions and the cell's
+  // edges: rounding a small scale's row and face apart, or a face that borrows its Korean
+  // letters from a taller one, must not cut a caption.
+  const QFontMetrics fm(sheet_->headerFont(headerRow));
+  int line = fm.height();
+  for (int col = 0; col <= count(); ++col) {
+    const QString caption = sheet_->value(col, kHeaderRow + headerRow).section(QLatin1Char('\n'), 0, 0);
+    if (!caption.isEmpty())
+      line = std::max(line, fm.boundingRect(QRect(0, 0, 1 << 16, 1 << 16), Qt::TextSingleLine, caption).height());
+  }
+  return std::max(points(sheet_->headerRowHeight(headerRow)), line + 2);
 }
 
 std::vector<SpreadHeader::Cell> SpreadHeader::cells() const {
   std::vector<Cell> out;
   const int rows = sheet_->headerRows();
   std::vector<int> top(size_t(rows) + 1, 0);
-  for (int k = 0; k < rows; ++k) top[size_t(k) + 1] = top[size_t(k)] + points(sheet_->headerRowHeight(k));
+  for (int k = 0; k < rows; ++k) top[size_t(k) + 1] = top[size_t(k)] + rowPixels(k);
 
   for (int k = 0; k < rows; ++k) {
     for (int logical = 0; logical < count(); ++logical) {

@@ -31,6 +31,8 @@ class SpreadHeader : public QHeaderView {
   std::vector<Cell> cells() const;
   // How a caption is set in its room: centred, a line feed or a space giving a second line.
   static constexpr int kTextFlags = Qt::AlignCenter | Qt::TextWordWrap;
+  // A header row's height in pixels.
+  int rowPixels(int headerRow) const;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
