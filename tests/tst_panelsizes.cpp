@@ -75,7 +75,7 @@ QRect labelRoom(const QLabel* l) {
 int labelFlags(const QLabel* l) { return int(l->alignment()) | (l->wordWrap() ? Qt::TextWordWrap : 0); }
 
 // The texts of one widget that do not fit it.
-QStringList textFaults(const QWidget* w) {
+QStringList textFaults(const QWidget* w, bool gridsShowAllColumns) {
   QStringList out;
   auto check = [&](const QFont& font, const QRect& room, int flags, const QString& text, const QString& what) {
     if (text.isEmpty()) return;
@@ -116,7 +116,7 @@ QStringList textFaults(const QWidget* w) {
               nameOf(w) + QStringLiteral(" header"));
       const int columns = header->length();
       const int room = grid->viewport()->width();
-      if (columns > room)
+      if (gridsShowAllColumns && columns > room)
         out << QStringLiteral("%1: columns %2 wide in a grid of %3").arg(nameOf(w)).arg(columns).arg(room);
     }
   }
@@ -180,7 +180,9 @@ QStringList crowdingFaults(const QWidget* w) {
     const bool solid = qobject_cast<const QAbstractButton*>(other) || qobject_cast<const QLineEdit*>(other) ||
                        qobject_cast<const QAbstractSpinBox*>(other) ||
                        qobject_cast<const QAbstractScrollArea*>(other) || (otherLabel && !otherLabel->text().isEmpty());
-    const QRect near = other->geometry().adjusted(-gap, -gap, gap, gap);
+    // Beside another text what counts is where its letters are, not its box.
+    const QRect body = otherLabel && !otherLabel->text().isEmpty() ? letters(otherLabel) : other->geometry();
+    const QRect near = body.adjusted(-gap, -gap, gap, gap);
     if (solid && ink.intersects(near))
       out << QStringLiteral("%1: its letters come within %2 pixels of %3").arg(nameOf(w)).arg(gap).arg(nameOf(other));
   }
@@ -189,8 +191,10 @@ QStringList crowdingFaults(const QWidget* w) {
 
 // Every fault of a window: texts that do not fit, texts that touch a neighbour, and widgets
 // that reach past the widget that holds them (and so are cut by it). A grid's or a list's
-// insides scroll, so they are not walked into.
-QStringList windowFaults(QWidget* window) {
+// insides scroll, so they are not walked into. A dialog's grid (a picker's, an entry window's)
+// shows every column, for the worker chooses a row by what it shows; a full screen's list may
+// scroll sideways.
+QStringList windowFaults(QWidget* window, bool dialog) {
   QStringList out;
   std::function<void(QWidget*)> walk = [&](QWidget* parent) {
     for (QObject* o : parent->children()) {
@@ -202,7 +206,7 @@ QStringList windowFaults(QWidget* window) {
                    .arg(w->x())
                    .arg(w->y())
                    .arg(nameOf(parent), sizeText(parent->size()));
-      out << textFaults(w) << crowdingFaults(w);
+      out << textFaults(w, dialog) << crowdingFaults(w);
       if (!qobject_cast<QAbstractScrollArea*>(w)) walk(w);
     }
   };
@@ -328,7 +332,7 @@ void TstPanelSizes::screens() {
   QVERIFY(screen);
   QVERIFY2(screen->isVisible(), qPrintable(key + " is not shown"));
   QCoreApplication::processEvents();
-  const QStringList faults = windowFaults(screen) + placementFaults(screen, panel, false);
+  const QStringList faults = windowFaults(screen, false) + placementFaults(screen, panel, false);
   QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
 }
 
@@ -365,7 +369,7 @@ void TstPanelSizes::dialogs() {
     QWidget* w = QApplication::activeModalWidget();
     if (!w) return;
     seen = true;
-    faults = windowFaults(w) + placementFaults(w, panel, true);
+    faults = windowFaults(w, true) + placementFaults(w, panel, true);
     if (auto* d = qobject_cast<QDialog*>(w))
       d->reject();
     else

@@ -15,7 +15,7 @@ const QList<spread::Column>& productColumns() {
       {.header = pcol::kCarName, .id = pcol::kCarName, .width = 20},
       {.header = pcol::kProductCode, .id = pcol::kProductCode, .width = 0, .hidden = true},
       {.header = pcol::kPumbun, .id = pcol::kPumbun, .width = 40},
-      {.header = pcol::kProductName, .id = pcol::kProductName, .width = 52},
+      {.header = pcol::kProductName, .id = pcol::kProductName, .width = 60},
       {.header = pcol::kOrderQty, .id = pcol::kOrderQty, .width = 20, .type = TypeNumber, .align = AlignRight,
        .hidden = true, .decimals = 0},
   };

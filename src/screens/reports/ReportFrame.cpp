@@ -94,7 +94,8 @@ void ReportFrame::buildNavigationBar() {
   btnBigadongList = bar(QStringLiteral("비가동내역"), 6600, 1995);
   btnJakupList = bar(QStringLiteral("실적내역"), 8760, 1995);
   btnExit = bar(QStringLiteral("종료"), 17880, 855);
-  lblDate = colourLabel(Frame1, twipsRect(13320, 120, 2535, 615), kYellow, kSystemHighlight, 21.75);
+  // The day stands clear of the clock: side by side they read as one figure on a small panel.
+  lblDate = colourLabel(Frame1, twipsRect(13080, 120, 2535, 615), kYellow, kSystemHighlight, 21.75);
   lblTime = colourLabel(Frame1, twipsRect(15840, 120, 1935, 615), kYellow, kSystemHighlight, 21.75);
 
   connect(btnJakupJisi, &QPushButton::clicked, this,
