@@ -1,8 +1,15 @@
 // The download control as a window: 480 twips square whatever its host asks, nothing drawn,
 // and the start-up window's one idle instance carrying the defaults.
+#include <QApplication>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QTest>
+#include <QTimer>
 
 #include "TestSupport.h"
+#include "data/AppContext.h"
+#include "toolkit/DialogPrompter.h"
+#include "toolkit/ToolkitDialogs.h"
 #include "screens/startup/DownLoadControl.h"
 #include "screens/startup/FrmSplash.h"
 #include "toolkit/Twips.h"
@@ -15,6 +22,7 @@ class TstDownLoadControl : public QObject {
   void keepsItsSize_data();
   void keepsItsSize();
   void startUpCarriesOneIdleInstance();
+  void inputBoxOfTheOverwriteQuestion();
 };
 
 void TstDownLoadControl::keepsItsSize_data() {
@@ -52,6 +60,31 @@ void TstDownLoadControl::startUpCarriesOneIdleInstance() {
   QCOMPARE(e.CHUNK(), 1024);
   QCOMPARE(e.SaveLocation(), QString("C:\\File1.tmp"));
   QVERIFY(!e.KeepType() && !e.OnlineCheck() && !e.PromptOverwrite() && !e.InDL());
+}
+
+void TstDownLoadControl::inputBoxOfTheOverwriteQuestion() {
+  // The real input box: its proposed answer, the answer typed, and cancel as empty text.
+  test::Env env;
+  DialogPrompter real;
+  app().prompter = &real;
+  registerToolkitDialogs();
+  PromptRequest r;
+  r.kind = kInputBox;
+  r.text = QStringLiteral("Please type in a new file path and name.");
+  r.title = QStringLiteral("New File...");
+  r.args.insert(kInputBoxDefault, QStringLiteral("/tmp/a.tmp"));
+  for (const bool accept : {true, false}) {
+    QString proposed;
+    QTimer::singleShot(0, [&] {
+      auto* box = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+      QVERIFY(box);
+      proposed = box->textValue();
+      box->setTextValue(QStringLiteral("/tmp/b.tmp"));
+      accept ? box->accept() : box->reject();
+    });
+    QCOMPARE(prompter().ask(r), accept ? QStringLiteral("/tmp/b.tmp") : QString());
+    QCOMPARE(proposed, QStringLiteral("/tmp/a.tmp"));
+  }
 }
 
 QTEST_MAIN(TstDownLoadControl)

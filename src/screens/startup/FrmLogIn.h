@@ -36,9 +36,6 @@ class FrmLogIn : public QWidget {
   QLabel* Label1 = nullptr;
   std::vector<mes::TouchButton*> fpBtn_1;  // hidden digit keys 0..9 and the erase key 10
 
-  // The employee name of the last successful check.
-  const mes::login::LogInCheck& check() const { return check_; }
-
   void btn_ok_Click();
   void btn_exit_Click();
   // Digit keys 0..9 append to the active box within its limit; 10 erases its last character.
