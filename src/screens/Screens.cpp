@@ -3,11 +3,13 @@
 #include "rules/production/RunHandOver.h"
 #include "rules/quality/ArticleInspectionHandOver.h"
 #include "rules/quality/InspectionHandOver.h"
+#include "rules/quality/ReworkHandOver.h"
 #include "rules/reports/ReportHandOver.h"
 #include "rules/startup/LogIn.h"
 #include "rules/workorders/WorkOrderHandOver.h"
 #include "screens/production/frm_S_dayReport.h"
 #include "screens/quality/frm_S_Gongjung_Test.h"
+#include "screens/quality/frm_S_Rework.h"
 #include "screens/quality/frm_S_jaju_employee.h"
 #include "screens/quality/frm_S_jajutest.h"
 #include "screens/reports/frm_S_Report_Sangsan.h"
@@ -26,6 +28,7 @@ void registerScreens() {
   Navigator::add(workorders::kRegistrationScreen, [] { return new frm_S_Jakup(); });
   Navigator::add(dayreport::kFormName, [] { return new frm_S_dayReport(); });
   Navigator::add(inspection::kFormName, [] { return new frm_S_Gongjung_Test(); });
+  Navigator::add(rework::kFormName, [] { return new frm_S_Rework(); });
   // Nothing on the road opens these two; they are here for a caller that wants them.
   Navigator::add(login::kLogInScreen, [] { return new FrmLogIn(); });
   Navigator::add(login::kSiteScreen, [] { return new frm_S_Login(); });
@@ -46,6 +49,13 @@ void registerScreens() {
                                [](const inspectorpicker::InspectorChoice& choice) {
                                  Navigator::screen<frm_S_Gongjung_Test>(inspection::kFormName)
                                      ->setInspector(choice.employeeName, choice.employeeNo);
+                               });
+  // A worker picked for the rework goes to the rework screen while it is loaded; the picker
+  // closes with that screen, so a choice never finds another one.
+  inspectorpicker::setReceiver(inspectorpicker::Target::Rework,
+                               [](const inspectorpicker::InspectorChoice& choice) {
+                                 if (frm_S_Rework* s = frm_S_Rework::loaded())
+                                   s->setWorker(choice.employeeName, choice.employeeNo);
                                });
 }
 

@@ -4,10 +4,6 @@
 // quantity the keypad leaves, and the save: the day's rework number drawn inside the saving
 // transaction, the rework record, the defect closed and the reworked part received into stock,
 // all in one transaction.
-//
-// The rework screen (kFormName) is opened from the work-order list without a value: it starts
-// empty every time. What reaches it comes back from its own pickers as values (ReworkType from
-// the type list, ReworkDefect from the search, the worker from the inspector picker).
 #include <QDateTime>
 #include <QList>
 #include <QString>
@@ -18,12 +14,10 @@
 #include "data/ModDB.h"
 #include "rules/quality/GongjungTestRules.h"
 #include "rules/quality/QualityTexts.h"
+#include "rules/quality/ReworkHandOver.h"
 
 namespace mes::rework {
 
-inline const QString kFormName = QStringLiteral("frm_S_Rework");
-inline const QString kSearchName = QStringLiteral("frm_S_Search_Rework");
-inline const QString kTypeListName = QStringLiteral("frm_S_Rework_List");
 // The rework screen's caption, the location its save reports under: the same words as the
 // process inspection's.
 inline const QString kCaption = inspection::kCaption;
@@ -72,33 +66,6 @@ SqlStatement reworkTypeQuery();
 // taken literally.
 SqlStatement reworkSearchQuery(const QString& reworkCode, const QString& processNameFilter,
                                const QString& pumbunFilter, const QString& carNameFilter);
-
-// A rework type chosen in the type list.
-struct ReworkType {
-  QString code;  // lblRework_Code
-  QString name;  // lblRework_Name
-};
-
-// A row of the search: an open rework defect with one re-product of its type.
-struct ReworkDefect {
-  QString runNo;          // 작업번호: the run whose defect it is
-  QString productCode;    // 품번코드: the defective part
-  QString carName;        // 기종명
-  QString pumbun;         // 품번
-  QString productName;    // 품명
-  QString runLot;         // LOT NO: the defective run's lot
-  QString processCode;    // 공정코드
-  QString processName;    // 공정명
-  QString reworkCode;     // 재작업코드
-  QString reworkName;     // 재작업명
-  double reworkQty = 0;   // 재작업수량: the defect's quantity
-  QString reProductCode;  // 품번코드2: the part the rework yields
-  QString reProductKind;  // 구분: "완제품" for a finished product
-  QString reCarName;      // 기종명2
-  QString rePumbun;       // 품번2
-  QString reProductName;  // 품명2
-  double usage = 0;       // 소요량: re-products per reworked part
-};
 
 // A search row read cell by cell: cell(id) gives the value of the column (or query field) of
 // that id.

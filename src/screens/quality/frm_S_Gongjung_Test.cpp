@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QTimer>
 
+#include "screens/quality/QualityParts.h"
 #include "screens/quality/frm_S_jaju_employee.h"
 #include "rules/production/DayReportData.h"
 #include "rules/production/RunCloseOut.h"
@@ -25,10 +26,6 @@ using namespace mes::inspection;
 namespace {
 
 const QString kFont = QStringLiteral("NanumGothic");
-const QString kCaptionStyle = QStringLiteral("color: %1; background: %2;")
-                                  .arg(winColor(0x0000FFFF).name(), winColor(0x00800000).name());
-const QString kValueStyle = QStringLiteral("color: black; background: %1; border: 1px solid #404040;");
-constexpr unsigned kEntryBack = 0x00C0FFFF;  // light yellow: the values that change on this screen
 
 }  // namespace
 
@@ -67,60 +64,25 @@ frm_S_Gongjung_Test::frm_S_Gongjung_Test(QWidget* parent) : QWidget(parent, Qt::
   lblDate->setGeometry(twipsRect(11400, 120, 3600, 780));
   lblTime->setGeometry(twipsRect(15120, 120, 3600, 780));
 
-  // A field: its caption in yellow on dark blue and its value in a framed box beside it.
-  auto field = [&](QWidget* frame, const QString& caption, const char* name, int left, int top, int width,
-                   unsigned back = 0) {
-    auto* c = new QLabel(caption, frame);
-    c->setFont(captionFont);
-    c->setAlignment(Qt::AlignCenter);
-    c->setStyleSheet(kCaptionStyle);
-    c->setGeometry(twipsRect(left, top, 2040, 720));
-    auto* v = new QLabel(frame);
-    v->setObjectName(QString::fromLatin1(name));
-    v->setFont(valueFont);
-    v->setAlignment(Qt::AlignCenter);
-    v->setStyleSheet(kValueStyle.arg(back ? winColor(back).name() : QStringLiteral("white")));
-    v->setGeometry(twipsRect(left + 2100, top, width, 720));
-    return v;
-  };
-  auto frame = [&](const QString& title, int top, int height) {
-    auto* f = new QGroupBox(title, this);
-    f->setFont(QFont(kFont, 12, QFont::Bold));
-    f->setAutoFillBackground(true);
-    f->setBackgroundRole(QPalette::ToolTipBase);
-    f->setGeometry(twipsRect(120, top, 18960, height));
-    return f;
-  };
-  auto datePicker = [&](QWidget* parent, const QString& caption, int left, int top) {
-    auto* c = new QLabel(caption, parent);
-    c->setFont(captionFont);
-    c->setAlignment(Qt::AlignCenter);
-    c->setStyleSheet(kCaptionStyle);
-    c->setGeometry(twipsRect(left, top, 2040, 720));
-    auto* d = new QDateEdit(parent);
-    d->setFont(valueFont);
-    d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    d->setGeometry(twipsRect(left + 2100, top, 3000, 720));
-    return d;
-  };
-
+  using namespace qualityparts;
+  const Faces faces{captionFont, valueFont};
   // "제품정보": the order and its product.
-  QGroupBox* Frame3 = frame(QStringLiteral("제품정보"), 1020, 2160);
-  dtpSt_date = datePicker(Frame3, QStringLiteral("작업일자"), 240, 420);
-  lbl_seq = field(Frame3, QStringLiteral("작업번호"), "lbl_seq", 5520, 420, 3600);
-  lblpumbun = field(Frame3, QStringLiteral("품    번"), "lblpumbun", 240, 1260, 3000);
-  lblproduct_name = field(Frame3, QStringLiteral("품    명"), "lblproduct_name", 5520, 1260, 5880);
-  lblcar_name = field(Frame3, QStringLiteral("기종명"), "lblcar_name", 13620, 1260, 3000);
+  QGroupBox* Frame3 = frame(this, QStringLiteral("제품정보"), 120, 1020, 18960, 2160);
+  dtpSt_date = datePicker(Frame3, faces, QStringLiteral("작업일자"), 240, 420);
+  lbl_seq = field(Frame3, faces, QStringLiteral("작업번호"), "lbl_seq", 5520, 420, 3600);
+  lblpumbun = field(Frame3, faces, QStringLiteral("품    번"), "lblpumbun", 240, 1260, 3000);
+  lblproduct_name = field(Frame3, faces, QStringLiteral("품    명"), "lblproduct_name", 5520, 1260, 5880);
+  lblcar_name = field(Frame3, faces, QStringLiteral("기종명"), "lblcar_name", 13620, 1260, 3000);
 
   // "판정": the inspection's times, inspector and quantities.
-  QGroupBox* Frame4 = frame(QStringLiteral("판정"), 3300, 2160);
-  dtpTest_date = datePicker(Frame4, QStringLiteral("검사일"), 240, 420);
-  lblStTime = field(Frame4, QStringLiteral("시작시간"), "lblStTime", 5520, 420, 2160, kEntryBack);
-  lblEdTime = field(Frame4, QStringLiteral("종료시간"), "lblEdTime", 9900, 420, 2160, kEntryBack);
-  lbl_employee = field(Frame4, QStringLiteral("검사자"), "lbl_employee", 14280, 420, 2340, kEntryBack);
-  lblTest_Su = field(Frame4, QStringLiteral("검사수량"), "lblTest_Su", 240, 1260, 2940);
-  lblOk_Cnt = field(Frame4, QStringLiteral("합격수량"), "lblOk_Cnt", 5520, 1260, 2160, kEntryBack);
-  lblBad_Cnt = field(Frame4, QStringLiteral("불합격 수량"), "lblBad_Cnt", 9900, 1260, 2160, kEntryBack);
+  QGroupBox* Frame4 = frame(this, QStringLiteral("판정"), 120, 3300, 18960, 2160);
+  dtpTest_date = datePicker(Frame4, faces, QStringLiteral("검사일"), 240, 420);
+  lblStTime = field(Frame4, faces, QStringLiteral("시작시간"), "lblStTime", 5520, 420, 2160, kEntryBack);
+  lblEdTime = field(Frame4, faces, QStringLiteral("종료시간"), "lblEdTime", 9900, 420, 2160, kEntryBack);
+  lbl_employee = field(Frame4, faces, QStringLiteral("검사자"), "lbl_employee", 14280, 420, 2340, kEntryBack);
+  lblTest_Su = field(Frame4, faces, QStringLiteral("검사수량"), "lblTest_Su", 240, 1260, 2940);
+  lblOk_Cnt = field(Frame4, faces, QStringLiteral("합격수량"), "lblOk_Cnt", 5520, 1260, 2160, kEntryBack);
+  lblBad_Cnt = field(Frame4, faces, QStringLiteral("불합격 수량"), "lblBad_Cnt", 9900, 1260, 2160, kEntryBack);
   lblOk_Cnt->setFont(quantityFont);
   lblBad_Cnt->setFont(quantityFont);
   lbl_employee->installEventFilter(this);

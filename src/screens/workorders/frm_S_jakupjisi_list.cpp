@@ -6,6 +6,7 @@
 #include <QWindow>
 
 #include "rules/production/RunHandOver.h"
+#include "rules/quality/ReworkHandOver.h"
 #include "rules/reports/ReportHandOver.h"
 #include "data/AppContext.h"
 #include "data/ModBas.h"
@@ -114,9 +115,13 @@ void frm_S_jakupjisi_list::buildTopBar() {
 
   connect(btnJakupJisi, &QPushButton::clicked, this, [this] { show(); });
   connect(btnDayReport, &QPushButton::clicked, this, &frm_S_jakupjisi_list::btnDayReport_Click);
-  // "재작업" opens the rework screen, which comes with its own subsystem; until then it has
-  // nothing to open. The two hidden list buttons bring the downtime and production lists in
+  // "재작업" shows the rework screen and gives way to it; the rework screen brings this one back
+  // on every way out. The two hidden list buttons bring the downtime and production lists in
   // front of this screen, which stays shown behind them.
+  connect(btnBadList, &QPushButton::clicked, this, [this] {
+    Navigator::show(rework::kFormName);
+    hide();
+  });
   connect(btnBigadongList, &QPushButton::clicked, this,
           [] { Navigator::open(reports::kBigadongScreen, reports::ListOpen{}); });
   connect(btnJakupList, &QPushButton::clicked, this,
