@@ -29,6 +29,9 @@ Env::Env() {
   ctx.clock = &clock;
   ctx.terminate = [this](int code) { terminated.append(code); };
   clock.set(QDateTime(QDate(2026, 12, 12), QTime(9, 30, 5)));
+  // Each test meets the database as a terminal just started does.
+  outage().end();
+  gDBTimeout = 100;
 }
 
 Env::~Env() {

@@ -98,8 +98,8 @@ struct ReadPolicy {
   };
   OnClosed onClosed = OnClosed::ReconnectOrReport;
   Report report = Report::Box;
-  // A timer's read: it never opens a connection while one is being opened or a box is shown,
-  // and waits for a server only a short time.
+  // A timer's read: it never opens a connection while one is being opened, a box is shown or
+  // the database is away (see Outage); it only logs then.
   bool fromTimer = false;
   // The provider's general failure is how a broken connection shows: build it anew before the
   // report, so that the next read finds a working one.

@@ -1,6 +1,8 @@
 #include "data/ModDB.h"
 
+#include <QFile>
 #include <QFileInfo>
+#include <QScopedValueRollback>
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -13,6 +15,8 @@
 #include "data/BusyPointer.h"
 #include "data/OdbcStatement.h"
 #include "data/Prompts.h"
+
+#include <sys/stat.h>
 
 using namespace mes;
 
@@ -157,7 +161,16 @@ void rollbackTx(QSqlDatabase& db) {
   db.rollback();
 }
 
-bool ensureConnected() { return gAdoCn().isOpen() || gfDBConnect(); }
+// A connection to a file that is no longer there is closed, so that it is met as a lost
+// connection: reopened silently on the file now at its place, or reported when there is none.
+void dropIfFileGone() {
+  if (gAdoCn().fileGone()) gAdoCn().reset();
+}
+
+bool ensureConnected() {
+  dropIfFileGone();
+  return gAdoCn().isOpen() || gfDBConnect();
+}
 
 DbError closedError() { return DbError{kProviderFailure, kClosedDescription}; }
 
@@ -269,7 +282,28 @@ void DbConnection::adopt(const QString& connectionName, SqlDialect d) {
   reset();
   name_ = connectionName;
   dialect_ = d;
+  file_.clear();
+  if (d.engine() != SqlDialect::Engine::SQLite) return;
+  struct stat st {};
+  if (::stat(QFile::encodeName(sqliteFile()).constData(), &st) != 0) return;
+  file_ = sqliteFile();
+  device_ = quint64(st.st_dev);
+  inode_ = quint64(st.st_ino);
 }
+
+bool DbConnection::fileGone() const {
+  if (file_.isEmpty() || !isOpen()) return false;
+  struct stat st {};
+  return ::stat(QFile::encodeName(file_).constData(), &st) != 0 || quint64(st.st_dev) != device_ ||
+         quint64(st.st_ino) != inode_;
+}
+
+Outage& outage() {
+  static Outage o;
+  return o;
+}
+
+bool Outage::holdsTimers() const { return active || connecting || prompter().openCount() > 0; }
 
 DbConnection& gAdoCn() {
   static DbConnection cn;
@@ -295,6 +329,10 @@ std::optional<QVariant> SqlTx::value(const SqlStatement& st) {
 }  // namespace mes
 
 bool gfDBConnect() {
+  // An attempt already under way (a timer firing under its failure box) is not begun again
+  // inside it: that one reports.
+  if (outage().connecting) return false;
+  const QScopedValueRollback<bool> connecting(outage().connecting, true);
   pointer::busy();
   gAdoCn().reset();
   static int serial = 0;
@@ -315,12 +353,12 @@ bool gfDBConnect() {
       } else if (driver.compare(QLatin1String("QSQLITE"), Qt::CaseInsensitive) == 0) {
         db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
         db.setDatabaseName(sqliteFile());
-        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=100000"));
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(gDBTimeout * 1000));
       } else {
         db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), name);
         // The SQLite ODBC driver takes the file name as it stands (it knows no braces).
         db.setDatabaseName(QStringLiteral("DRIVER={SQLite3};Database=") + sqliteFile() +
-                           QStringLiteral(";Timeout=100000"));
+                           QStringLiteral(";Timeout=%1").arg(gDBTimeout * 1000));
       }
     } else if (const QString key = braceSetting(); !key.isEmpty()) {
       cause = QStringLiteral("[DB_SETTING] %1: \"}\" cannot be passed to the FreeTDS driver; "
@@ -330,10 +368,10 @@ bool gfDBConnect() {
       db.setDatabaseName(QStringLiteral("DRIVER={FreeTDS};Server=") + odbcValue(gServerIP) +
                          QStringLiteral(";UID=") + odbcValue(gDBUser) + QStringLiteral(";PWD=") +
                          odbcValue(gDBPwd) + QStringLiteral(";Database=") + odbcValue(gDBName) +
-                         QStringLiteral(";TDS_Version=7.4;ClientCharset=UTF-8;Timeout=100"));
+                         QStringLiteral(";TDS_Version=7.4;ClientCharset=UTF-8;Timeout=%1").arg(gDBTimeout));
       // Without a login time-out a server that accepts and never answers hangs for minutes.
-      db.setConnectOptions(
-          QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=100;SQL_ATTR_CONNECTION_TIMEOUT=100"));
+      db.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=%1;SQL_ATTR_CONNECTION_TIMEOUT=%1")
+                               .arg(gDBTimeout));
     }
     if (db.isValid()) {
       ok = db.open();
@@ -351,11 +389,13 @@ bool gfDBConnect() {
   if (!ok) {
     if (QSqlDatabase::contains(name)) QSqlDatabase::removeDatabase(name);
     pointer::normal();
-    prompter().messageBox(QStringLiteral("데이타베이스를 OPEN 할수 없습니다.\nCAUSE - ") + cause,
-                          kProgramTitle, PromptIcon::Warning);
+    if (outage().takeBox())
+      prompter().messageBox(QStringLiteral("데이타베이스를 OPEN 할수 없습니다.\nCAUSE - ") + cause,
+                            kProgramTitle, PromptIcon::Warning);
     return false;
   }
   gAdoCn().adopt(name, d);
+  outage().end();
   pointer::normal();
   return true;
 }
@@ -384,8 +424,16 @@ ReadResult readRows(const SqlStatement& st, const ReadPolicy& policy, const QStr
     else
       writeErrorLog(e, QString(), location);
   };
+  dropIfFileGone();
   if (!gAdoCn().isOpen()) {
     const bool reopen = policy.onClosed == OnClosed::Reconnect || policy.onClosed == OnClosed::ReconnectOrReport;
+    // A tick comes every second, and each attempt can hold the window for the login time-out.
+    if (policy.fromTimer && outage().holdsTimers()) {
+      r.status = ReadResult::Status::NoConnection;
+      r.error = closedError();
+      writeErrorLog(r.error, QString(), location);
+      return r;
+    }
     if (!reopen || !gfDBConnect()) {
       r.status = ReadResult::Status::NoConnection;
       r.error = closedError();

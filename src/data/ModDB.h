@@ -19,10 +19,17 @@ class QSqlError;
 
 namespace mes {
 
+// The connection's login time-out and its statements' time-out, in seconds.
+inline int gDBTimeout = 100;
+
 // The one shared connection (the plant calls it gAdoCn).
 class DbConnection {
  public:
   bool isOpen() const;
+  // An embedded database whose file has been deleted, moved away or replaced since it was
+  // opened: the connection still reaches the old file, which refuses every write, so it counts
+  // as lost.
+  bool fileGone() const;
   QSqlDatabase database() const;
   const SqlDialect& dialect() const { return dialect_; }
   // Closes and forgets the connection; the next query procedure reconnects silently.
@@ -33,7 +40,38 @@ class DbConnection {
  private:
   QString name_;
   SqlDialect dialect_;
+  QString file_;  // the embedded database's file, and which file it was when opened
+  quint64 device_ = 0, inode_ = 0;
 };
+
+// A database that goes away is met once: from the first failed connection (or the first
+// reconnection question) until a connection opens again, the worker is shown one box and asked
+// the reconnection question once, whichever timer or command meets it first; every later
+// failure is only logged, and no timer tries to connect, since each attempt can hold the window
+// for the login time-out.
+struct Outage {
+  bool active = false;      // the database is away
+  bool connecting = false;  // gfDBConnect is under way, its failure box included
+  bool boxShown = false;
+  bool questionAsked = false;
+  // True when this outage's box may still be shown; the outage begins with it.
+  bool takeBox() { return take(boxShown); }
+  bool takeQuestion() { return take(questionAsked); }
+  // A connection opened: the next failure is a new outage.
+  void end() { active = boxShown = questionAsked = false; }
+  // A timer's read may not open the connection now: one is being opened, a box is shown or the
+  // database is away.
+  bool holdsTimers() const;
+
+ private:
+  bool take(bool& shown) {
+    active = true;
+    if (shown) return false;
+    shown = true;
+    return true;
+  }
+};
+Outage& outage();
 
 DbConnection& gAdoCn();
 inline const SqlDialect& dialect() { return gAdoCn().dialect(); }

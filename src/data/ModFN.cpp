@@ -41,13 +41,14 @@ bool reportError(const DbError& error, const QString& message, const QString& lo
   // reconnection question is open is logged, not shown on top of it.
   static bool boxOpen = false;
   bool told = false;
+  // While the database is away, its one box and one question have been shown already.
   if (!boxOpen) {
     boxOpen = true;
-    if (!gAdoCn().isOpen()) {
+    if (!gAdoCn().isOpen() && outage().takeQuestion()) {
       gsDBReconnect();
       told = true;
     }
-    if (!message.isEmpty()) {
+    if (!message.isEmpty() && (!outage().active || outage().takeBox())) {
       prompter().messageBox(message, kProgramTitle, PromptIcon::None, PromptButtons::Ok);
       told = true;
     }

@@ -1,12 +1,25 @@
 #pragma once
 // The production entry screen as the work-order list hands it a run (start, resume or view).
 #include <QString>
+#include <QStringList>
 
 #include "rules/production/RunHandOver.h"
 #include "screens/production/frm_S_dayReport.h"
 #include "toolkit/Navigator.h"
 
 namespace mes::test {
+
+// The demo's door-trim assembly order (20261212003001) started on 조립 라인 1호 at 09:00 as run
+// 20261212001001, as the start leaves it.
+inline const QStringList kStartedDoorTrimRun = {
+    "UPDATE B_JAKUPJISI_MASTER SET end_yn = '2' WHERE seq = '20261212003001'",
+    "INSERT INTO P_SANGSAN_MASTER (Prod_no, Seq, Op_Seq, Op_Seq_sub, Process_Code, Equipment_Code, "
+    "Product_Code, JisiQty, Qty, Bad_Qty, Sdate, Stime, Edate, Etime, Min, JISI_DATE, jakup_Date, "
+    "employee_Su, employee_No, Last_date, Last_time, User_id) VALUES ('20261212003', "
+    "'20261212003001', '20261212001', '20261212001001', 'P30', 'E301', 'FG-1001', '50', '0', '0', "
+    "'2026-12-12', '09:00', '', '', '0', '2026-12-12', '2026-12-12', '2', '1004', '2026-12-12', "
+    "'090000', '')",
+};
 
 // The value the list builds from its row and the run, opened as the list opens it.
 inline frm_S_dayReport* handOverToDayReport(const QString& order, const QString& run,

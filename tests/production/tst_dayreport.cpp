@@ -30,16 +30,7 @@ namespace {
 const QString kRun = QStringLiteral("20261212001001");
 const QString kOrder = QStringLiteral("20261212003001");
 
-// The demo's door-trim assembly order started on 조립 라인 1호 at 09:00, as the start leaves it.
-const QStringList kStarted = {
-    "UPDATE B_JAKUPJISI_MASTER SET end_yn = '2' WHERE seq = '20261212003001'",
-    "INSERT INTO P_SANGSAN_MASTER (Prod_no, Seq, Op_Seq, Op_Seq_sub, Process_Code, Equipment_Code, "
-    "Product_Code, JisiQty, Qty, Bad_Qty, Sdate, Stime, Edate, Etime, Min, JISI_DATE, jakup_Date, "
-    "employee_Su, employee_No, Last_date, Last_time, User_id) VALUES ('20261212003', "
-    "'20261212003001', '20261212001', '20261212001001', 'P30', 'E301', 'FG-1001', '50', '0', '0', "
-    "'2026-12-12', '09:00', '', '', '0', '2026-12-12', '2026-12-12', '2', '1004', '2026-12-12', "
-    "'090000', '')",
-};
+const QStringList kStarted = test::kStartedDoorTrimRun;
 
 // What the work-order list does when it hands a run over.
 frm_S_dayReport* handOver(const QString& status = QStringLiteral("미완료"), const QString& run = kRun,

@@ -42,6 +42,10 @@ class TstModDB : public QObject {
   void closedConnectionReconnectsSilently();
   void failedReconnectionAsksAndFails();
   void failedBeginRunsNothing();
+  void databaseFileReplaced_data() { test::driverRows(); }
+  void databaseFileReplaced();
+  void databaseFileRemovedAndRestored_data() { test::driverRows(); }
+  void databaseFileRemovedAndRestored();
   void documentNumbers_data();
   void documentNumbers();
   void documentNumbersRunOutInsteadOfWrapping();
@@ -323,6 +327,48 @@ void TstModDB::failedBeginRunsNothing() {
   QVERIFY(!gfExecSQL({"DELETE FROM T"}, "loc"));
   QCOMPARE(env.scalar("SELECT COUNT(*) FROM T").toInt(), 3);
   QVERIFY(env.exec("ROLLBACK"));
+}
+
+void TstModDB::databaseFileReplaced() {
+  QFETCH(QString, driver);
+  test::Env env;
+  QVERIFY(env.openDb(driver, false, kFixture));
+  const QString file = env.path("MES_TEST.sqlite");
+  // A restore from a copy: the file at the database's place is another one from now on.
+  QVERIFY(QFile::copy(file, env.path("copy.sqlite")));
+  QVERIFY(gfExecSQL({"INSERT INTO T (id, v) VALUES (?, ?)", {40, "only in the old file"}}, "loc"));
+  QVERIFY(QFile::remove(file));
+  QVERIFY(QFile::rename(env.path("copy.sqlite"), file));
+  // Saves and reads reach the file that is there now, without a word to the worker.
+  QCOMPARE(gfGetValue({"SELECT COUNT(*) FROM T WHERE id = ?", {40}}, "loc").toInt(), 0);
+  QVERIFY(gfExecSQL({"INSERT INTO T (id, v) VALUES (?, ?)", {41, "saved"}}, "loc"));
+  QVERIFY(env.prompts.asked.isEmpty());
+  gAdoCn().reset();
+  QCOMPARE(gfGetValue({"SELECT v FROM T WHERE id = ?", {41}}, "loc").toString(), QString("saved"));
+}
+
+void TstModDB::databaseFileRemovedAndRestored() {
+  QFETCH(QString, driver);
+  test::Env env;
+  QVERIFY(env.openDb(driver, false, kFixture));
+  const QString file = env.path("MES_TEST.sqlite");
+  QVERIFY(QFile::rename(file, env.path("away.sqlite")));
+  // The save is met as a lost connection: the connection's box and the reconnection question,
+  // never the old file's refusal, and the caller tells its own failure.
+  const TxResult r = execTx("frm_S_dayReport", SqlList{{"INSERT INTO T (id, v) VALUES (?, ?)", {42, "x"}}});
+  QVERIFY(!r.ok());
+  QCOMPARE(env.prompts.asked.size(), 2);
+  QVERIFY(env.prompts.asked[0].text.startsWith("데이타베이스를 OPEN 할수 없습니다.\nCAUSE - database file not found"));
+  QCOMPARE(env.prompts.asked[1].buttons, PromptButtons::RetryCancel);
+  QVERIFY(!env.readFile("202612.err").contains("readonly"));
+  // The same outage asks nothing more: the next save fails untold, for its caller to say so.
+  QVERIFY(execTx("frm_S_dayReport", SqlList{{"INSERT INTO T (id, v) VALUES (?, ?)", {42, "x"}}}).untold());
+  QCOMPARE(env.prompts.asked.size(), 2);
+  // Back in its place, the file takes the next save; Retry on the question would have done the same.
+  QVERIFY(QFile::rename(env.path("away.sqlite"), file));
+  QVERIFY(gfExecSQL({"INSERT INTO T (id, v) VALUES (?, ?)", {42, "x"}}, "loc"));
+  QCOMPARE(env.scalar("SELECT v FROM T WHERE id = 42").toString(), QString("x"));
+  QCOMPARE(env.prompts.asked.size(), 2);
 }
 
 void TstModDB::documentNumbers_data() {

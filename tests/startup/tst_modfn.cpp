@@ -91,8 +91,15 @@ void TstModFN::closedConnectionAsksBeforeTheBox() {
   QCOMPARE(env.prompts.asked[1].text, QString("lost"));
   QVERIFY(env.readFile("202612.err").contains("ERR NO(5) : lost     "));
 
-  // Retry reconnects and says so.
+  // While the connection stays lost, a second report is only logged: one question per outage.
   env.prompts.asked.clear();
+  gsErrorProc(DbError{5, "lost again"}, "lost again", "loc");
+  QVERIFY(env.prompts.asked.isEmpty());
+  QVERIFY(env.readFile("202612.err").contains("ERR NO(5) : lost again     "));
+
+  // Once a connection has opened, the next loss asks again; Retry reconnects and says so.
+  QVERIFY(gfDBConnect());
+  gAdoCn().reset();
   env.prompts.answer({Answer::Retry, Answer::Ok});
   gsErrorProc(DbError{5, "lost"}, "", "loc");
   QCOMPARE(env.prompts.asked.size(), 2);

@@ -1,0 +1,198 @@
+// A database that goes away while the production entry screen runs its two timers: a server
+// port that nothing listens on, a server that accepts and never answers, the database file
+// removed. The worker sees one box and one reconnection question for the whole outage, whichever
+// timer or command meets it first; no timer tries to connect under a box or during the outage;
+// a command in the outage shows its own failure; and everything works again once the database
+// is back.
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLabel>
+#include <QTest>
+#include <QTimer>
+#include <atomic>
+#include <thread>
+#include <vector>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include "DayReportFixture.h"
+#include "TestSupport.h"
+#include "data/ModBas.h"
+#include "rules/production/ProductionTexts.h"
+#include "screens/Screens.h"
+#include "toolkit/ToolkitDialogs.h"
+
+using namespace mes;
+
+namespace {
+
+const QString kRun = QStringLiteral("20261212001001");
+const QString kOrder = QStringLiteral("20261212003001");
+const QString kConnectBox = QStringLiteral("데이타베이스를 OPEN 할수 없습니다.");
+const QString kQuestion = QStringLiteral("데이터베이스와의 접속이 끊여졌습니다.\n재시도 하시겠습니까?");
+
+// A socket on 127.0.0.1; listening, it accepts every connection and never sends a byte (a
+// server that has stopped answering); closed, its port is one nothing listens on.
+class Listener {
+ public:
+  explicit Listener(bool listening) {
+    fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof a;
+    ::bind(fd_, reinterpret_cast<sockaddr*>(&a), len);
+    ::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len);
+    port_ = ntohs(a.sin_port);
+    if (!listening) {
+      ::close(fd_);
+      fd_ = -1;
+      return;
+    }
+    ::listen(fd_, 16);
+    thread_ = std::thread([this] {
+      while (!stop_) {
+        pollfd p{fd_, POLLIN, 0};
+        if (::poll(&p, 1, 50) <= 0) continue;
+        const int c = ::accept(fd_, nullptr, nullptr);
+        if (c < 0) continue;
+        held_.push_back(c);
+        ++accepted_;
+      }
+    });
+  }
+  ~Listener() {
+    stop_ = true;
+    if (thread_.joinable()) thread_.join();
+    for (int c : held_) ::close(c);
+    if (fd_ >= 0) ::close(fd_);
+  }
+  quint16 port() const { return port_; }
+  int accepted() const { return accepted_; }
+
+ private:
+  int fd_ = -1;
+  quint16 port_ = 0;
+  std::atomic<bool> stop_{false};
+  std::atomic<int> accepted_{0};
+  std::vector<int> held_;
+  std::thread thread_;
+};
+
+}  // namespace
+
+class TstOutage : public QObject {
+  Q_OBJECT
+ private slots:
+  void initTestCase() { registerScreens(); }
+  void oneBoxOneQuestionPerOutage_data();
+  void oneBoxOneQuestionPerOutage();
+};
+
+void TstOutage::oneBoxOneQuestionPerOutage_data() {
+  QTest::addColumn<QString>("road");
+  QTest::newRow("closed port") << "closed port";
+  QTest::newRow("server that never answers") << "silent server";
+  QTest::newRow("database file removed") << "file removed";
+}
+
+void TstOutage::oneBoxOneQuestionPerOutage() {
+  QFETCH(QString, road);
+  test::Env env;
+  QVERIFY(env.openDb("QSQLITE", true, test::kStartedDoorTrimRun));
+  frm_S_dayReport* s = test::handOverToDayReport(kOrder, kRun, "P30", "E301", "미완료");
+  QVERIFY(s);
+  // The ticks are delivered by hand below, as the loop would deliver them.
+  s->Timer1->stop();
+  s->Timer2->stop();
+  gDBTimeout = 2;
+
+  // The database goes away. The file's connection is left as it is: the terminal must notice.
+  Listener server(road == "silent server");
+  const QString file = env.path("MES_TEST.sqlite");
+  const QString parked = env.path("parked.sqlite");
+  if (road == "file removed") {
+    QVERIFY(QFile::rename(file, parked));
+  } else {
+    gDBDriver = "FreeTDS";
+    gServerIP = QStringLiteral("127.0.0.1,%1").arg(server.port());
+    gAdoCn().reset();
+  }
+
+  // Both timers fire again under every box, as a modal box's own loop lets them.
+  env.prompts.onAsk = [&](const PromptRequest&) {
+    for (int i = 0; i < 3; ++i) {
+      s->Timer1_Timer();
+      s->Timer2_Timer();
+    }
+  };
+  QElapsedTimer held;
+  held.start();
+  for (int i = 0; i < 5; ++i) {
+    s->Timer1_Timer();
+    s->Timer2_Timer();
+  }
+  qInfo("%s: the first ticks held the window %lld ms (login time-out %d s)", qPrintable(road),
+        held.elapsed(), gDBTimeout);
+  QCOMPARE(env.prompts.asked.size(), 2);
+  QVERIFY(env.prompts.asked[0].text.startsWith(kConnectBox));
+  QCOMPARE(env.prompts.asked[1].text, kQuestion);
+  // One attempt reached the silent server: no tick tried again under the boxes or after them.
+  if (road == "silent server") QCOMPARE(server.accepted(), 1);
+  QCOMPARE(s->lblTime->text(), QString("09:30:05"));  // the clock went on regardless
+
+  // A worker's command in the outage tries once more and shows only its own failure.
+  env.prompts.asked.clear();
+  env.prompts.answer("3");
+  s->lblJakupsu_Click();
+  QCOMPARE(env.prompts.asked.size(), 2);
+  QCOMPARE(env.prompts.asked[0].kind, dialog::Keypad);
+  QCOMPARE(env.prompts.asked[1].text, production::text::kSaveFailed);
+  for (int i = 0; i < 5; ++i) {
+    s->Timer1_Timer();
+    s->Timer2_Timer();
+  }
+  QCOMPARE(env.prompts.asked.size(), 2);
+  if (road == "silent server") QCOMPARE(server.accepted(), 2);
+
+  // The database is back: the next command reconnects and saves, the timers read again.
+  if (road == "file removed")
+    QVERIFY(QFile::rename(parked, file));
+  else
+    gDBDriver = "QSQLITE";
+  env.prompts.onAsk = nullptr;
+  env.prompts.asked.clear();
+  env.prompts.answer("4");
+  s->lblJakupsu_Click();
+  QCOMPARE(env.prompts.asked.size(), 1);
+  QCOMPARE(env.scalar("SELECT employee_Su FROM P_SANGSAN_MASTER WHERE Op_Seq_sub = ?", {kRun}).toInt(), 4);
+  QVERIFY(env.exec("UPDATE P_SANGSAN_MASTER SET Qty = 12 WHERE Op_Seq_sub = '20261212001001'"));
+  s->Timer2_Timer();
+  QCOMPARE(s->lbl_okcnt2, QString("12"));
+
+  // The next outage is a new one: its box and its question come again, once.
+  if (road == "file removed") {
+    QVERIFY(QFile::rename(file, parked));
+  } else {
+    gDBDriver = "FreeTDS";
+    gAdoCn().reset();
+  }
+  env.prompts.onAsk = [&](const PromptRequest&) { s->Timer2_Timer(); };
+  for (int i = 0; i < 3; ++i) {
+    s->Timer1_Timer();
+    s->Timer2_Timer();
+  }
+  QCOMPARE(env.prompts.asked.size(), 3);
+  QVERIFY(env.prompts.asked[1].text.startsWith(kConnectBox));
+  QCOMPARE(env.prompts.asked[2].text, kQuestion);
+  env.prompts.onAsk = nullptr;
+  if (road == "file removed") QVERIFY(QFile::rename(parked, file));
+  delete frm_S_dayReport::instance();
+}
+
+QTEST_MAIN(TstOutage)
+#include "tst_outage.moc"
