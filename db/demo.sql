@@ -22,7 +22,8 @@
 --   4. Yesterday's order on 사출기 2호 was stopped: "작업시작" resumes it.
 --      Yesterday's order on 도장 부스 1호 waits in 검사대기 for "검사 등록".
 --   5. That painted run booked 3 pieces as 'ER999' (재작업): "재작업" reworks
---      them.
+--      them (재도장). The console assembly run of two days ago booked 4 for
+--      재조립, which yields the assembly again or its painted cover.
 --   6. 도장 부스 1호 is served through its second address (ipaddress2).
 --      조립 라인 3호 belongs to another PC and never shows here.
 --
@@ -385,6 +386,25 @@ VALUES
     ('{D-1:yyyyMMdd}004001', 'SF-2002', '', 'SF-2001', 'CCP-{D-1:yyMMdd}', 'CCV-{D-5:yyMMdd}',   'P20', 'E201', '{D-1}'),
     ('{D-1:yyyyMMdd}004001', 'SF-2002', '', 'RM-2001', 'CCP-{D-1:yyMMdd}', 'PT-{D-32:yyMMdd}-01', 'P20', 'E201', '{D-1}');
 
+-- Two days ago 조립 라인 2호 assembled 30 consoles (FG-2001) and booked 4 for
+-- rework; the order was inspected and is done. Its stock movements are left out:
+-- the lot lists of the road do not need them.
+INSERT INTO B_JAKUPJISI_MASTER
+    (prod_no, seq, process_code, jisi_date, equipment_code, cproduct_code, product_code, pumbun,
+     palette_code, Plan_Qty, order_qty, end_yn, employee_Su, employee, employee_No, Bom_Code,
+     Juya_Gubun, jisi_time, sunbun, Qty, Bad_Qty, last_date, last_time, user_id)
+VALUES
+    ('{D-2:yyyyMMdd}003', '{D-2:yyyyMMdd}003001', 'P30', '{D-2}', 'E302', 'FG-2001', 'FG-2001', '84610-SV200',
+     '', 0, 30,  '4', 1, '', '1004', '', '1', '', '1', 26, 4, '{D-2}', '163000', '');
+
+INSERT INTO P_SANGSAN_MASTER
+    (Prod_no, Seq, Op_Seq, Op_Seq_sub, Process_Code, Equipment_Code, Product_Code,
+     JisiQty, Qty, Bad_Qty, Sdate, Edate, Stime, Etime, Min, JISI_DATE, jakup_Date,
+     employee_Su, employee_No, lot_no, Last_date, Last_time, User_id)
+VALUES
+    ('{D-2:yyyyMMdd}003', '{D-2:yyyyMMdd}003001', '{D-2:yyyyMMdd}003', '{D-2:yyyyMMdd}003001', 'P30', 'E302', 'FG-2001',
+     30, 26, 4, '{D-2}', '{D-2}', '13:00', '16:20', 200, '{D-2}', '{D-2}', 1, '1004', 'CAS-{D-2:yyMMdd}', '{D-2}', '162000', '');
+
 INSERT INTO P_BADQTY
     (Prod_No, Seq, Op_seq, Op_seq_sub, ProcessBad_code, Bad_Qty, Process_Code, EquipMent_Code,
      Bigo, Product_code, Employee_no, Last_Date, Last_Time, User_Id, Rework_Chk)
@@ -392,4 +412,6 @@ VALUES
     ('{D-1:yyyyMMdd}004', '{D-1:yyyyMMdd}004001', '{D-1:yyyyMMdd}004', '{D-1:yyyyMMdd}004001', 'ER999', 3, 'P20', 'E201',
      '', 'SF-2002', '1003', '{D-1}', '102000', '', NULL),
     ('{D-1:yyyyMMdd}004', '{D-1:yyyyMMdd}004001', '{D-1:yyyyMMdd}004', '{D-1:yyyyMMdd}004001', 'ER004', 2, 'P20', 'E201',
-     '', 'SF-2002', '1003', '{D-1}', '104500', '', NULL);
+     '', 'SF-2002', '1003', '{D-1}', '104500', '', NULL),
+    ('{D-2:yyyyMMdd}003', '{D-2:yyyyMMdd}003001', '{D-2:yyyyMMdd}003', '{D-2:yyyyMMdd}003001', 'ER999', 4, 'P30', 'E302',
+     '', 'FG-2001', '1004', '{D-2}', '161500', '', NULL);

@@ -12,35 +12,27 @@ namespace mes::test {
 inline const QString kPaintedDefectRun = QStringLiteral("20261211004001");
 inline const QString kPaintedRunLot = QStringLiteral("CCP-261211");
 
-// A run of the console assembly (FG-2001, a finished product) that booked 4 pieces for 재조립
-// (RW03): the demo's settings yield the assembly again, or the painted cover.
-inline const QString kAssemblyDefectRun = QStringLiteral("20261211005001");
+// The demo's console assembly run of two days before (FG-2001, a finished product) booked 4
+// pieces for 재조립 (RW03): its settings yield the assembly again, or the painted cover.
+inline const QString kAssemblyDefectRun = QStringLiteral("20261210003001");
+inline const QString kAssemblyRunLot = QStringLiteral("CAS-261210");
 
-inline QString defectSql(const QString& runNo, const QString& product, const QString& process,
-                         int quantity, const QString& flag = QStringLiteral("NULL")) {
-  return QStringLiteral(
-             "INSERT INTO P_BADQTY (Prod_No, Seq, Op_seq, Op_seq_sub, ProcessBad_code, Bad_Qty, "
-             "Process_Code, EquipMent_Code, Bigo, Product_code, Employee_no, Last_Date, Last_Time, "
-             "User_Id, Rework_Chk) VALUES ('', '', '%1', '%2', 'ER999', %3, '%4', 'E302', '', "
-             "'%5', '', '2026-12-11', '150000', '', %6)")
-      .arg(runNo.left(11), runNo)
-      .arg(quantity)
-      .arg(process, product, flag);
-}
-
-inline QString endedRunSql(const QString& runNo, const QString& product, const QString& lot) {
-  return QStringLiteral(
-             "INSERT INTO P_SANGSAN_MASTER (Prod_no, Seq, Op_Seq, Op_Seq_sub, Process_Code, "
-             "Equipment_Code, Product_Code, JisiQty, Qty, Bad_Qty, Sdate, Edate, JISI_DATE, "
-             "jakup_Date, employee_No, lot_no) VALUES ('%1', '%2', '%1', '%2', 'P30', 'E302', "
-             "'%3', 40, 36, 4, '2026-12-11', '2026-12-11', '2026-12-11', '2026-12-11', '1002', "
-             "'%4')")
-      .arg(runNo.left(11), runNo, product, lot);
-}
-
-inline QStringList assemblyDefectSql() {
-  return {endedRunSql(kAssemblyDefectRun, "FG-2001", "ASSY-261211"),
-          defectSql(kAssemblyDefectRun, "FG-2001", "P30", 4)};
+// An ended run of that product yesterday, under that lot, and its open rework defect.
+inline QStringList openDefectSql(const QString& runNo, const QString& product, const QString& process,
+                                 const QString& lot, int quantity) {
+  return {QStringLiteral("INSERT INTO P_SANGSAN_MASTER (Prod_no, Seq, Op_Seq, Op_Seq_sub, Process_Code, "
+                         "Equipment_Code, Product_Code, JisiQty, Qty, Bad_Qty, Sdate, Edate, JISI_DATE, "
+                         "jakup_Date, employee_No, lot_no) VALUES ('%1', '%2', '%1', '%2', '%3', 'E201', "
+                         "'%4', 40, 36, 4, '2026-12-11', '2026-12-11', '2026-12-11', '2026-12-11', "
+                         "'1002', '%5')")
+              .arg(runNo.left(11), runNo, process, product, lot),
+          QStringLiteral("INSERT INTO P_BADQTY (Prod_No, Seq, Op_seq, Op_seq_sub, ProcessBad_code, Bad_Qty, "
+                         "Process_Code, EquipMent_Code, Bigo, Product_code, Employee_no, Last_Date, "
+                         "Last_Time, User_Id, Rework_Chk) VALUES ('', '', '%1', '%2', 'ER999', %3, '%4', "
+                         "'E201', '', '%5', '', '2026-12-11', '150000', '', NULL)")
+              .arg(runNo.left(11), runNo)
+              .arg(quantity)
+              .arg(process, product)};
 }
 
 // The rework of a search row as the screen saves it right after the copy, with the good

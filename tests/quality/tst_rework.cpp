@@ -186,8 +186,7 @@ void TstRework::goodQuantityKeypad() {
   QFETCH(QString, answer);
   test::Env env;
   QVERIFY(env.openDb("QSQLITE", true,
-                     test::assemblyDefectSql() +
-                         QStringList{"UPDATE B_REWORK_SETTING SET re_usage = 2 WHERE product_code = 'FG-2001'"}));
+                     {"UPDATE B_REWORK_SETTING SET re_usage = 2 WHERE product_code = 'FG-2001'"}));
   frm_S_Rework* s = openFromTheList();
   chooseType(s, "RW03");
   copyDefect(s, "SF-2002");

@@ -57,7 +57,7 @@ QString terminalRun(int i) { return QStringLiteral("20261211%1001").arg(100 + i)
 QStringList terminalDefectsSql() {
   QStringList out;
   for (int i = 0; i < kTerminalDefects; ++i)
-    out << test::endedRunSql(terminalRun(i), "SF-2002", "CCP-T") << test::defectSql(terminalRun(i), "SF-2002", "P20", 2);
+    out << test::openDefectSql(terminalRun(i), "SF-2002", "P20", "CCP-T", 2);
   return out;
 }
 
@@ -133,7 +133,7 @@ void TstReworkSave::typeList() {
 void TstReworkSave::searchListsOpenDefectsOncePerRePart() {
   QFETCH(QString, driver);
   test::Env env;
-  QVERIFY(env.openDb(driver, true, test::assemblyDefectSql()));
+  QVERIFY(env.openDb(driver, true));
 
   // The demo's painted defect, for 재도장: the cover again, under its run's lot.
   const QList<ReworkDefect> painted = test::searchRows("RW02");
@@ -174,8 +174,8 @@ void TstReworkSave::searchSkipsClosedDefects() {
   for (const char* driver : test::kDrivers) {
     test::Env env;
     QVERIFY(env.openDb(driver, true,
-                       {test::endedRunSql(test::kAssemblyDefectRun, "FG-2001", "A"),
-                        test::defectSql(test::kAssemblyDefectRun, "FG-2001", "P30", 4, flag)}));
+                       {QStringLiteral("UPDATE P_BADQTY SET Rework_Chk = %1 WHERE Op_seq_sub = '%2'")
+                            .arg(flag, test::kAssemblyDefectRun)}));
     QCOMPARE(test::searchRows("RW03").size(), listed ? 2 : 0);
   }
 }
@@ -277,7 +277,7 @@ void TstReworkSave::savePostings_data() {
         << "SF-2002|SF-2002|P20|RW02|3|2|1|1|2|L'1 --재작업|1005";
     QTest::addRow("%s: finished product, decimals kept", driver)
         << d << "RW03" << "FG-2001" << "2.5" << ""
-        << "FG-2001|FG-2001|P30|RW03|4|2.5|1.5|2|5|ASSY-261211|1005";
+        << "FG-2001|FG-2001|P30|RW03|4|2.5|1.5|2|5|" + test::kAssemblyRunLot + "|1005";
     QTest::addRow("%s: finished product to a part, lot 0", driver)
         << d << "RW03" << "SF-2002" << "4" << "" << "FG-2001|SF-2002|P30|RW03|4|4|0|2|8|0|1005";
   }
@@ -294,8 +294,7 @@ void TstReworkSave::savePostings() {
   test::Env env;
   // The assembly's settings yield 2 of each re-product per reworked piece.
   QVERIFY(env.openDb(driver, true,
-                     test::assemblyDefectSql() +
-                         QStringList{"UPDATE B_REWORK_SETTING SET re_usage = 2 WHERE product_code = 'FG-2001'"}));
+                     {"UPDATE B_REWORK_SETTING SET re_usage = 2 WHERE product_code = 'FG-2001'"}));
   env.clock.set(QDateTime(QDate(2026, 12, 12), QTime(14, 5, 9)));
   ReworkDefect defect;
   for (const ReworkDefect& d : test::searchRows(reworkCode))
@@ -358,7 +357,7 @@ void TstReworkSave::savePostings() {
 void TstReworkSave::savedDefectLeavesTheSearch() {
   QFETCH(QString, driver);
   test::Env env;
-  QVERIFY(env.openDb(driver, true, test::assemblyDefectSql()));
+  QVERIFY(env.openDb(driver, true));
   QCOMPARE(test::searchRows("RW03").size(), 2);
   QCOMPARE(saveRework(test::reworkOf(test::searchRows("RW03")[1], 1, "RW03")), SaveOutcome::Saved);
   // Closed with either re-product, the defect is gone for both; the other type's defect stays.
@@ -379,7 +378,7 @@ void TstReworkSave::faultAnywhereWritesNothing() {
   const QStringList faults = test::faultTriggersSql({"S_REWORK_MASTER", "P_BADQTY", "S_PRODUCT_STORE", "P_PRODUCT_STORE",
                                                 "P_PRODUCT_IPGO"});
   test::Env env;
-  QVERIFY(env.openDb("QSQLITE", true, test::assemblyDefectSql() + faults));
+  QVERIFY(env.openDb("QSQLITE", true, faults));
   ReworkDefect finished;
   for (const ReworkDefect& d : test::searchRows("RW03"))
     if (d.reProductCode == "FG-2001") finished = d;

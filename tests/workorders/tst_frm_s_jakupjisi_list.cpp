@@ -235,7 +235,7 @@ void TstFrmJakupjisiList::registrationOpenerRefusesWithoutChoice() {
   QCOMPARE(f->ss->MaxRows(), 0);
   f->cmdSave->click();
   QCOMPARE(fresh.lastNotice(), text::kChooseProduct);
-  QCOMPARE(fresh.env.scalar("SELECT COUNT(*) FROM B_JAKUPJISI_MASTER").toInt(), 7);
+  QCOMPARE(fresh.env.scalar("SELECT COUNT(*) FROM B_JAKUPJISI_MASTER").toInt(), 8);
 }
 
 void TstFrmJakupjisiList::workerRegistersAnOrder() {
@@ -302,7 +302,7 @@ void TstFrmJakupjisiList::registrationFailedSaveKeepsTheWindow() {
   QVERIFY(f->isVisible());
   QCOMPARE(f->txtPumbun->text(), QString("SD1"));
   QCOMPARE(f->ss->ActiveRow(), 2);
-  QCOMPARE(t.env.scalar("SELECT COUNT(*) FROM B_JAKUPJISI_MASTER").toInt(), 7);
+  QCOMPARE(t.env.scalar("SELECT COUNT(*) FROM B_JAKUPJISI_MASTER").toInt(), 8);
   f->Command14->click();
   QVERIFY(!f->isVisible());
 }
@@ -499,7 +499,7 @@ void TstFrmJakupjisiList::cancel() {
   t.w->btnFind->click();
   t.w->btnCancel->click();
   QCOMPARE(t.lastNotice(), QStringLiteral("이미 진행,완료 된 품번입니다."));
-  QCOMPARE(t.env.scalar("SELECT COUNT(*) FROM B_JAKUPJISI_MASTER").toInt(), 6);
+  QCOMPARE(t.env.scalar("SELECT COUNT(*) FROM B_JAKUPJISI_MASTER").toInt(), 7);
 }
 
 void TstFrmJakupjisiList::openRefusals() {
