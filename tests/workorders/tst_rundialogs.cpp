@@ -110,6 +110,19 @@ void TstRunDialogs::countdownLooks() {
   QCOMPARE(end.Lb_msg->text(), workorders::text::kCountdownEnd);
   QVERIFY(start.Lb_msg->text().startsWith(QStringLiteral("선택한 작업이   초 후에")));
   QCOMPARE(start.size(), QSize(twips(10950), twips(2220)));
+  // The message stays inside the window, and the seconds stand in its first line's gap, wide
+  // and high enough for their digit, at every scale.
+  for (const double scale : {1.0, 0.536}) {
+    setScreenScale(scale);
+    frm_MSG_End d;
+    const QFontMetrics fm(d.Lb_msg->font());
+    QVERIFY(d.rect().contains(d.Lb_msg->geometry()));
+    QVERIFY(d.Lb_msg->geometry().contains(d.Lb_Sec->geometry()));
+    QCOMPARE(d.Lb_Sec->x() - d.Lb_msg->x(), fm.horizontalAdvance(QStringLiteral("선택한 작업이")));
+    QVERIFY(d.Lb_Sec->width() >= fm.horizontalAdvance(QStringLiteral("5")));
+    QVERIFY(d.Lb_Sec->height() >= fm.height());
+  }
+  setScreenScale(1.0);
   // A quarter of the main screen's width and height.
   MessageDialog::mainWindowSize = [] { return QSize(1600, 1000); };
   frm_MSG_End placed;

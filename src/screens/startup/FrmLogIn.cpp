@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 
 #include "data/AppContext.h"
 #include "data/ModBas.h"
@@ -116,6 +117,17 @@ bool FrmLogIn::eventFilter(QObject* watched, QEvent* event) {
     return true;
   }
   return QWidget::eventFilter(watched, event);
+}
+
+void FrmLogIn::paintEvent(QPaintEvent* event) {
+  QWidget::paintEvent(event);
+  QPainter p(this);
+  p.setPen(Qt::white);
+  p.setFont(designFont(kGulim, 36, true));
+  p.drawText(twipsRect(600, 2400, 8640, 1200), Qt::AlignCenter, QStringLiteral("LOG IN"));
+  p.setFont(designFont(kGulim, 14, true));
+  p.drawText(twipsRect(600, 4920, 3100, 960), Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("사용자 코드"));
+  p.drawText(twipsRect(600, 6240, 3100, 960), Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("비밀번호"));
 }
 
 void FrmLogIn::touchBox(QLineEdit* box) {

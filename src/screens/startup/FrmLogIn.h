@@ -43,6 +43,8 @@ class FrmLogIn : public QWidget {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // The window's artwork: its title and what each box is for.
+  void paintEvent(QPaintEvent* event) override;
 
  private:
   void touchBox(QLineEdit* box);

@@ -16,13 +16,22 @@ constexpr unsigned kConfirmBack = rgbColor(40, 70, 200);   // white on blue
 constexpr unsigned kCancelBack = rgbColor(240, 100, 150);  // white on pink
 }  // namespace
 
-CountdownDialog::CountdownDialog(const QString& message, int secondsLabelHeight, QWidget* parent)
-    : MessageDialog({10950, 2220, kBlue, QRect(600, 500, 8055, 1935), message, 0.25}, parent), message_(message) {
+CountdownDialog::CountdownDialog(const QString& message, QWidget* parent)
+    // The message's box ends inside the window (the design's reached 215 twips below it).
+    : MessageDialog({10950, 2220, kBlue, QRect(600, 500, 8055, 1620), message, 0.25}, parent), message_(message) {
   Lb_msg->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  Lb_msg->setWordWrap(false);
+  // The seconds stand in the gap of three blanks in the first line, measured in the font the
+  // message is drawn in, so the number sits in the gap on any panel.
   Lb_Sec = new QLabel(QStringLiteral("5"), this);
   Lb_Sec->setObjectName(QStringLiteral("Lb_Sec"));
-  Lb_Sec->setGeometry(twipsRect(3120, 525, 375, secondsLabelHeight));
-  Lb_Sec->setFont(designFont(kGulim, 18, true));
+  Lb_Sec->setFont(Lb_msg->font());
+  Lb_Sec->setAlignment(Qt::AlignCenter);
+  const QFontMetrics fm(Lb_msg->font());
+  const QString firstLine = message.section(QLatin1Char('\n'), 0, 0);
+  const qsizetype gap = firstLine.indexOf(QStringLiteral("   "));
+  Lb_Sec->setGeometry(Lb_msg->x() + fm.horizontalAdvance(firstLine.left(gap)), Lb_msg->y(),
+                      fm.horizontalAdvance(QStringLiteral("   ")), fm.height());
   QPalette red = Lb_Sec->palette();
   red.setColor(QPalette::WindowText, QColor(255, 0, 0));
   Lb_Sec->setPalette(red);
@@ -60,11 +69,11 @@ void CountdownDialog::finish(bool startPop) {
     QDialog::reject();
 }
 
-frm_MSG_Start::frm_MSG_Start(QWidget* parent) : CountdownDialog(workorders::text::kCountdownStart, 615, parent) {
+frm_MSG_Start::frm_MSG_Start(QWidget* parent) : CountdownDialog(workorders::text::kCountdownStart, parent) {
   setObjectName(QStringLiteral("frm_MSG_Start"));
 }
 
-frm_MSG_End::frm_MSG_End(QWidget* parent) : CountdownDialog(workorders::text::kCountdownEnd, 375, parent) {
+frm_MSG_End::frm_MSG_End(QWidget* parent) : CountdownDialog(workorders::text::kCountdownEnd, parent) {
   setObjectName(QStringLiteral("frm_MSG_End"));
 }
 

@@ -36,7 +36,7 @@ class CountdownDialog : public MessageDialog {
   void decided(bool lvStartPop);
 
  protected:
-  CountdownDialog(const QString& message, int secondsLabelHeight, QWidget* parent);
+  CountdownDialog(const QString& message, QWidget* parent);
 
  private:
   void finish(bool startPop);
