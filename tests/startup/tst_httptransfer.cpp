@@ -225,7 +225,7 @@ void TstHttpTransfer::longPauseOnALargeFile() {
   // Larger than every buffer on the way, so the peer is made to wait while the host pauses
   // for longer than the time-out: its silence then is no failure.
   test::Env env;
-  Rig rig(300);
+  Rig rig(1000);
   const QByteArray big = body(8 * 1024 * 1024);
   rig.peer.replies << Peer::Reply{response("HTTP/1.1 200 OK", big)};
   rig.engine.setUrl(rig.peer.url("/big.bin"));
@@ -236,7 +236,7 @@ void TstHttpTransfer::longPauseOnALargeFile() {
   QObject::connect(&rig.engine, &DownLoadEngine::Percent, [&] {
     if (std::exchange(paused, true)) return;
     rig.engine.Pause(true);
-    QTimer::singleShot(700, [&] { rig.engine.Pause(false); });
+    QTimer::singleShot(1500, [&] { rig.engine.Pause(false); });
   });
   rig.engine.DownLoad();
   QVERIFY2(rig.events.contains("DLComplete"), qPrintable(rig.events.filter("DLE").join(' ')));
