@@ -19,6 +19,7 @@
 #include "screens/Screens.h"
 #include "toolkit/SpreadView.h"
 #include "toolkit/TouchButton.h"
+#include "toolkit/Twips.h"
 #include "toolkit/clsSpread.h"
 #include "screens/workorders/frm_S_jakupjisi_list.h"
 
@@ -99,6 +100,7 @@ class TstDayReport : public QObject {
   void stopAndCancel();
   void minutesWhileTheQuestionIsOpen_data();
   void minutesWhileTheQuestionIsOpen();
+  void textsReadableOnTheSmallestPanel();
 };
 
 void TstDayReport::handedOverRunShows() {
@@ -717,6 +719,32 @@ void TstDayReport::minutesWhileTheQuestionIsOpen() {
   QCOMPARE(t.run("Min").toInt(), minutes);
   if (end) QCOMPARE(t.run("ETIME").toString(), QString("09:32"));
   delete frm_S_jakupjisi_list::instance();
+}
+
+// On the smallest panel the whole screen shrinks; no text the worker reads or touches may shrink
+// below the field captions, the smallest lettering of the design. A widget that sets no font of
+// its own falls back to the program's default, which is far smaller there.
+void TstDayReport::textsReadableOnTheSmallestPanel() {
+  setScreenScale(panelScale(QSize(1024, 768)));
+  {
+    Screen t;
+    int smallest = 0;
+    for (const QLabel* l : t.s->findChildren<QLabel*>())
+      if (l->text() == QStringLiteral("비고(생산)")) smallest = QFontInfo(l->font()).pixelSize();
+    QVERIFY(smallest > 0);
+    QStringList tooSmall;
+    auto check = [&](const QWidget* w, const QString& text) {
+      if (text.isEmpty() || !w->isVisibleTo(t.s)) return;
+      const int px = QFontInfo(w->font()).pixelSize();
+      if (px < smallest) tooSmall << QStringLiteral("%1 \"%2\" %3px").arg(w->objectName(), text).arg(px);
+    };
+    for (const QLabel* l : t.s->findChildren<QLabel*>()) check(l, l->text());
+    for (const QAbstractButton* b : t.s->findChildren<QAbstractButton*>()) check(b, b->text());
+    for (const QLineEdit* e : t.s->findChildren<QLineEdit*>()) check(e, e->objectName());
+    for (const QPlainTextEdit* e : t.s->findChildren<QPlainTextEdit*>()) check(e, e->objectName());
+    QVERIFY2(tooSmall.isEmpty(), qPrintable(tooSmall.join(QLatin1Char('\n'))));
+  }
+  setScreenScale(1.0);
 }
 
 QTEST_MAIN(TstDayReport)

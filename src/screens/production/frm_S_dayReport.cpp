@@ -223,11 +223,15 @@ void frm_S_dayReport::buildLayout() {
     t->setObjectName(QString::fromLatin1(name));
     t->setFont(captionFont);
     t->setGeometry(twipsRect(left, boxTop + 480, width, 960));
+    // The box's own buttons read as large as its caption: the program's default font, scaled to
+    // a small panel, is too small to read on a touch screen.
     okButton = new QPushButton(QStringLiteral("등록/저장"), this);
     okButton->setObjectName(QString::fromLatin1(ok));
+    okButton->setFont(captionFont);
     okButton->setGeometry(twipsRect(left, boxTop + 1500, width / 2 - 30, 540));
     clearButton = new QPushButton(QStringLiteral("취소/삭제"), this);
     clearButton->setObjectName(QString::fromLatin1(clear));
+    clearButton->setFont(captionFont);
     clearButton->setGeometry(twipsRect(left + width / 2 + 30, boxTop + 1500, width / 2 - 30, 540));
     return t;
   };
