@@ -1,0 +1,141 @@
+#include "PlantYear.h"
+
+#include <QFile>
+#include <cmath>
+#include <sqlite3.h>
+
+#include "data/DbScript.h"
+
+namespace mes::bench {
+
+namespace {
+
+// The demo's lines: process, equipment and the product each one makes.
+const char* const kLines =
+    "INSERT INTO mix VALUES"
+    " (0, 'P10', 'E101', 'SF-1001', '82315-SD100'), (1, 'P10', 'E102', 'SF-1002', '82316-SD100'),"
+    " (2, 'P20', 'E201', 'SF-2002', '84616-SV200'), (3, 'P30', 'E301', 'FG-1001', '82305-SD100'),"
+    " (4, 'P30', 'E302', 'FG-1002', '82306-SD100'), (5, 'P30', 'E303', 'FG-2001', '84610-SV200');";
+
+// The materials the runs draw: the clips (k = 0) go into every run, the plant's busiest
+// material; every run draws five more of the other nine.
+const char* const kMaterials =
+    "INSERT INTO mat VALUES (0, 'RM-3001'), (1, 'RM-1001'), (2, 'RM-1002'), (3, 'RM-2001'),"
+    " (4, 'RM-3002'), (5, 'RM-3003'), (6, 'SF-1001'), (7, 'SF-1002'), (8, 'SF-2001'), (9, 'SF-2002');";
+
+// ?1 today, ?2 days of history, ?3 orders a day. Day d of history is ?2 - i / ?3 days back.
+const char* const kHistory[] = {
+    "CREATE TEMP TABLE mix (k INTEGER PRIMARY KEY, process TEXT, equipment TEXT, product TEXT, pumbun TEXT)",
+    kLines,
+    "CREATE TEMP TABLE mat (k INTEGER PRIMARY KEY, code TEXT)",
+    kMaterials,
+    // Finished orders, oldest first, numbered from 100 within their day.
+    "CREATE TEMP TABLE ord AS"
+    " WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < ?2 * ?3 - 1)"
+    " SELECT i, date(?1, '-' || (?2 - i / ?3) || ' days') AS day, i % ?3 AS nth, i % 6 AS line FROM n",
+    "INSERT INTO B_JAKUPJISI_MASTER (prod_no, seq, process_code, jisi_date, equipment_code,"
+    " cproduct_code, product_code, pumbun, palette_code, Plan_Qty, order_qty, end_yn, employee_Su,"
+    " employee, employee_No, Bom_Code, Juya_Gubun, jisi_time, sunbun, Qty, Bad_Qty, last_date,"
+    " last_time, user_id)"
+    " SELECT strftime('%Y%m%d', o.day) || printf('%03d', 100 + o.nth),"
+    "  strftime('%Y%m%d', o.day) || printf('%03d', 100 + o.nth) || '001', m.process, o.day,"
+    "  m.equipment, m.product, m.product, m.pumbun, '', 0, 300, '4', 1, '', '1002', '', '1', '',"
+    "  '1', 297, 3, o.day, '170000', ''"
+    " FROM ord o JOIN mix m ON m.k = o.line ORDER BY o.i",
+    // Three runs an order, numbered from 100 within their day.
+    "CREATE TEMP TABLE run AS"
+    " SELECT o.i * 3 + j.j AS r, o.day, o.line,"
+    "  strftime('%Y%m%d', o.day) || printf('%03d', 100 + o.nth) AS prod_no,"
+    "  strftime('%Y%m%d', o.day) || printf('%03d', 100 + o.nth * 3 + j.j) AS op_seq"
+    " FROM ord o, (SELECT 0 AS j UNION ALL SELECT 1 UNION ALL SELECT 2) j",
+    "INSERT INTO P_SANGSAN_MASTER (Prod_no, Seq, Op_Seq, Op_Seq_sub, Process_Code, Equipment_Code,"
+    " Product_Code, JisiQty, Qty, Bad_Qty, Sdate, Edate, Stime, Etime, Min, JISI_DATE, jakup_Date,"
+    " employee_Su, employee_No, lot_no, Last_date, Last_time, User_id)"
+    " SELECT r.prod_no, r.prod_no || '001', r.op_seq, r.op_seq || '001', m.process, m.equipment,"
+    "  m.product, 100, 99, 1, r.day, r.day, '08:00', '10:00', 120, r.day, r.day, 1, '1002',"
+    "  'L' || strftime('%Y%m%d', r.day), r.day, '100000', ''"
+    " FROM run r JOIN mix m ON m.k = r.line ORDER BY r.r",
+    // The movements, in the order of their days: each material's weekly lot received on the
+    // Monday, then every run's receipt and its six issues from the week's lots.
+    "CREATE TEMP TABLE mov AS"
+    " SELECT date(?1, '-' || (?2 + 7) || ' days', 'weekday 1', '+' || (w.w * 7) || ' days') AS day,"
+    "  0 AS kind, w.w AS r, m.code AS product, 100000 AS ipgo, 0 AS culgo, '' AS op_seq"
+    " FROM (WITH RECURSIVE w(w) AS (SELECT 0 UNION ALL SELECT w + 1 FROM w WHERE w < ?2 / 7 + 2)"
+    "       SELECT w FROM w) w, mat m"
+    " UNION ALL"
+    " SELECT r.day, 1, r.r, x.product, 100, 0, r.op_seq FROM run r JOIN mix x ON x.k = r.line"
+    " UNION ALL"
+    " SELECT r.day, 2 + k.k, r.r,"
+    "  (SELECT code FROM mat WHERE mat.k = CASE k.k WHEN 0 THEN 0 ELSE 1 + (r.r + 2 * k.k) % 9 END),"
+    "  0, 10, r.op_seq"
+    " FROM run r, (SELECT 0 AS k UNION ALL SELECT 1 UNION ALL SELECT 2 UNION ALL SELECT 3"
+    "              UNION ALL SELECT 4 UNION ALL SELECT 5) k",
+    "INSERT INTO S_PRODUCT_STORE (IPGO_NO, IPGO_NO_SUB, IPGO_SU, CULGO_NO, CULGO_NO_SUB, CULGO_SU,"
+    " PRODUCT_CODE, CULGO_TYPE, lot_no, JEGO_SU, REG_DATE, last_date, last_time, user_id)"
+    " SELECT CASE WHEN ipgo > 0 THEN op_seq END, CASE WHEN ipgo > 0 THEN op_seq || '001' END, ipgo,"
+    "  CASE WHEN culgo > 0 THEN op_seq END, CASE WHEN culgo > 0 THEN op_seq || '001' END, culgo,"
+    "  product, CASE kind WHEN 0 THEN '입고' WHEN 1 THEN '재공품추가' ELSE '재공품소모' END,"
+    "  CASE kind WHEN 1 THEN 'L' || strftime('%Y%m%d', day)"
+    "   ELSE product || '-' || strftime('%y%m%d', day, '-6 days', 'weekday 1') END,"
+    "  0, day, day, '100000', ''"
+    " FROM mov ORDER BY day, kind = 0 DESC, r, kind",
+    // Running balances per product, in ledger order.
+    "UPDATE S_PRODUCT_STORE SET JEGO_SU = b.balance FROM"
+    " (SELECT idx, SUM(IPGO_SU - CULGO_SU) OVER (PARTITION BY PRODUCT_CODE ORDER BY REG_DATE, idx)"
+    "  AS balance FROM S_PRODUCT_STORE) b WHERE b.idx = S_PRODUCT_STORE.idx",
+};
+
+// The ledger's indexes are built after its rows: one sort instead of millions of inserts.
+const char* const kLedgerIndexes[] = {"IX_S_PRODUCT_STORE_product_date", "IX_S_PRODUCT_STORE_lot_product",
+                                      "IX_S_PRODUCT_STORE_cover"};
+
+bool fail(sqlite3* db, QString* error, const char* what) {
+  if (error) *error = QStringLiteral("%1: %2").arg(QString::fromUtf8(what), QString::fromUtf8(sqlite3_errmsg(db)));
+  return false;
+}
+
+}  // namespace
+
+bool buildPlant(const QString& file, const PlantSize& size, const QDate& today, QString* error) {
+  QFile::remove(file);
+  const QString dir = QStringLiteral(MES_DB_DIR);
+  if (!applySqlScripts(file, {dir + QStringLiteral("/schema.sql"), dir + QStringLiteral("/demo.sql")}, today, error))
+    return false;
+
+  sqlite3* db = nullptr;
+  if (sqlite3_open(file.toUtf8().constData(), &db) != SQLITE_OK) return fail(db, error, "open");
+  struct Closer {
+    sqlite3* db;
+    ~Closer() { sqlite3_close(db); }
+  } closer{db};
+  sqlite3_exec(db, "PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF; PRAGMA temp_store = MEMORY;"
+                   " PRAGMA cache_size = -400000;", nullptr, nullptr, nullptr);
+
+  // Indexes are dropped and built again from the schema after the rows are in.
+  QByteArray drops;
+  for (const char* ix : kLedgerIndexes) drops += QByteArray("DROP INDEX IF EXISTS ") + ix + ";";
+  if (sqlite3_exec(db, drops.constData(), nullptr, nullptr, nullptr) != SQLITE_OK) return fail(db, error, "drop");
+
+  const int days = std::max(1, int(std::lround(365 * size.years)));
+  const int perDay = std::max(1, int(std::ceil(size.ordersPerYear / 365.0)));
+  if (sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK) return fail(db, error, "begin");
+  const QByteArray day = today.toString(QStringLiteral("yyyy-MM-dd")).toUtf8();
+  for (const char* sql : kHistory) {
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK) return fail(db, error, sql);
+    const int params = sqlite3_bind_parameter_count(st);
+    if (params >= 1) sqlite3_bind_text(st, 1, day.constData(), -1, SQLITE_TRANSIENT);
+    if (params >= 2) sqlite3_bind_int(st, 2, days);
+    if (params >= 3) sqlite3_bind_int(st, 3, perDay);
+    const int rc = sqlite3_step(st);
+    sqlite3_finalize(st);
+    if (rc != SQLITE_DONE && rc != SQLITE_ROW) return fail(db, error, sql);
+  }
+  if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) return fail(db, error, "commit");
+  sqlite3_close(db);
+  closer.db = nullptr;
+  // The schema again: it creates only what is missing, the ledger's indexes.
+  return applySqlScripts(file, {dir + QStringLiteral("/schema.sql")}, today, error);
+}
+
+}  // namespace mes::bench
