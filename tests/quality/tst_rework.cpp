@@ -373,8 +373,9 @@ void TstRework::staysWholeOnEveryPanel() {
     }
   }
   QVERIFY(s->geometry().right() < panel.width() && s->geometry().bottom() < panel.height());
-  // The shown columns fit the grid without a horizontal scroll bar.
+  // The shown columns fit the grids without a horizontal scroll bar.
   QVERIFY(!s->ss->horizontalScrollBar()->isVisible());
+  QVERIFY(!s->search()->ss->horizontalScrollBar()->isVisible());
   unloadAll();
   setScreenScale(before);
 }

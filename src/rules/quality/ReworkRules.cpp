@@ -112,18 +112,19 @@ const QList<Column>& reworkColumns() {
 }
 
 const QList<Column>& searchColumns() {
+  // The shown columns fit the search window on the smallest panel, the rework quantity included.
   static const QList<Column> columns = {
       textColumn(col::kRunNo, 20, true),
       textColumn(col::kProductCode, 0, true),
-      textColumn(col::kCarName, 20),
+      textColumn(col::kCarName, 15),
       textColumn(col::kPumbun, 20),
       textColumn(col::kProductName, 30),
-      textColumn(col::kLot, 30),
+      textColumn(col::kLot, 25),
       textColumn(col::kProcessCode, 0, true),
-      textColumn(col::kProcessName, 20),
+      textColumn(col::kProcessName, 15),
       textColumn(col::kReworkCode, 0, true),
       textColumn(col::kReworkName, 20),
-      number(col::kReworkQty, 15),
+      number(col::kReworkQty, 12),
       textColumn(col::kReProductCode, 0, true),
       textColumn(col::kReProductKind, 10, true),
       textColumn(col::kReCarName, 20, true),

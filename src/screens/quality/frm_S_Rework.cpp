@@ -89,9 +89,9 @@ frm_S_Rework::frm_S_Rework(QWidget* parent) : QWidget(parent, Qt::FramelessWindo
   QGroupBox* Frame4 = frame(this, QStringLiteral("재작업"), 120, 3300, 28260, 1320);
   dtptest_date = datePicker(Frame4, faces, QStringLiteral("작업일자"), 240, 420);
   lbl_employee = field(Frame4, faces, QStringLiteral("작업자"), "lbl_employee", 5580, 420, 2400, kEntryBack);
-  lblTest_Su = field(Frame4, faces, QStringLiteral("재작업 수량"), "lblTest_Su", 10080, 420, 2100);
-  lblOk_Cnt = field(Frame4, faces, QStringLiteral("양품수량"), "lblOk_Cnt", 14460, 420, 2100);
-  lblBad_Cnt = field(Frame4, faces, QStringLiteral("불합격 수량"), "lblBad_Cnt", 18840, 420, 2100);
+  lblTest_Su = field(Frame4, faces, QStringLiteral("재작업 수량"), "lblTest_Su", 10320, 420, 2100);
+  lblOk_Cnt = field(Frame4, faces, QStringLiteral("양품수량"), "lblOk_Cnt", 14700, 420, 2100);
+  lblBad_Cnt = field(Frame4, faces, QStringLiteral("불합격 수량"), "lblBad_Cnt", 19080, 420, 2100);
   for (QLabel* l : {lblTest_Su, lblOk_Cnt, lblBad_Cnt}) l->setFont(designFont(kGulim, 18, true));
   lblRework_Name->installEventFilter(this);
   lbl_employee->installEventFilter(this);
