@@ -87,13 +87,24 @@ class Floor {
     return steps;
   }
 
+  // SQLite's plan of the statement, one line per step.
+  QStringList plan(const SqlStatement& s) {
+    QStringList out;
+    sqlite3_stmt* st = prepared(SqlStatement(QStringLiteral("EXPLAIN QUERY PLAN ") + s.text, s.binds));
+    if (!st) return out;
+    while (sqlite3_step(st) == SQLITE_ROW)
+      out << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 3)));
+    sqlite3_finalize(st);
+    return out;
+  }
+
  private:
-  qint64 step(const SqlStatement& s) {
+  sqlite3_stmt* prepared(const SqlStatement& s) {
     sqlite3_stmt* st = nullptr;
     const QByteArray text = s.text.toUtf8();
     if (sqlite3_prepare_v2(db_, text.constData(), int(text.size()), &st, nullptr) != SQLITE_OK) {
       std::fprintf(stderr, "  floor: %s\n%s\n", sqlite3_errmsg(db_), text.constData());
-      return -1;
+      return nullptr;
     }
     for (int i = 0; i < s.binds.size(); ++i) {
       const QVariant& v = s.binds[i];
@@ -108,6 +119,13 @@ class Floor {
         default: sqlite3_bind_text(st, i + 1, v.toString().toUtf8().constData(), -1, SQLITE_TRANSIENT);
       }
     }
+    return st;
+  }
+
+  qint64 step(const SqlStatement& s) {
+    sqlite3_stmt* st = prepared(s);
+    if (!st) return -1;
+    const QByteArray text = s.text.toUtf8();
     int rc;
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
     }
@@ -135,6 +153,7 @@ struct Figures {
   double floorMs = 0;
   qint64 steps = -1;
   bool ok = true;
+  QStringList plan;  // a read's plans, statement after statement
 };
 
 double median(std::vector<double> v) {
@@ -415,6 +434,8 @@ std::optional<QList<Figures>> measure(const Options& o, double years, BenchPromp
       bare.push_back(t.nsecsElapsed() / 1e6);
     }
     f.ok = f.ok && f.steps >= 0 && prompts.shown == before;
+    if (!a.write)
+      for (const SqlStatement& st : statements) f.plan << floor.plan(st);
     f.ms = median(mine);
     f.floorMs = median(bare);
     out.append(f);
@@ -484,6 +505,15 @@ int main(int argc, char* argv[]) {
     bool ok = true;
     for (const QList<Figures>& s : perSize) ok = ok && s[a].ok;
     std::printf("%s\n", ok ? "" : "  FAILED");
+  }
+  // How the reads find their rows on the largest history: each table searched through an index
+  // (a temporary B-tree sorts only the rows shown), the lot picker from its covering index alone.
+  std::printf("\nplans on the largest history:\n");
+  for (int a = 0; a < names.size(); ++a) {
+    const QStringList& plan = perSize.last()[a].plan;
+    if (plan.isEmpty()) continue;
+    std::printf("%s\n", qPrintable(names[a]));
+    for (const QString& line : plan) std::printf("    %s\n", qPrintable(line));
   }
   return allOk ? 0 : 1;
 }
