@@ -164,7 +164,14 @@ void rollbackTx(QSqlDatabase& db) {
 // A connection to a file that is no longer there is closed, so that it is met as a lost
 // connection: reopened silently on the file now at its place, or reported when there is none.
 void dropIfFileGone() {
-  if (gAdoCn().fileGone()) gAdoCn().reset();
+  if (gAdoCn().fileGone()) gAdoCn().lose();
+}
+
+// A connection whose server has gone away is closed after the failure that found it out, so
+// that it is met as a lost connection (the reconnection question) instead of failing every later
+// statement with the driver's words.
+void dropIfServerGone() {
+  if (gAdoCn().isOpen() && odbc::connectionDead(gAdoCn().database())) gAdoCn().lose();
 }
 
 bool ensureConnected() {
@@ -196,6 +203,7 @@ TxResult runTransaction(const QString& location, const SqlList* list, const TxBu
   DbError err;
   auto report = [&](const DbError& e, const QString& message) {
     pointer::normal();
+    dropIfServerGone();
     return failed(reportError(e, message, location) ? Outcome::Reported : Outcome::Error, e);
   };
   if (!beginTx(db, err)) return report(err, err.description);
@@ -276,6 +284,10 @@ void DbConnection::reset() {
     if (db.isOpen()) db.close();
   }
   QSqlDatabase::removeDatabase(name);
+}
+
+void DbConnection::lose() {
+  if (!name_.isEmpty()) QSqlDatabase::database(name_, false).close();
 }
 
 void DbConnection::adopt(const QString& connectionName, SqlDialect d) {
@@ -452,7 +464,8 @@ ReadResult readRows(const SqlStatement& st, const ReadPolicy& policy, const QStr
     r.rows.close();
     r.status = ReadResult::Status::Failed;
     r.error = err;
-    if (policy.rebuildOnProviderFailure && err.number == kProviderFailure) gfDBConnect();
+    dropIfServerGone();
+    if (policy.rebuildOnProviderFailure && err.number == kProviderFailure && gAdoCn().isOpen()) gfDBConnect();
     report(err, err.description);
   }
   return r;

@@ -34,6 +34,9 @@ class DbConnection {
   const SqlDialect& dialect() const { return dialect_; }
   // Closes and forgets the connection; the next query procedure reconnects silently.
   void reset();
+  // Closes a connection found lost, while a statement may still hold it; it counts as closed,
+  // and the next connection replaces it.
+  void lose();
   // Used by gfDBConnect only.
   void adopt(const QString& connectionName, SqlDialect dialect);
 

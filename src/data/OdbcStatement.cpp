@@ -282,6 +282,15 @@ bool isSqlServerRoute(const QSqlDatabase& db) {
          !db.databaseName().startsWith(QLatin1String("DRIVER={SQLite3}"));
 }
 
+bool connectionDead(const QSqlDatabase& db) {
+  if (!isSqlServerRoute(db) || !db.isOpen()) return false;
+  const SQLHDBC dbc = connectionHandle(db);
+  if (dbc == SQL_NULL_HDBC) return false;
+  SQLUINTEGER dead = SQL_CD_FALSE;
+  return SQL_SUCCEEDED(SQLGetConnectAttr(dbc, SQL_ATTR_CONNECTION_DEAD, &dead, 0, nullptr)) &&
+         dead == SQL_CD_TRUE;
+}
+
 bool execute(const QSqlDatabase& db, const QString& text, const QVariantList& binds, DbError& err,
              int* affected, Recordset* out) {
   const SQLHDBC dbc = connectionHandle(db);

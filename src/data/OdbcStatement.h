@@ -14,6 +14,10 @@ namespace mes::odbc {
 // Whether a connection goes to SQL Server (QODBC and not the SQLite ODBC driver).
 bool isSqlServerRoute(const QSqlDatabase& db);
 
+// Whether the driver has found db's connection to the server broken (the server went away, the
+// network dropped it): every later statement on it would fail too.
+bool connectionDead(const QSqlDatabase& db);
+
 // Runs st.text with these values bound in order, on db's ODBC connection (inside its transaction
 // when one is open). A null QVariant is bound as NULL. affected receives the statement's row
 // count, out the whole first result; err the server's number and message on failure.

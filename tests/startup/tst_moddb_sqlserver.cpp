@@ -91,6 +91,7 @@ class TstModDBSqlServer : public QObject {
   void noDatabaseSwitchBeforeReads();
   void executorReadsWhatQtReads_data();
   void executorReadsWhatQtReads();
+  void serverGoneIsALostConnection();
 };
 
 void TstModDBSqlServer::textArrivesAsUnicode_data() {
@@ -483,6 +484,33 @@ void TstModDBSqlServer::executorReadsWhatQtReads() {
   QVERIFY(!odbc::execute(db, QStringLiteral("SELECT nope FROM nowhere"), {}, ownErr, nullptr, &own));
   QVERIFY(ownErr.description.contains(QLatin1String("nowhere")));
   QVERIFY(ownErr.number != 0);
+}
+
+void TstModDBSqlServer::serverGoneIsALostConnection() {
+  test::Env env;
+  auto peer = std::make_unique<Peer>();
+  QVERIFY(connectTo(*peer));
+  // The server goes away under the open connection.
+  peer.reset();
+  const SqlStatement save(QStringLiteral("UPDATE P_SANGSAN_MASTER SET Sangsan_Bigo = ? WHERE Op_Seq_sub = ?"),
+                          {QStringLiteral("x"), QStringLiteral("20261212001001")}, 1);
+  // The save that finds it out meets a lost connection: the reconnection question, then the
+  // driver's words, once.
+  QVERIFY(!gfExecSQL(save, QStringLiteral("frm_S_dayReport")));
+  QVERIFY(!gAdoCn().isOpen());
+  QCOMPARE(env.prompts.asked.size(), 2);
+  QCOMPARE(env.prompts.asked[0].buttons, PromptButtons::RetryCancel);
+  QCOMPARE(env.prompts.asked[1].buttons, PromptButtons::Ok);
+  // The same outage: a timer's read does not connect, a command's save tries and fails untold.
+  QCOMPARE(readRows(SqlStatement(QStringLiteral("SELECT 1")), ReadPolicy::timer(), QStringLiteral("t")).status,
+           ReadResult::Status::NoConnection);
+  QVERIFY(execTx(QStringLiteral("frm_S_dayReport"), SqlList{save}).untold());
+  QCOMPARE(env.prompts.asked.size(), 2);
+  // A server there again: the next command reconnects and saves, with nothing to answer.
+  Peer back;
+  gServerIP = QStringLiteral("127.0.0.1,%1").arg(back.port());
+  QVERIFY(gfExecSQL(save, QStringLiteral("frm_S_dayReport")));
+  QCOMPARE(env.prompts.asked.size(), 2);
 }
 
 QTEST_MAIN(TstModDBSqlServer)
