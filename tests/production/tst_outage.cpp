@@ -91,6 +91,7 @@ class TstOutage : public QObject {
   void initTestCase() { registerScreens(); }
   void oneBoxOneQuestionPerOutage_data();
   void oneBoxOneQuestionPerOutage();
+  void timersOnTheLoop();
 };
 
 void TstOutage::oneBoxOneQuestionPerOutage_data() {
@@ -191,6 +192,37 @@ void TstOutage::oneBoxOneQuestionPerOutage() {
   QCOMPARE(env.prompts.asked[2].text, kQuestion);
   env.prompts.onAsk = nullptr;
   if (road == "file removed") QVERIFY(QFile::rename(parked, file));
+  delete frm_S_dayReport::instance();
+}
+
+void TstOutage::timersOnTheLoop() {
+  test::Env env;
+  QVERIFY(env.openDb("QSQLITE", true, test::kStartedDoorTrimRun));
+  frm_S_dayReport* s = test::handOverToDayReport(kOrder, kRun, "P30", "E301", "미완료");
+  QVERIFY(s);
+  Listener server(false);
+  gDBDriver = "FreeTDS";
+  gServerIP = QStringLiteral("127.0.0.1,%1").arg(server.port());
+  gAdoCn().reset();
+  // Both timers left running on the loop, fast; every box stays open a while, and the loop
+  // delivers their ticks under it.
+  s->Timer1->setInterval(20);
+  s->Timer2->setInterval(20);
+  s->Timer2->start();
+  int ticks = 0;
+  const auto counting = connect(s->Timer2, &QTimer::timeout, this, [&] { ++ticks; });
+  env.prompts.onAsk = [&](const PromptRequest&) { QTest::qWait(200); };
+  QTRY_COMPARE_WITH_TIMEOUT(env.prompts.asked.size(), 2, 5000);
+  // More ticks on the loop after the question, and nothing more to answer.
+  const int before = ticks;
+  QTRY_VERIFY_WITH_TIMEOUT(ticks > before + 5, 5000);
+  disconnect(counting);
+  s->Timer1->stop();
+  s->Timer2->stop();
+  QCOMPARE(env.prompts.asked.size(), 2);
+  QVERIFY(env.prompts.asked[0].text.startsWith(kConnectBox));
+  QCOMPARE(env.prompts.asked[1].text, kQuestion);
+  env.prompts.onAsk = nullptr;
   delete frm_S_dayReport::instance();
 }
 
