@@ -345,6 +345,8 @@ bool gfDBConnect() {
   // inside it: that one reports.
   if (outage().connecting) return false;
   const QScopedValueRollback<bool> connecting(outage().connecting, true);
+  // A save that reconnects silently keeps its hourglass until it has run.
+  const bool saving = pointer::isBusy();
   pointer::busy();
   gAdoCn().reset();
   static int serial = 0;
@@ -408,7 +410,7 @@ bool gfDBConnect() {
   }
   gAdoCn().adopt(name, d);
   outage().end();
-  pointer::normal();
+  if (!saving) pointer::normal();
   return true;
 }
 

@@ -4,6 +4,7 @@
 #include <QTest>
 
 #include "TestSupport.h"
+#include "data/BusyPointer.h"
 #include "data/ModBas.h"
 #include "data/ModDB.h"
 #include "data/ModFN.h"
@@ -293,7 +294,14 @@ void TstModDB::closedConnectionReconnectsSilently() {
   QVERIFY(!gAdoCn().isOpen());
   QCOMPARE(gfGetValue({"SELECT COUNT(*) FROM T"}, "loc").toInt(), 3);
   gAdoCn().reset();
-  QVERIFY(gfExecSQL({"DELETE FROM T WHERE id = 1"}, "loc"));
+  // The save that reconnects keeps its hourglass through its statements, then sets it back.
+  QList<bool> busyWhileSaving;
+  QVERIFY(gfExecSQLTx("loc", [&](SqlTx&) -> std::optional<SqlList> {
+    busyWhileSaving << pointer::isBusy();
+    return SqlList{{"DELETE FROM T WHERE id = 1"}};
+  }));
+  QCOMPARE(busyWhileSaving, QList<bool>{true});
+  QVERIFY(!pointer::isBusy());
   QVERIFY(env.prompts.asked.isEmpty());
 }
 
