@@ -124,7 +124,10 @@ bool writeString(const QString& path, const QString& section, const QString& key
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) return failed(f);
     data = f.readAll();
-    if (f.permissions() != ownerOnly && !f.setPermissions(ownerOnly)) return failed(f);
+    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup |
+                                            QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                            QFileDevice::WriteOther | QFileDevice::ExeOther;
+    if ((f.permissions() & others) && !f.setPermissions(ownerOnly)) return failed(f);
   } else {
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly, ownerOnly)) return failed(f);
