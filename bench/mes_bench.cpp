@@ -34,7 +34,7 @@
 #include "rules/workorders/WorkOrderActions.h"
 #include "rules/workorders/WorkOrderList.h"
 #include "rules/workorders/WorkOrderRegistration.h"
-#include "screens/production/frm_S_lot_select.h"
+#include "rules/production/LotList.h"
 
 using namespace mes;
 

@@ -7,7 +7,7 @@
 #include "rules/production/MaterialGrid.h"
 #include "production/ProductionFixture.h"
 #include "production/RowsGridFixture.h"
-#include "screens/production/frm_S_lot_select.h"
+#include "rules/production/LotList.h"
 
 using namespace mes;
 using namespace mes::material;

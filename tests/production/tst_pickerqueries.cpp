@@ -3,8 +3,8 @@
 
 #include "TestSupport.h"
 #include "production/ProductionFixture.h"
-#include "screens/production/frm_S_employee.h"
-#include "screens/production/frm_S_lot_select.h"
+#include "rules/production/EmployeeList.h"
+#include "rules/production/LotList.h"
 
 using namespace mes;
 
@@ -143,8 +143,8 @@ void TstPickerQueries::workerStoredAtOnce() {
   // A run that is gone: nothing stored and the save fails instead of reporting success.
   QVERIFY(!workerpicker::storeWorker("20240105009001", "E0003"));
   QVERIFY(env.readFile("202401.err").contains("ERR LOCATION : Form1"));
-  const auto choice = workerpicker::WorkerChoice::fromAnswer(
-      workerpicker::WorkerChoice{"E0003", "이서연"}.toAnswer());
+  const auto choice = employees::EmployeeChoice::fromAnswer(
+      employees::EmployeeChoice{"E0003", "이서연"}.toAnswer());
   QVERIFY(choice);
   QCOMPARE(choice->employeeName, QString("이서연"));
 }

@@ -7,7 +7,7 @@
 #include "data/DbScript.h"
 #include "rules/production/MaterialGrid.h"
 #include "rules/workorders/WorkOrderList.h"
-#include "screens/production/frm_S_lot_select.h"
+#include "rules/production/LotList.h"
 
 using namespace mes;
 

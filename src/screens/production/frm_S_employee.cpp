@@ -14,30 +14,6 @@
 
 namespace mes::workerpicker {
 
-SqlStatement employeeListQuery(const QString& nameFilter, const QString& numberFilter) {
-  // RTRIM: SQL Server's equality ignores trailing blanks, SQLite's does not.
-  SqlStatement st(QStringLiteral("\nSELECT B_EMP.idx, B_EMP.employee_no, B_EMP.employee_name"
-                                 "\nFROM B_EMPLOYEE B_EMP"
-                                 "\nWHERE RTRIM(B_EMP.out_date) = ''"));
-  if (!nameFilter.isEmpty()) {
-    st.text += QStringLiteral("\n  AND B_EMP.employee_name LIKE ? ESCAPE '\\'");
-    st.bind(containsPattern(nameFilter));
-  }
-  if (!numberFilter.isEmpty()) {
-    st.text += QStringLiteral("\n  AND B_EMP.employee_no LIKE ? ESCAPE '\\'");
-    st.bind(containsPattern(numberFilter));
-  }
-  st.text += QStringLiteral("\nORDER BY B_EMP.employee_name");
-  return st;
-}
-
-bool storeWorker(const QString& run, const QString& employeeNo) {
-  return gfExecSQL(
-      SqlStatement(QStringLiteral("\nUPDATE P_SANGSAN_MASTER\nSET employee_no = ?\nWHERE op_seq_sub = ?"),
-                           {employeeNo, run}, 1),
-      kCaption);
-}
-
 }  // namespace mes::workerpicker
 
 // ---------------------------------------------------------------------------------------------

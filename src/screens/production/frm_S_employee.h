@@ -15,21 +15,11 @@ namespace mes::workerpicker {
 inline const QString kKind = QStringLiteral("frm_S_employee");
 inline const QString kArgRun = QStringLiteral("run");
 inline const QString kArgProcess = QStringLiteral("process");
-// The location its save gives the error log: the window's caption in the plant's terminal.
-inline const QString kCaption = QStringLiteral("Form1");
 
 // The choice, its answer text, and the list's columns: the employee list's.
 using WorkerChoice = employees::EmployeeChoice;
 namespace col = employees::col;
 using employees::employeeColumns;
-
-// Employees who have not left (out_date empty), each filter matching anywhere in its column
-// (empty: no filter), ordered by name: idx, number, name.
-SqlStatement employeeListQuery(const QString& nameFilter, const QString& numberFilter);
-
-// Stores the worker in the run, in a transaction of its own; false (reported) when it fails or
-// finds no such run.
-bool storeWorker(const QString& run, const QString& employeeNo);
 
 }  // namespace mes::workerpicker
 

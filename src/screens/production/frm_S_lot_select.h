@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "data/ModDB.h"
+#include "rules/production/LotList.h"
 #include "toolkit/GridDialog.h"
 #include "toolkit/TouchButton.h"
 
@@ -15,19 +16,6 @@ inline const QString kKind = QStringLiteral("frm_S_lot_select");
 inline const QString kArgMaterial = QStringLiteral("material");
 inline const QString kArgLot = QStringLiteral("lot");
 inline const QString kArgRun = QStringLiteral("run");
-
-// The picker's answer: the chosen lot and its stock as listed.
-struct LotChoice {
-  QString lot;
-  double stock = 0;
-  QString toAnswer() const;
-  static std::optional<LotChoice> fromAnswer(const QString& answer);
-};
-
-// The lots (other than "0") of the material, when it is in use, whose receipts less issues up
-// to that day are above zero, ordered by lot number as text: product code, part number, lot,
-// stock, in the picker's column order.
-SqlStatement lotListQuery(const QString& material, const QString& today);
 
 }  // namespace mes::lotpicker
 

@@ -15,12 +15,6 @@ Receiver& receiverOf(Target target) {
 }
 }  // namespace
 
-SqlStatement employeeListQuery() {
-  return SqlStatement(QStringLiteral("\nSELECT B_EMP.idx, B_EMP.employee_no, B_EMP.employee_name"
-                                     "\nFROM B_EMPLOYEE B_EMP"
-                                     "\nORDER BY B_EMP.employee_name"));
-}
-
 Target targetOf(const QString& lblRework) {
   return lblRework == kRework ? Target::Rework : Target::ProcessInspection;
 }

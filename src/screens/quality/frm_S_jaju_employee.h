@@ -20,8 +20,6 @@ inline const QString kRework = QStringLiteral("Rework");
 // An employee chosen, with the same answer text as the worker picker's choice.
 using InspectorChoice = employees::EmployeeChoice;
 
-// Every employee, ordered by name: idx, number, name.
-SqlStatement employeeListQuery();
 
 enum class Target { ProcessInspection, Rework };
 // Only the exact text "Rework" routes to the rework screen.
