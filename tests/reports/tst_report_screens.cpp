@@ -2,8 +2,11 @@
 // list buttons of the main, production and report screens, narrowed by a process button and
 // refreshed, the production list's date picker, print counts and keypad, and the move ticket
 // and box label printed from its rows.
+#include <QCalendarWidget>
 #include <QDateEdit>
 #include <QFile>
+#include <QTableView>
+#include <QToolButton>
 #include <QLabel>
 #include <QTest>
 #include <QTimer>
@@ -98,6 +101,7 @@ class TstReportScreens : public QObject {
   void addressThatServesNothing();
   void firstSevenProcessesByName();
   void pickerTakesEffectAtTheNextReload();
+  void pickersCalendarOnTheSmallestPanel();
   void printCountsAndTheirKeypad();
   void moveTicketOfTheActiveRow();
   void boxLabelOfTheTouchedRow();
@@ -251,6 +255,36 @@ void TstReportScreens::pickerTakesEffectAtTheNextReload() {
   Navigator::open(kSangsanScreen, ListOpen{});
   QCOMPARE(w->dtpSt_date->date(), kYesterday);
   QCOMPARE(Terminal::column(w, col::kRunNo), QStringList{"R2"});
+}
+
+// The calendar the day picker opens speaks the workers' language, shows its days light on the
+// title band's colour, and gives every day room for a finger on the smallest panel.
+void TstReportScreens::pickersCalendarOnTheSmallestPanel() {
+  Terminal t;
+  QVERIFY(t.open());
+  setScreenScale(panelScale(QSize(1024, 768)));
+  auto* w = t.report<frm_S_Report_Sangsan>(kSangsanScreen);
+  setScreenScale(1.0);
+  QCalendarWidget* calendar = w->dtpSt_date->calendarWidget();
+  calendar->resize(calendar->minimumSizeHint().expandedTo(calendar->minimumSize()));
+  auto* month = calendar->findChild<QToolButton*>(QStringLiteral("qt_calendar_monthbutton"));
+  QVERIFY(month);
+  QCOMPARE(month->text(), QStringLiteral("12월"));
+  auto* days = calendar->findChild<QTableView*>(QStringLiteral("qt_calendar_calendarview"));
+  QVERIFY(days);
+  QStringList dayNames;
+  for (int c = 0; c < days->model()->columnCount(); ++c)
+    dayNames << days->model()->data(days->model()->index(0, c)).toString();
+  QVERIFY2(dayNames.contains(QStringLiteral("월")) && dayNames.contains(QStringLiteral("일")),
+           qPrintable(dayNames.join(QLatin1Char(' '))));
+  // A day row is as tall as the picker's own box.
+  calendar->grab();
+  for (int r = 1; r < days->model()->rowCount(); ++r)
+    QVERIFY2(days->rowHeight(r) >= w->dtpSt_date->height(),
+             qPrintable(QString("row %1: %2 < %3").arg(r).arg(days->rowHeight(r)).arg(w->dtpSt_date->height())));
+  // The empty corner of the day table is white, not the band's blue.
+  const QImage shot = days->viewport()->grab().toImage();
+  QCOMPARE(QColor(shot.pixel(shot.width() - 2, shot.height() - 2)), QColor(Qt::white));
 }
 
 void TstReportScreens::printCountsAndTheirKeypad() {

@@ -1,5 +1,6 @@
 #include "screens/reports/frm_S_Report_Sangsan.h"
 
+#include <QCalendarWidget>
 #include <QDateEdit>
 #include <QFrame>
 #include <QLabel>
@@ -27,6 +28,18 @@ frm_S_Report_Sangsan::frm_S_Report_Sangsan(QWidget* parent)
   dtpSt_date->setFont(designFont(kGulim, 14.25, true));
   dtpSt_date->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
   dtpSt_date->setCalendarPopup(true);
+  // The calendar the picker opens names its months and days in the workers' language, in the
+  // picker's own lettering: the program's default, scaled to a small panel, is too small to
+  // touch a day in.
+  dtpSt_date->setLocale(QLocale(QLocale::Korean, QLocale::SouthKorea));
+  dtpSt_date->calendarWidget()->setLocale(dtpSt_date->locale());
+  QCalendarWidget* calendar = dtpSt_date->calendarWidget();
+  calendar->setFont(dtpSt_date->font());
+  // Every day as tall as the picker's own box, so that a finger hits the day it means.
+  calendar->setMinimumSize(twips(7700), twips(9 * 660));
+  // The title band colours every frame inside it, and the calendar's day table is one: the days
+  // would stand dark on dark.
+  calendar->setStyleSheet(QStringLiteral("QFrame { background-color: white; }"));
   dtpSt_date->raise();
   btn_gongjung = touchButton(Frame3, QStringLiteral("공정이동표 출력"), twipsRect(5040, 120, 4215, 855), 14.25);
   connect(btn_gongjung, &QPushButton::clicked, this, &frm_S_Report_Sangsan::btn_gongjung_Click);
