@@ -101,7 +101,8 @@ class TstReportScreens : public QObject {
   void addressThatServesNothing();
   void firstSevenProcessesByName();
   void pickerTakesEffectAtTheNextReload();
-  void pickersCalendarOnTheSmallestPanel();
+  void pickersCalendar_data();
+  void pickersCalendar();
   void printCountsAndTheirKeypad();
   void moveTicketOfTheActiveRow();
   void boxLabelOfTheTouchedRow();
@@ -257,12 +258,19 @@ void TstReportScreens::pickerTakesEffectAtTheNextReload() {
   QCOMPARE(Terminal::column(w, col::kRunNo), QStringList{"R2"});
 }
 
+void TstReportScreens::pickersCalendar_data() {
+  QTest::addColumn<QSize>("panel");
+  QTest::newRow("1024x768") << QSize(1024, 768);
+  QTest::newRow("1920x1080") << QSize(1920, 1080);
+}
+
 // The calendar the day picker opens speaks the workers' language, shows its days light on the
-// title band's colour, and gives every day room for a finger on the smallest panel.
-void TstReportScreens::pickersCalendarOnTheSmallestPanel() {
+// title band's colour, and gives every day and both month arrows room for a finger.
+void TstReportScreens::pickersCalendar() {
+  QFETCH(QSize, panel);
   Terminal t;
   QVERIFY(t.open());
-  setScreenScale(panelScale(QSize(1024, 768)));
+  setScreenScale(panelScale(panel));
   auto* w = t.report<frm_S_Report_Sangsan>(kSangsanScreen);
   setScreenScale(1.0);
   QCalendarWidget* calendar = w->dtpSt_date->calendarWidget();
@@ -282,6 +290,13 @@ void TstReportScreens::pickersCalendarOnTheSmallestPanel() {
   for (int r = 1; r < days->model()->rowCount(); ++r)
     QVERIFY2(days->rowHeight(r) >= w->dtpSt_date->height(),
              qPrintable(QString("row %1: %2 < %3").arg(r).arg(days->rowHeight(r)).arg(w->dtpSt_date->height())));
+  // The month arrows are as large as the month's name.
+  for (const char* name : {"qt_calendar_prevmonth", "qt_calendar_nextmonth"}) {
+    auto* arrow = calendar->findChild<QToolButton*>(QString::fromLatin1(name));
+    QVERIFY(arrow);
+    QVERIFY2(arrow->iconSize().height() >= QFontMetrics(month->font()).height(),
+             qPrintable(QString("%1: %2").arg(name).arg(arrow->iconSize().height())));
+  }
   // The empty corner of the day table is white, not the band's blue.
   const QImage shot = days->viewport()->grab().toImage();
   QCOMPARE(QColor(shot.pixel(shot.width() - 2, shot.height() - 2)), QColor(Qt::white));

@@ -4,6 +4,7 @@
 #include <QDateEdit>
 #include <QFrame>
 #include <QLabel>
+#include <QToolButton>
 
 #include "data/AppContext.h"
 #include "data/Clock.h"
@@ -40,6 +41,9 @@ frm_S_Report_Sangsan::frm_S_Report_Sangsan(QWidget* parent)
   // The title band colours every frame inside it, and the calendar's day table is one: the days
   // would stand dark on dark.
   calendar->setStyleSheet(QStringLiteral("QFrame { background-color: white; }"));
+  // The month arrows are drawn at the platform's small icon size unless told otherwise.
+  for (auto* arrow : calendar->findChildren<QToolButton*>())
+    if (!arrow->icon().isNull()) arrow->setIconSize(QSize(twips(495), twips(495)));
   dtpSt_date->raise();
   btn_gongjung = touchButton(Frame3, QStringLiteral("공정이동표 출력"), twipsRect(5040, 120, 4215, 855), 14.25);
   connect(btn_gongjung, &QPushButton::clicked, this, &frm_S_Report_Sangsan::btn_gongjung_Click);
