@@ -99,10 +99,7 @@ KeypadWindow::KeypadWindow(const Design& design, QString& result, const std::vec
   setModal(true);
   const QRect& w = design.window;
   setGeometry(twipsRect(w.x(), w.y(), w.width(), w.height()));
-  setAutoFillBackground(true);
-  QPalette pal = palette();
-  pal.setColor(QPalette::Window, winColor(design.back));
-  setPalette(pal);
+  paintBackground(this, design.back);
 
   // The display is first in the tab order, so it has the focus when the window opens.
   Text2 = new QLineEdit(this);

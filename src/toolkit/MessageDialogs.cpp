@@ -29,10 +29,7 @@ MessageDialog::MessageDialog(const Design& design, QWidget* parent)
     : QDialog(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
   setModal(true);
   setFixedSize(twips(design.width), twips(design.height));
-  setAutoFillBackground(true);
-  QPalette pal = palette();
-  pal.setColor(QPalette::Window, winColor(design.back));
-  setPalette(pal);
+  paintBackground(this, design.back);
   Lb_msg = new QLabel(design.messageText, this);
   Lb_msg->setObjectName(QStringLiteral("Lb_msg"));
   Lb_msg->setGeometry(twipsRect(design.message.x(), design.message.y(), design.message.width(),

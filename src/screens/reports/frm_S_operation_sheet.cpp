@@ -24,10 +24,7 @@ frm_S_operation_sheet::frm_S_operation_sheet(std::optional<OperationSheetInput> 
     : QDialog(parent), run_(std::move(run)), folder_(QDir::tempPath()) {
   setWindowTitle(QStringLiteral("공정이동표 발행"));
   setFixedSize(twips(7620), twips(5700));
-  setAutoFillBackground(true);
-  QPalette pal = palette();
-  pal.setColor(QPalette::Window, winColor(rgbColor(19, 150, 227)));
-  setPalette(pal);
+  paintBackground(this, rgbColor(19, 150, 227));
 
   lbl_juya = new QLabel(QStringLiteral("공정이동표 발행을 하시 겠습니까? "), this);
   lbl_juya->setGeometry(twipsRect(0, 900, 7620, 700));

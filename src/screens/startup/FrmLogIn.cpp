@@ -25,13 +25,6 @@ constexpr int kPassLimit = 8;
 constexpr unsigned kBoxGrey = rgbColor(229, 229, 229);
 constexpr unsigned kLogInBack = rgbColor(19, 150, 227);
 
-void paint(QWidget* w, unsigned winColour) {
-  w->setAutoFillBackground(true);
-  QPalette pal = w->palette();
-  pal.setColor(QPalette::Window, winColor(winColour));
-  w->setPalette(pal);
-}
-
 QLineEdit* box(QWidget* parent, const char* name, int top, int limit) {
   auto* e = new QLineEdit(parent);
   e->setObjectName(QLatin1String(name));
@@ -59,7 +52,7 @@ FrmLogIn::FrmLogIn(std::optional<login::MasterDigest> master, QWidget* parent)
   setWindowTitle(login::text::kCaption);
   setAttribute(Qt::WA_DeleteOnClose);
   setGeometry(twipsRect(4080, 2100, 9840, 10785));
-  paint(this, kLogInBack);
+  paintBackground(this, kLogInBack);
 
   txt_member_code = box(this, "txt_member_code", 4920, kCodeLimit);
   txt_member_pass = box(this, "txt_member_pass", 6240, kPassLimit);
@@ -167,7 +160,7 @@ frm_S_Login::frm_S_Login(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::Frame
   setWindowTitle(QStringLiteral("Form1"));
   setAttribute(Qt::WA_DeleteOnClose);
   resize(twips(12045), twips(2730));
-  paint(this, kLogInBack);
+  paintBackground(this, kLogInBack);
   auto label = [this](const char* name, const QString& caption, int left, QColor colour) {
     auto* l = new QLabel(caption, this);
     l->setObjectName(QLatin1String(name));
