@@ -4,6 +4,9 @@
 #include <QGroupBox>
 #include <QLabel>
 
+#include "data/AppContext.h"
+#include "data/Clock.h"
+#include "toolkit/TouchButton.h"
 #include "toolkit/Twips.h"
 
 namespace mes::qualityparts {
@@ -46,13 +49,29 @@ QLabel* field(QWidget* parent, const Faces& faces, const QString& text, const ch
   return v;
 }
 
-QDateEdit* datePicker(QWidget* parent, const Faces& faces, const QString& text, int left, int top) {
+QDateEdit* datePicker(QWidget* parent, const Faces& faces, const QString& text, int left, int top, int width) {
   caption(parent, faces, text, left, top);
   auto* d = new QDateEdit(parent);
   d->setFont(faces.value);
   d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-  d->setGeometry(twipsRect(left + 2100, top, 3000, 720));
+  d->setGeometry(twipsRect(left + 2100, top, width, 720));
   return d;
+}
+
+void showToday(std::initializer_list<QDateEdit*> pickers) {
+  const QDate today = clock().now().date();
+  for (QDateEdit* d : pickers) {
+    d->setDate(today);
+    d->setEnabled(false);
+  }
+}
+
+TouchButton* commandButton(QWidget* parent, const QFont& face, const QString& caption, const char* name, int left) {
+  auto* b = new TouchButton(caption, parent);
+  b->setObjectName(QString::fromLatin1(name));
+  b->setFont(face);
+  b->setGeometry(twipsRect(left, 13560, 4200, 1200));
+  return b;
 }
 
 }  // namespace mes::qualityparts

@@ -15,6 +15,7 @@
 #include "data/ModBas.h"
 #include "data/Clock.h"
 #include "data/Prompts.h"
+#include "toolkit/ScreenParts.h"
 #include "toolkit/ToolkitDialogs.h"
 #include "toolkit/TouchButton.h"
 #include "toolkit/Twips.h"
@@ -45,10 +46,7 @@ frm_S_Gongjung_Test::frm_S_Gongjung_Test(QWidget* parent) : QWidget(parent, Qt::
   setObjectName(kFormName);
   setWindowTitle(kCaption);
   setGeometry(twipsRect(120, 120, 19200, 15000));
-  setAutoFillBackground(true);
-  QPalette pal = palette();
-  pal.setColor(QPalette::Window, winColor(0x00E0E0E0));
-  setPalette(pal);
+  paintBackground(this, 0x00E0E0E0);
 
   const QFont captionFont(kFont, 14, QFont::Bold);
   const QFont valueFont(kFont, 15, QFont::Bold);
@@ -91,15 +89,9 @@ frm_S_Gongjung_Test::frm_S_Gongjung_Test(QWidget* parent) : QWidget(parent, Qt::
   ss->setObjectName(QStringLiteral("ss"));
   ss->setGeometry(twipsRect(120, 5580, 18960, 7800));
 
-  auto touch = [&](const QString& caption, const char* name, int left) {
-    auto* b = new TouchButton(caption, this);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setFont(QFont(kFont, 18, QFont::Bold));
-    b->setGeometry(twipsRect(left, 13560, 4200, 1200));
-    return b;
-  };
-  btnExit = touch(QStringLiteral("취      소"), "btnExit", 10200);
-  btn_Savejaju = touch(QStringLiteral("등     록"), "btn_Savejaju", 14760);
+  const QFont commandFont(kFont, 18, QFont::Bold);
+  btnExit = commandButton(this, commandFont, QStringLiteral("취      소"), "btnExit", 10200);
+  btn_Savejaju = commandButton(this, commandFont, QStringLiteral("등     록"), "btn_Savejaju", 14760);
   connect(btnExit, &QPushButton::clicked, this, &frm_S_Gongjung_Test::btnExit_Click);
   connect(btn_Savejaju, &QPushButton::clicked, this, &frm_S_Gongjung_Test::btn_Savejaju_Click);
   connect(ss, &spread::SpreadView::Click, this, &frm_S_Gongjung_Test::ss_Click);
@@ -111,11 +103,7 @@ frm_S_Gongjung_Test::frm_S_Gongjung_Test(QWidget* parent) : QWidget(parent, Qt::
 
   // The load.
   Timer1_Timer();
-  const QDate today = mes::clock().now().date();
-  for (QDateEdit* d : {dtpSt_date, dtpTest_date}) {
-    d->setDate(today);
-    d->setEnabled(false);
-  }
+  showToday({dtpSt_date, dtpTest_date});
   CS1 = new clsSpread(this);
   CS1->Spr(ss);
   lsTestSpreadInit();
@@ -170,11 +158,7 @@ void frm_S_Gongjung_Test::lsQuery() {
   gBindResult = CS1->SetbindRS(st, kCaption);
 }
 
-void frm_S_Gongjung_Test::Timer1_Timer() {
-  const QDateTime now = mes::clock().now();
-  lblDate->setText(now.toString(QStringLiteral("yyyy-MM-dd")));
-  lblTime->setText(now.toString(QStringLiteral("HH:mm:ss")));
-}
+void frm_S_Gongjung_Test::Timer1_Timer() { showClock(lblDate, lblTime); }
 
 bool frm_S_Gongjung_Test::eventFilter(QObject* watched, QEvent* event) {
   if (watched == lbl_employee && event->type() == QEvent::MouseButtonRelease &&

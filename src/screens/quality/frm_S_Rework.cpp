@@ -50,10 +50,7 @@ frm_S_Rework::frm_S_Rework(QWidget* parent) : QWidget(parent, Qt::FramelessWindo
   setObjectName(kFormName);
   setWindowTitle(kCaption);
   setGeometry(twipsRect(120, 120, 28500, 15600));
-  setAutoFillBackground(true);
-  QPalette pal = palette();
-  pal.setColor(QPalette::Window, winColor(0x00E0E0E0));
-  setPalette(pal);
+  paintBackground(this, 0x00E0E0E0);
 
   const QFont captionFont = designFont(kGulim, 14, true);
   const QFont valueFont = designFont(kGulim, 15, true);
@@ -122,8 +119,7 @@ frm_S_Rework::frm_S_Rework(QWidget* parent) : QWidget(parent, Qt::FramelessWindo
 
   // The load: no query runs until the worker searches.
   Timer1_Timer();
-  dtptest_date->setDate(mes::clock().now().date());
-  dtptest_date->setEnabled(false);
+  showToday({dtptest_date});
   CS1 = new clsSpread(this);
   CS1->Spr(ss);
   lsReworkSpreadInit();

@@ -17,7 +17,9 @@
 #include "data/ModBas.h"
 #include "data/Prompts.h"
 #include "rules/quality/PictureShare.h"
+#include "screens/quality/QualityParts.h"
 #include "screens/quality/frm_S_jaju_employee.h"
+#include "toolkit/ScreenParts.h"
 #include "toolkit/ToolkitDialogs.h"
 #include "toolkit/TouchButton.h"
 #include "toolkit/Twips.h"
@@ -29,9 +31,6 @@ using namespace mes::jaju;
 
 namespace {
 
-const QString kCaptionStyle = QStringLiteral("color: %1; background: %2;")
-                                  .arg(winColor(0x0000FFFF).name(), winColor(0x00800000).name());
-const QString kValueStyle = QStringLiteral("color: black; background: white; border: 1px solid #404040;");
 constexpr unsigned kRed = 0x000000FF;
 
 // Reads the picture a database path names, off the window thread: a share that has gone away
@@ -54,10 +53,7 @@ frm_S_jajutest::frm_S_jajutest(QWidget* parent) : QWidget(parent, Qt::FramelessW
   setObjectName(kFormName);
   setWindowTitle(kCaption);
   setGeometry(twipsRect(120, 120, 19200, 15000));
-  setAutoFillBackground(true);
-  QPalette pal = palette();
-  pal.setColor(QPalette::Window, winColor(0x00E0E0E0));
-  setPalette(pal);
+  paintBackground(this, 0x00E0E0E0);
 
   const QFont captionFont = designFont(kGulim, 12, true);
   const QFont valueFont = designFont(kGulim, 14, true);
@@ -77,42 +73,18 @@ frm_S_jajutest::frm_S_jajutest(QWidget* parent) : QWidget(parent, Qt::FramelessW
 
   auto* info = new QGroupBox(this);
   info->setGeometry(twipsRect(120, 1020, 14880, 3780));
-  auto caption = [&](const QString& text, int left, int top) {
-    auto* c = new QLabel(text, info);
-    c->setFont(captionFont);
-    c->setAlignment(Qt::AlignCenter);
-    c->setStyleSheet(kCaptionStyle);
-    c->setGeometry(twipsRect(left, top, 2040, 720));
-  };
-  auto field = [&](const QString& text, const char* name, int left, int top, int width) {
-    caption(text, left, top);
-    auto* v = new QLabel(info);
-    v->setObjectName(QString::fromLatin1(name));
-    v->setFont(valueFont);
-    v->setAlignment(Qt::AlignCenter);
-    v->setStyleSheet(kValueStyle);
-    v->setGeometry(twipsRect(left + 2100, top, width, 720));
-    return v;
-  };
-  auto datePicker = [&](const QString& text, int left, int top) {
-    caption(text, left, top);
-    auto* d = new QDateEdit(info);
-    d->setFont(valueFont);
-    d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    d->setGeometry(twipsRect(left + 2100, top, 2580, 720));
-    return d;
-  };
-  constexpr int kA = 240, kB = 5160, kC = 10080;
-  dtpSt_date = datePicker(QStringLiteral("작업일자"), kA, 240);
-  lbl_seq = field(QStringLiteral("작업번호"), "lbl_seq", kB, 240, 2580);
-  lbljuya = field(QStringLiteral("주/야"), "lbljuya", kC, 240, 2580);
-  lbltest_num = field(QStringLiteral("기준서번호"), "lbltest_num", kA, 1080, 2580);
-  lbl_jaju_num = field(QStringLiteral("초중종검사번호"), "lbl_jaju_num", kB, 1080, 2580);
-  dtptest_date = datePicker(QStringLiteral("검사일"), kC, 1080);
-  lblpumbun = field(QStringLiteral("품    번"), "lblpumbun", kA, 1920, 2580);
-  lblproduct_name = field(QStringLiteral("품    명"), "lblproduct_name", kB, 1920, 7500);
-  lbl_employee = field(QStringLiteral("검사자"), "lbl_employee", kA, 2760, 2580);
-  lbl_employee->setStyleSheet(kValueStyle + QStringLiteral("background: %1;").arg(winColor(0x00C0FFFF).name()));
+  using namespace qualityparts;
+  const Faces faces{captionFont, valueFont};
+  constexpr int kA = 240, kB = 5160, kC = 10080, kW = 2580;
+  dtpSt_date = datePicker(info, faces, QStringLiteral("작업일자"), kA, 240, kW);
+  lbl_seq = field(info, faces, QStringLiteral("작업번호"), "lbl_seq", kB, 240, kW);
+  lbljuya = field(info, faces, QStringLiteral("주/야"), "lbljuya", kC, 240, kW);
+  lbltest_num = field(info, faces, QStringLiteral("기준서번호"), "lbltest_num", kA, 1080, kW);
+  lbl_jaju_num = field(info, faces, QStringLiteral("초중종검사번호"), "lbl_jaju_num", kB, 1080, kW);
+  dtptest_date = datePicker(info, faces, QStringLiteral("검사일"), kC, 1080, kW);
+  lblpumbun = field(info, faces, QStringLiteral("품    번"), "lblpumbun", kA, 1920, kW);
+  lblproduct_name = field(info, faces, QStringLiteral("품    명"), "lblproduct_name", kB, 1920, 7500);
+  lbl_employee = field(info, faces, QStringLiteral("검사자"), "lbl_employee", kA, 2760, kW, kEntryBack);
   lbl_employee->installEventFilter(this);
 
   // The overall verdict: one group, selectable by hand; the input-complete mark apart from it.
@@ -150,17 +122,11 @@ frm_S_jajutest::frm_S_jajutest(QWidget* parent) : QWidget(parent, Qt::FramelessW
   ss->setObjectName(QStringLiteral("ss"));
   ss->setGeometry(twipsRect(120, 4920, 18960, 8400));
 
-  auto touch = [&](const QString& text, const char* name, int left) {
-    auto* b = new TouchButton(text, this);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setFont(designFont(kGulim, 18, true));
-    b->setGeometry(twipsRect(left, 13560, 4200, 1200));
-    return b;
-  };
-  btn_deletejaju = touch(QStringLiteral("초중종검사삭제"), "btn_deletejaju", 5640);
+  const QFont commandFont = designFont(kGulim, 18, true);
+  btn_deletejaju = commandButton(this, commandFont, QStringLiteral("초중종검사삭제"), "btn_deletejaju", 5640);
   btn_deletejaju->hide();  // no path shows it
-  btnExit = touch(QStringLiteral("취      소"), "btnExit", 10200);
-  btn_Savejaju = touch(QStringLiteral("등     록"), "btn_Savejaju", 14760);
+  btnExit = commandButton(this, commandFont, QStringLiteral("취      소"), "btnExit", 10200);
+  btn_Savejaju = commandButton(this, commandFont, QStringLiteral("등     록"), "btn_Savejaju", 14760);
   connect(btn_Savejaju, &QPushButton::clicked, this, &frm_S_jajutest::btn_Savejaju_Click);
   connect(btn_deletejaju, &QPushButton::clicked, this, &frm_S_jajutest::btn_deletejaju_Click);
   connect(btnExit, &QPushButton::clicked, this, &frm_S_jajutest::btnExit_Click);
@@ -173,11 +139,7 @@ frm_S_jajutest::frm_S_jajutest(QWidget* parent) : QWidget(parent, Qt::FramelessW
 
   // The load: dates, the grid's layout and the clock. Nothing is read and nothing connected.
   Timer1_Timer();
-  const QDate today = mes::clock().now().date();
-  for (QDateEdit* d : {dtpSt_date, dtptest_date}) {
-    d->setDate(today);
-    d->setEnabled(false);
-  }
+  showToday({dtpSt_date, dtptest_date});
   CS1 = new clsSpread(this);
   CS1->Spr(ss);
   lsJajuSpreadInit();
@@ -190,11 +152,7 @@ void frm_S_jajutest::lsJajuSpreadInit() {
   CS1->SetHeadInit(1, 12, true, 30);
 }
 
-void frm_S_jajutest::Timer1_Timer() {
-  const QDateTime now = mes::clock().now();
-  lblDate->setText(now.toString(QStringLiteral("yyyy-MM-dd")));
-  lblTime->setText(now.toString(QStringLiteral("HH:mm:ss")));
-}
+void frm_S_jajutest::Timer1_Timer() { showClock(lblDate, lblTime); }
 
 void frm_S_jajutest::open(const ArticleInspectionHandOver& in) {
   lbl_seq->setText(in.lbl_seq);
