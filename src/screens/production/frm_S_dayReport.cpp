@@ -324,14 +324,12 @@ void frm_S_dayReport::lsQuery() {
   const std::optional<RunRecord> run = loadRun(lblOp_seq_sub, lvEquipment_code);
   if (run) {
     fill(*run);
-    Timer2_Timer();
-    Timer2->start();
+    resumeTotals();
   } else {
     clearRun();
     Timer2->stop();
   }
-  lsBottomQuery();
-  lsTuip_Sum();
+  rebuildMaterials();
   lblWC_name->setText(loadTitle(lvEquipment_code));
 }
 
@@ -437,6 +435,16 @@ void frm_S_dayReport::Timer2_Timer() {
 
 // ---------------------------------------------------------------------------------------------
 // Material grid
+
+void frm_S_dayReport::resumeTotals() {
+  Timer2_Timer();
+  Timer2->start();
+}
+
+void frm_S_dayReport::rebuildMaterials() {
+  lsBottomQuery();
+  lsTuip_Sum();
+}
 
 void frm_S_dayReport::lsBottomQuery() {
   gBindResult = CS1->SetbindRS(material::bomQuery(lblProduct_code), kFormName);
@@ -590,13 +598,11 @@ void frm_S_dayReport::lblOk_Cnt_Click() {
   if (lblOp_seq_sub.isEmpty()) return;
   const QString keyed = keypad();
   // Whatever the keypad gave, the totals come back; a keyed quantity then stops them again.
-  Timer2_Timer();
-  Timer2->start();
+  resumeTotals();
   if (keyed.isEmpty()) return;
   lblOk_Cnt->setText(keyed);
   setProductionFromParts();
-  lsBottomQuery();
-  lsTuip_Sum();
+  rebuildMaterials();
   Timer2->stop();
 }
 
@@ -604,19 +610,21 @@ entry::RunKeys frm_S_dayReport::entryKeys() const {
   return entry::RunKeys{lblOp_seq_sub, lblProduct_code, lblWC_code, lblequipment_code, lblJakupsu->text()};
 }
 
+QString frm_S_dayReport::askEntry(const QString& kind) {
+  PromptRequest r;
+  r.kind = kind;
+  r.args = entryKeys().toArgs();
+  return prompter().ask(r);
+}
+
 void frm_S_dayReport::lblBad_Cnt_Click() {
   if (lblOp_seq_sub.isEmpty()) return;
-  PromptRequest r;
-  r.kind = kDefectEntry;
-  r.args = entryKeys().toArgs();
-  const QString total = prompter().ask(r);
+  const QString total = askEntry(kDefectEntry);
   if (!total.isEmpty()) lblBad_Cnt->setText(total);
   // Saved or not, the grid is rebuilt from the quantities as they now stand.
-  Timer2_Timer();
-  Timer2->start();
+  resumeTotals();
   setProductionFromParts();
-  lsBottomQuery();
-  lsTuip_Sum();
+  rebuildMaterials();
 }
 
 void frm_S_dayReport::pickTime(const QString& kind, QLabel* target) {
@@ -657,10 +665,7 @@ void frm_S_dayReport::btnExit_Click() {
 
 void frm_S_dayReport::btnBigadong_Click() {
   if (lblOp_seq_sub.isEmpty()) return;
-  PromptRequest r;
-  r.kind = kDowntimeEntry;
-  r.args = entryKeys().toArgs();
-  prompter().ask(r);
+  askEntry(kDowntimeEntry);
 }
 
 void frm_S_dayReport::CmdChange_Click() {
@@ -762,17 +767,15 @@ bool frm_S_dayReport::closeOut(CloseOutCheck check, CloseOutSave save, bool read
   return true;
 }
 
-void frm_S_dayReport::btnEnd_Click() {
-  if (!closeOut(closeout::checkEnd, closeout::saveEnd, true)) return;
+void frm_S_dayReport::closeOutAndUnload(CloseOutCheck check, CloseOutSave save, bool readAfterQuestion) {
+  if (!closeOut(check, save, readAfterQuestion)) return;
   Timer2->stop();
   Unload();
 }
 
-void frm_S_dayReport::btnStop_Click() {
-  if (!closeOut(closeout::checkStop, closeout::saveStop, false)) return;
-  Timer2->stop();
-  Unload();
-}
+void frm_S_dayReport::btnEnd_Click() { closeOutAndUnload(closeout::checkEnd, closeout::saveEnd, true); }
+
+void frm_S_dayReport::btnStop_Click() { closeOutAndUnload(closeout::checkStop, closeout::saveStop, false); }
 
 void frm_S_dayReport::btnCancel_Click() {
   // Hidden, not unloaded: the screen and its timers stay for the next hand-over.

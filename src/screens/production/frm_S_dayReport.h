@@ -212,6 +212,14 @@ class frm_S_dayReport : public QWidget, public mes::Receives<mes::dayreport::Run
   using CloseOutCheck = mes::closeout::Verdict (*)(const mes::closeout::RunOnScreen&);
   using CloseOutSave = mes::closeout::Outcome (*)(const mes::closeout::RunOnScreen&);
   bool closeOut(CloseOutCheck check, CloseOutSave save, bool readAfterQuestion);
+  // The end and the stop: a run closed out leaves the screen, its totals no longer read.
+  void closeOutAndUnload(CloseOutCheck check, CloseOutSave save, bool readAfterQuestion);
+  // The order's totals read now and every tick again.
+  void resumeTotals();
+  // The material rows built again for the quantities as they stand.
+  void rebuildMaterials();
+  // Opens the defect or downtime entry on the open run; its answer.
+  QString askEntry(const QString& kind);
   QPlainTextEdit* fieldBox(int field) const;
 
   // Corrects the input quantity of the material's last row (changes nothing on this grid,
