@@ -14,11 +14,16 @@ namespace {
 
 QString dayText(const QDate& day) { return day.toString(QStringLiteral("yyyy-MM-dd")); }
 
-// The filter line a process button adds, with the screen's alias of the process code.
-void narrow(SqlStatement& st, const QString& column, const QString& processCode) {
-  if (processCode.isEmpty()) return;
-  st.text += QStringLiteral("\nAND ") + column + QStringLiteral(" = ?");
-  st.bind(processCode);
+// A list of the day's rows on this terminal's equipment: `select` ends in the day and address
+// filters; a process button adds a filter on `processColumn`, the list's alias of the process.
+SqlStatement dayList(const QString& select, const QDate& day, const QString& address,
+                     const QString& processColumn, const QString& processCode) {
+  SqlStatement st(select, {dayText(day), address});
+  if (!processCode.isEmpty()) {
+    st.text += QStringLiteral("\nAND ") + processColumn + QStringLiteral(" = ?");
+    st.bind(processCode);
+  }
+  return st;
 }
 
 }  // namespace
@@ -128,7 +133,7 @@ QList<workorders::TerminalButton> loadProcessButtons(const QString& address, con
 
 SqlStatement defectListQuery(const QDate& day, const QString& address, const QString& processCode) {
   // The day's runs through their work-order day, then their defects through the run key.
-  SqlStatement st(
+  return dayList(
       QStringLiteral("\nSELECT"
                      "\n    COALESCE(P_SM.prod_no,'') AS [작업지시번호],"
                      "\n    COALESCE(P_SM.op_seq_sub,'') AS [생산실적순번],"
@@ -155,15 +160,13 @@ SqlStatement defectListQuery(const QDate& day, const QString& address, const QSt
                      "\nJOIN B_JAKUPJISI_MASTER B_JAK ON B_JAK.seq = P_SM.Seq"
                      "\nWHERE P_SM.Jakup_Date = ?"
                      "\nAND B_EQ.ipaddress = ?"),
-      {dayText(day), address});
-  narrow(st, QStringLiteral("B_PRO.process_code"), processCode);
-  return st;
+      day, address, QStringLiteral("B_PRO.process_code"), processCode);
 }
 
 SqlStatement downtimeListQuery(const QDate& day, const QString& address, const QString& processCode) {
   // A row without its run has no process to join, so the run is joined as an inner join; the
   // cause stays an outer one.
-  SqlStatement st(
+  return dayList(
       QStringLiteral("\nSELECT"
                      "\n    P_BI.idx,"
                      "\n    P_BI.OP_SEQ_SUB,"
@@ -184,15 +187,13 @@ SqlStatement downtimeListQuery(const QDate& day, const QString& address, const Q
                      "\nJOIN B_JAKUPJISI_MASTER B_JAK ON B_JAK.seq = P_SM.Seq"
                      "\nWHERE P_BI.Biga_Date = ?"
                      "\nAND B_E.ipaddress = ?"),
-      {dayText(day), address});
-  narrow(st, QStringLiteral("P_SM.process_code"), processCode);
-  return st;
+      day, address, QStringLiteral("P_SM.process_code"), processCode);
 }
 
 SqlStatement productionListQuery(const QDate& day, const QString& address, const QString& processCode) {
   // The package quantities, counts and label buttons come empty; lsSum and the keypad fill the
   // counts on the screen.
-  SqlStatement st(
+  return dayList(
       QStringLiteral("\nSELECT A.PROD_NO AS [작지번호],"
                      "\n    COALESCE(A.op_seq_sub,'') AS [생산실적번호],"
                      "\n    COALESCE(A.process_code,'') AS [공정코드],"
@@ -225,9 +226,7 @@ SqlStatement productionListQuery(const QDate& day, const QString& address, const
                      "\nJOIN B_EQUIPMENT B_EQ ON B_EQ.equipment_code = B_JAK.equipment_code"
                      "\nWHERE A.JISI_DATE = ?"
                      "\nAND B_EQ.ipaddress = ?"),
-      {dayText(day), address});
-  narrow(st, QStringLiteral("A.process_code"), processCode);
-  return st;
+      day, address, QStringLiteral("A.process_code"), processCode);
 }
 
 QString printCount(const QString& packageQty, const QString& goodQty) {
