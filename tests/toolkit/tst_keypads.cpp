@@ -1,4 +1,4 @@
-// The numeric keypads driven key by key on their real windows, one table for both; the
+// The keypads driven key by key on their real windows, one table for all four; the
 // result kept across openings through the prompt seam; Escape as the close key.
 #include <QApplication>
 #include <QLineEdit>
@@ -66,7 +66,30 @@ void typeOn(KeypadWindow* keypad, const QString& keys, void (*pressKey)(QWidget*
   for (const QString& key : keys.split(QLatin1Char(' '), Qt::SkipEmptyParts)) pressKey(keypad, key);
 }
 
+// The four keypads a key sequence runs on.
+enum class Pad { Numeric, Inspection, LettersAndDigits, Letters };
+
+// A keypad window with the result it writes and the way its keys are named.
+struct OpenPad {
+  std::unique_ptr<KeypadWindow> window;
+  QString* result = nullptr;
+  void (*press)(QWidget*, const QString&) = nullptr;
+};
+
+OpenPad makePad(Pad pad) {
+  switch (pad) {
+    case Pad::Numeric: return {std::make_unique<frmKey2>(), &frmKey2::KEYPAD_no, press};
+    case Pad::Inspection: return {std::make_unique<frmKey2_jaju>(), &frmKey2_jaju::KEYPAD_no, press};
+    case Pad::LettersAndDigits:
+      return {std::make_unique<frmKey2_EnglishandNum>(), &frmKey2_EnglishandNum::KEYPAD_no, pressLetter};
+    case Pad::Letters: return {std::make_unique<frmKey2_English>(), &frmKey2_English::KEYPAD_no, pressLetter};
+  }
+  return {};
+}
+
 }  // namespace
+
+Q_DECLARE_METATYPE(Pad)
 
 class TstKeypads : public QObject {
   Q_OBJECT
@@ -75,59 +98,77 @@ class TstKeypads : public QObject {
   void keySequences();
   void resultKeptUntilTheNextEnterOrClose();
   void displays();
-  void letterKeySequences_data();
-  void letterKeySequences();
   void letterKeypadsThroughThePromptSeam();
 };
 
 void TstKeypads::keySequences_data() {
-  QTest::addColumn<bool>("inspection");
+  QTest::addColumn<Pad>("pad");
+  QTest::addColumn<QString>("before");  // KEYPAD_no when the keypad opens
   QTest::addColumn<QString>("keys");
   QTest::addColumn<QString>("display");
-  QTest::addColumn<QString>("result");  // KEYPAD_no afterwards; it held "prev" before
+  QTest::addColumn<QString>("result");  // KEYPAD_no afterwards
   QTest::addColumn<bool>("closed");
   const QString thirty(30, QLatin1Char('9'));
-  QTest::newRow("leading zeros") << false << "0 0 7 등록" << "007" << "007" << true;
-  QTest::newRow("enter on empty") << false << "등록" << "" << "prev" << false;
-  QTest::newRow("close drops the entry") << false << "1 2 닫기" << "12" << "" << true;
-  QTest::newRow("backspace on empty") << false << "<-" << "" << "prev" << false;
-  QTest::newRow("backspace to empty, enter") << false << "5 <- 등록" << "" << "prev" << false;
-  QTest::newRow("clear") << false << "1 2 C 3" << "3" << "prev" << false;
-  QTest::newRow("blank key") << false << "4 blank" << "4" << "prev" << false;
-  QTest::newRow("thirty digits") << false << QString("9 ").repeated(30) + "등록" << thirty << thirty << true;
-  QTest::newRow("Escape") << false << "1 Esc" << "1" << "" << true;
-  QTest::newRow("jaju OK then digit") << true << "OK 5" << "5" << "prev" << false;
-  QTest::newRow("jaju NG replaces") << true << "1 2 NG" << "NG" << "prev" << false;
-  QTest::newRow("jaju point after OK") << true << "OK ." << "" << "prev" << false;
-  QTest::newRow("jaju point on empty") << true << "." << "" << "prev" << false;
-  QTest::newRow("jaju points side by side") << true << "1 . . 2 등록" << "1..2" << "1..2" << true;
-  QTest::newRow("jaju backspace on NG") << true << "NG <-" << "" << "prev" << false;
-  QTest::newRow("jaju backspace digit") << true << "1 2 <-" << "1" << "prev" << false;
-  QTest::newRow("jaju OK enter") << true << "OK 등록" << "OK" << "OK" << true;
-  QTest::newRow("jaju Escape") << true << "OK Esc" << "OK" << "" << true;
-  QTest::newRow("jaju close") << true << "3 닫기" << "3" << "" << true;
+  QTest::newRow("leading zeros") << Pad::Numeric << "prev" << "0 0 7 등록" << "007" << "007" << true;
+  QTest::newRow("enter on empty") << Pad::Numeric << "prev" << "등록" << "" << "prev" << false;
+  QTest::newRow("close drops the entry") << Pad::Numeric << "prev" << "1 2 닫기" << "12" << "" << true;
+  QTest::newRow("backspace on empty") << Pad::Numeric << "prev" << "<-" << "" << "prev" << false;
+  QTest::newRow("backspace to empty, enter") << Pad::Numeric << "prev" << "5 <- 등록" << "" << "prev" << false;
+  QTest::newRow("clear") << Pad::Numeric << "prev" << "1 2 C 3" << "3" << "prev" << false;
+  QTest::newRow("blank key") << Pad::Numeric << "prev" << "4 blank" << "4" << "prev" << false;
+  QTest::newRow("thirty digits") << Pad::Numeric << "prev" << QString("9 ").repeated(30) + "등록" << thirty << thirty << true;
+  QTest::newRow("Escape") << Pad::Numeric << "prev" << "1 Esc" << "1" << "" << true;
+  QTest::newRow("jaju OK then digit") << Pad::Inspection << "prev" << "OK 5" << "5" << "prev" << false;
+  QTest::newRow("jaju NG replaces") << Pad::Inspection << "prev" << "1 2 NG" << "NG" << "prev" << false;
+  QTest::newRow("jaju point after OK") << Pad::Inspection << "prev" << "OK ." << "" << "prev" << false;
+  QTest::newRow("jaju point on empty") << Pad::Inspection << "prev" << "." << "" << "prev" << false;
+  QTest::newRow("jaju points side by side") << Pad::Inspection << "prev" << "1 . . 2 등록" << "1..2" << "1..2" << true;
+  QTest::newRow("jaju backspace on NG") << Pad::Inspection << "prev" << "NG <-" << "" << "prev" << false;
+  QTest::newRow("jaju backspace digit") << Pad::Inspection << "prev" << "1 2 <-" << "1" << "prev" << false;
+  QTest::newRow("jaju OK enter") << Pad::Inspection << "prev" << "OK 등록" << "OK" << "OK" << true;
+  QTest::newRow("jaju Escape") << Pad::Inspection << "prev" << "OK Esc" << "OK" << "" << true;
+  QTest::newRow("jaju close") << Pad::Inspection << "prev" << "3 닫기" << "3" << "" << true;
+  QTest::newRow("letters and digits: capitals and digits") << Pad::LettersAndDigits << "" << "A B 1" << "AB1" << "" << false;
+  QTest::newRow("letters and digits: accepted") << Pad::LettersAndDigits << "" << "Q 0 - Z 등록" << "Q0-Z" << "Q0-Z" << true;
+  QTest::newRow("letters and digits: one point only") << Pad::LettersAndDigits << "" << ". ." << "." << "" << false;
+  QTest::newRow("letters and digits: clear allows a point again") << Pad::LettersAndDigits << "" << ". clear ." << "." << "" << false;
+  QTest::newRow("letters and digits: backspace keeps the point used") << Pad::LettersAndDigits << "" << "A . <- ." << "A" << "" << false;
+  QTest::newRow("letters and digits: backspace to empty frees it") << Pad::LettersAndDigits << "" << "A . <- <- ." << "." << "" << false;
+  QTest::newRow("letters and digits: point first") << Pad::LettersAndDigits << "" << ". 5" << ".5" << "" << false;
+  QTest::newRow("letters and digits: reopened: nothing typed") << Pad::LettersAndDigits << "AB" << "" << "" << "AB" << false;
+  QTest::newRow("letters and digits: reopened: letter starts afresh") << Pad::LettersAndDigits << "AB" << "Z" << "Z" << "" << false;
+  QTest::newRow("letters and digits: reopened: digit starts afresh") << Pad::LettersAndDigits << "AB" << "7" << "7" << "" << false;
+  QTest::newRow("letters and digits: reopened: dash starts afresh") << Pad::LettersAndDigits << "AB" << "-" << "-" << "" << false;
+  QTest::newRow("letters and digits: reopened: point keeps the result") << Pad::LettersAndDigits << "AB" << "." << "." << "AB" << false;
+  // The new entry wipes the point it showed, so a point is allowed again.
+  QTest::newRow("letters and digits: reopened: point, digit, point") << Pad::LettersAndDigits << "AB" << ". 5 ." << "5." << "" << false;
+  QTest::newRow("letters and digits: enter on empty") << Pad::LettersAndDigits << "AB" << "등록" << "" << "AB" << false;
+  QTest::newRow("letters and digits: close after typing") << Pad::LettersAndDigits << "" << "A B 닫기" << "AB" << "" << true;
+  QTest::newRow("letters and digits: Escape") << Pad::LettersAndDigits << "AB" << "Esc" << "" << "" << true;
+  QTest::newRow("letters and digits: shift once keeps capitals") << Pad::LettersAndDigits << "" << "shift A" << "A" << "" << false;
+  QTest::newRow("letters and digits: shift twice: lower case") << Pad::LettersAndDigits << "" << "shift shift A" << "a" << "" << false;
+  QTest::newRow("letters and digits: shift thrice: capitals") << Pad::LettersAndDigits << "" << "shift shift shift A" << "A" << "" << false;
+  QTest::newRow("letters and digits: blank keys") << Pad::LettersAndDigits << "" << "A blank" << "A" << "" << false;
+  QTest::newRow("letters only: accepted") << Pad::Letters << "" << "M E S - . 등록" << "MES-." << "MES-." << true;
+  QTest::newRow("letters only: reopened") << Pad::Letters << "X" << ". K" << "K" << "" << false;
+  QTest::newRow("letters only: close") << Pad::Letters << "X" << "닫기" << "" << "" << true;
 }
 
 void TstKeypads::keySequences() {
-  QFETCH(bool, inspection);
+  QFETCH(Pad, pad);
+  QFETCH(QString, before);
   QFETCH(QString, keys);
   QFETCH(QString, display);
   QFETCH(QString, result);
   QFETCH(bool, closed);
-  std::unique_ptr<KeypadWindow> keypad;
-  QString* keypadNo = nullptr;
-  if (inspection) {
-    keypad = std::make_unique<frmKey2_jaju>();
-    keypadNo = &frmKey2_jaju::KEYPAD_no;
-  } else {
-    keypad = std::make_unique<frmKey2>();
-    keypadNo = &frmKey2::KEYPAD_no;
-  }
-  *keypadNo = QStringLiteral("prev");
-  typeOn(keypad.get(), keys, press);
-  QCOMPARE(keypad->Text2->text(), display);
-  QCOMPARE(*keypadNo, result);
-  QCOMPARE(!keypad->isVisible(), closed);
+  const OpenPad keypad = makePad(pad);
+  // The letter keypad has no digit row.
+  if (pad == Pad::Letters) QVERIFY(!keypad.window->findChild<QPushButton*>(QStringLiteral("cmd1")));
+  *keypad.result = before;
+  typeOn(keypad.window.get(), keys, keypad.press);
+  QCOMPARE(keypad.window->Text2->text(), display);
+  QCOMPARE(*keypad.result, result);
+  QCOMPARE(!keypad.window->isVisible(), closed);
 }
 
 void TstKeypads::resultKeptUntilTheNextEnterOrClose() {
@@ -185,63 +226,6 @@ void TstKeypads::displays() {
   QCOMPARE(frmKey2_jaju::KEYPAD_no, QString("3.5"));
   // Every key is a touch key that Enter cannot re-press.
   for (QPushButton* b : jaju.findChildren<QPushButton*>()) QVERIFY(!b->autoDefault());
-}
-
-void TstKeypads::letterKeySequences_data() {
-  QTest::addColumn<bool>("digits");     // the letter-and-digit keypad, else the letter keypad
-  QTest::addColumn<QString>("before");  // KEYPAD_no when the keypad opens
-  QTest::addColumn<QString>("keys");
-  QTest::addColumn<QString>("display");
-  QTest::addColumn<QString>("result");
-  QTest::addColumn<bool>("closed");
-  QTest::newRow("capitals and digits") << true << "" << "A B 1" << "AB1" << "" << false;
-  QTest::newRow("accepted") << true << "" << "Q 0 - Z 등록" << "Q0-Z" << "Q0-Z" << true;
-  QTest::newRow("one point only") << true << "" << ". ." << "." << "" << false;
-  QTest::newRow("clear allows a point again") << true << "" << ". clear ." << "." << "" << false;
-  QTest::newRow("backspace keeps the point used") << true << "" << "A . <- ." << "A" << "" << false;
-  QTest::newRow("backspace to empty frees it") << true << "" << "A . <- <- ." << "." << "" << false;
-  QTest::newRow("point first") << true << "" << ". 5" << ".5" << "" << false;
-  QTest::newRow("reopened: nothing typed") << true << "AB" << "" << "" << "AB" << false;
-  QTest::newRow("reopened: letter starts afresh") << true << "AB" << "Z" << "Z" << "" << false;
-  QTest::newRow("reopened: digit starts afresh") << true << "AB" << "7" << "7" << "" << false;
-  QTest::newRow("reopened: dash starts afresh") << true << "AB" << "-" << "-" << "" << false;
-  QTest::newRow("reopened: point keeps the result") << true << "AB" << "." << "." << "AB" << false;
-  // The new entry wipes the point it showed, so a point is allowed again.
-  QTest::newRow("reopened: point, digit, point") << true << "AB" << ". 5 ." << "5." << "" << false;
-  QTest::newRow("enter on empty") << true << "AB" << "등록" << "" << "AB" << false;
-  QTest::newRow("close after typing") << true << "" << "A B 닫기" << "AB" << "" << true;
-  QTest::newRow("Escape") << true << "AB" << "Esc" << "" << "" << true;
-  QTest::newRow("shift once keeps capitals") << true << "" << "shift A" << "A" << "" << false;
-  QTest::newRow("shift twice: lower case") << true << "" << "shift shift A" << "a" << "" << false;
-  QTest::newRow("shift thrice: capitals") << true << "" << "shift shift shift A" << "A" << "" << false;
-  QTest::newRow("blank keys") << true << "" << "A blank" << "A" << "" << false;
-  QTest::newRow("letters only: accepted") << false << "" << "M E S - . 등록" << "MES-." << "MES-." << true;
-  QTest::newRow("letters only: reopened") << false << "X" << ". K" << "K" << "" << false;
-  QTest::newRow("letters only: close") << false << "X" << "닫기" << "" << "" << true;
-}
-
-void TstKeypads::letterKeySequences() {
-  QFETCH(bool, digits);
-  QFETCH(QString, before);
-  QFETCH(QString, keys);
-  QFETCH(QString, display);
-  QFETCH(QString, result);
-  QFETCH(bool, closed);
-  std::unique_ptr<KeypadWindow> keypad;
-  QString* keypadNo = nullptr;
-  if (digits) {
-    keypad = std::make_unique<frmKey2_EnglishandNum>();
-    keypadNo = &frmKey2_EnglishandNum::KEYPAD_no;
-  } else {
-    keypad = std::make_unique<frmKey2_English>();
-    keypadNo = &frmKey2_English::KEYPAD_no;
-    QVERIFY(!keypad->findChild<QPushButton*>(QStringLiteral("cmd1")));
-  }
-  *keypadNo = before;
-  typeOn(keypad.get(), keys, pressLetter);
-  QCOMPARE(keypad->Text2->text(), display);
-  QCOMPARE(*keypadNo, result);
-  QCOMPARE(!keypad->isVisible(), closed);
 }
 
 void TstKeypads::letterKeypadsThroughThePromptSeam() {
