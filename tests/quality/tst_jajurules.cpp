@@ -4,7 +4,10 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QSemaphore>
 #include <QTest>
+#include <QThread>
+#include <atomic>
 
 #include "TestSupport.h"
 #include "data/Modini.h"
@@ -34,6 +37,7 @@ class TstJajuRules : public QObject {
   void connectRunsTheProgramWithoutAShell();
   void connectFailureLogsNoSecret();
   void connectWithNothingToRun();
+  void connectLooksAtAStuckShareOffTheWindowThread();
   void gridLayout();
 };
 
@@ -299,6 +303,58 @@ void TstJajuRules::connectWithNothingToRun() {
   picture::ProcessShareConnector mounted([s] { return s; });
   QVERIFY(waitFor(mounted, &reachable));
   QVERIFY(reachable);
+}
+
+void TstJajuRules::connectLooksAtAStuckShareOffTheWindowThread() {
+  test::Env env;
+  // A share whose server has gone away holds every look at its folder until the look is let go.
+  QSemaphore serverBack;
+  std::atomic<bool> looked{false};
+  std::atomic<QThread*> lookedFrom{nullptr};
+  const auto stuck = [&](bool mounted) {
+    return [&, mounted](const QString&) {
+      lookedFrom = QThread::currentThread();
+      serverBack.tryAcquire(1, 5000);
+      looked = true;
+      return mounted;
+    };
+  };
+  picture::ShareSettings s;
+  s.program = "/bin/false";  // would fail: a success means it was not run
+  s.localRoot = env.path("mnt");
+
+  // Mounted: the answer comes once the look ends, and the window went on meanwhile.
+  picture::ProcessShareConnector c([s] { return s; }, nullptr, stuck(true));
+  bool done = false;
+  bool reachable = false;
+  c.connectShare([&](bool ok) {
+    done = true;
+    reachable = ok;
+  });
+  QVERIFY(!looked);
+  QVERIFY(!done);
+  serverBack.release();
+  QVERIFY(QTest::qWaitFor([&] { return done; }, 10000));
+  QVERIFY(reachable);
+  QVERIFY(lookedFrom.load() != QThread::currentThread());
+
+  // A look that does not end in time is given up under the connect time-out.
+  s.timeoutMs = 200;
+  looked = false;
+  picture::ProcessShareConnector hung([s] { return s; }, nullptr, stuck(false));
+  done = false;
+  reachable = true;
+  hung.connectShare([&](bool ok) {
+    done = true;
+    reachable = ok;
+  });
+  QVERIFY(!looked);
+  QVERIFY(QTest::qWaitFor([&] { return done; }, 4000));
+  QVERIFY(!reachable);
+  QVERIFY(!looked);
+  QVERIFY(QString::fromUtf8(env.readFile("202612.err")).contains("picture share connect timed out"));
+  serverBack.release();
+  QVERIFY(QTest::qWaitFor([&] { return bool(looked); }, 10000));
 }
 
 void TstJajuRules::gridLayout() {

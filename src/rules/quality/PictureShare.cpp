@@ -6,6 +6,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStorageInfo>
+#include <QThread>
 #include <QTimer>
 
 #include "data/ModFN.h"
@@ -101,8 +102,9 @@ bool isMountPoint(const QString& path) {
   return storage.isValid() && folder(storage.rootPath()) == folder(canonical);
 }
 
-ProcessShareConnector::ProcessShareConnector(std::function<ShareSettings()> settings, QObject* parent)
-    : QObject(parent), settings_(std::move(settings)) {}
+ProcessShareConnector::ProcessShareConnector(std::function<ShareSettings()> settings, QObject* parent,
+                                             MountProbe mounted)
+    : QObject(parent), settings_(std::move(settings)), mounted_(std::move(mounted)) {}
 
 ProcessShareConnector::~ProcessShareConnector() {
   if (process_) {
@@ -118,13 +120,41 @@ void ProcessShareConnector::connectShare(std::function<void(bool)> done) {
     return;
   }
   waiting_.append(std::move(done));
-  if (process_) return;  // one attempt at a time; its outcome answers every caller
+  if (timer_) return;  // one attempt at a time; its outcome answers every caller
   const ShareSettings s = settings_();
-  // Nothing to run, or the share is mounted already: the system owns the mount.
-  if (s.program.isEmpty() || isMountPoint(s.localRoot)) {
+  // Nothing to run: the system owns the mount.
+  if (s.program.isEmpty()) {
     finish(true, QString());
     return;
   }
+  timer_ = new QTimer(this);
+  timer_->setSingleShot(true);
+  connect(timer_, &QTimer::timeout, this, [this] {
+    if (process_) {
+      process_->disconnect(this);
+      process_->kill();
+    }
+    finish(false, QStringLiteral("picture share connect timed out"));
+  });
+  timer_->start(s.timeoutMs);
+
+  // A share mounted already is not connected again. A look that never comes back is left to
+  // its thread; the time-out has answered by then.
+  const quint64 attempt = ++attempt_;
+  auto mounted = std::make_shared<bool>(false);
+  QThread* look = QThread::create([mounted, probe = mounted_, folder = s.localRoot] { *mounted = probe(folder); });
+  connect(look, &QThread::finished, look, &QObject::deleteLater);
+  connect(look, &QThread::finished, this, [this, attempt, mounted, s] {
+    if (attempt != attempt_ || !timer_ || process_) return;  // this attempt has ended already
+    if (*mounted)
+      finish(true, QString());
+    else
+      runProgram(s);
+  });
+  look->start();
+}
+
+void ProcessShareConnector::runProgram(const ShareSettings& s) {
   process_ = new QProcess(this);
   process_->setProgram(s.program);
   process_->setArguments(s.arguments);
@@ -138,14 +168,6 @@ void ProcessShareConnector::connectShare(std::function<void(bool)> done) {
     if (!password.isEmpty()) env.insert(QStringLiteral("PASSWD"), password);
   }
   process_->setProcessEnvironment(env);
-  timer_ = new QTimer(this);
-  timer_->setSingleShot(true);
-  connect(timer_, &QTimer::timeout, this, [this] {
-    if (!process_) return;
-    process_->disconnect(this);
-    process_->kill();
-    finish(false, QStringLiteral("picture share connect timed out"));
-  });
   connect(process_, &QProcess::finished, this, [this](int code, QProcess::ExitStatus status) {
     const bool ok = status == QProcess::NormalExit && code == 0;
     finish(ok, ok ? QString() : QStringLiteral("picture share connect failed, exit code %1").arg(code));
@@ -153,7 +175,6 @@ void ProcessShareConnector::connectShare(std::function<void(bool)> done) {
   connect(process_, &QProcess::errorOccurred, this, [this](QProcess::ProcessError e) {
     if (e == QProcess::FailedToStart) finish(false, QStringLiteral("picture share connect program did not start"));
   });
-  timer_->start(s.timeoutMs);
   process_->start();
 }
 

@@ -64,20 +64,27 @@ class ShareConnector {
 };
 
 // The real connector: runs the configured program once it is needed and remembers a success
-// for the rest of the program's life (a failure is tried again at the next picture).
+// for the rest of the program's life (a failure is tried again at the next picture). Whether
+// the share is mounted already is asked on a thread of its own: a share whose server has gone
+// away can hold a look at its folder far longer than the window may wait. The look and the
+// program together get the settings' time-out.
 class ProcessShareConnector : public QObject, public ShareConnector {
   Q_OBJECT
  public:
+  using MountProbe = std::function<bool(const QString& folder)>;
   // settings() is asked at each attempt, so that a changed conf.ini takes effect.
   explicit ProcessShareConnector(std::function<ShareSettings()> settings = &ShareSettings::fromConf,
-                                 QObject* parent = nullptr);
+                                 QObject* parent = nullptr, MountProbe mounted = &isMountPoint);
   ~ProcessShareConnector() override;
   void connectShare(std::function<void(bool reachable)> done) override;
   bool connected() const { return connected_; }
 
  private:
+  void runProgram(const ShareSettings& s);
   void finish(bool ok, const QString& logLine);
   std::function<ShareSettings()> settings_;
+  MountProbe mounted_;
+  quint64 attempt_ = 0;
   QProcess* process_ = nullptr;
   QTimer* timer_ = nullptr;
   QList<std::function<void(bool)>> waiting_;
