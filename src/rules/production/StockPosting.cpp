@@ -155,6 +155,16 @@ void gsAddFinishedGoodsReceipt(SqlList& list, const QString& productCode, const 
                      productCode, lot, quantity, movementDate, docNo, subNo);
 }
 
+void gsAddGoodReceipt(SqlList& list, const QString& kind, const QString& productCode,
+                      const QString& productKind, const QString& lot, double quantity,
+                      const QString& movementDate, const QString& runNo) {
+  const QString doc = runDocNo(runNo);
+  gsAddStockMovement(list, Ledger::WorkInProcess, Side::Receipt, kind, productCode, lot, quantity,
+                     movementDate, doc, runNo);
+  if (productKind == kFinishedProduct)
+    gsAddFinishedGoodsReceipt(list, productCode, lot, quantity, movementDate, doc, runNo, runNo);
+}
+
 QString lsStockPosting(SqlList& list, const RunPosting& run) {
   const QString lot = runLot(run.lotText);
   const QString doc = runDocNo(run.runNo);

@@ -105,6 +105,12 @@ void gsAddFinishedGoodsReceipt(mes::SqlList& list, const QString& productCode, c
                                double quantity, const QString& movementDate, const QString& docNo,
                                const QString& subNo, const QString& runNo);
 
+// A good quantity received into work in process as `kind` under the run's document, and for a
+// finished product (productKind) moved on into finished goods (gsAddFinishedGoodsReceipt).
+void gsAddGoodReceipt(mes::SqlList& list, const QString& kind, const QString& productCode,
+                      const QString& productKind, const QString& lot, double quantity,
+                      const QString& movementDate, const QString& runNo);
+
 // The close-out postings of one run, in this order: the run's lot update; without process
 // inspection the product's "재공품추가" receipt, one "재공품소모" issue and lot-history row per
 // material row, and for a finished product the finished-goods receipt; with process inspection

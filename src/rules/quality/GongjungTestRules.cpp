@@ -143,11 +143,7 @@ void lsTestStockPosting(SqlList& list, const QString& productCode, const QString
   // The receipts the end of the run held back for the inspection, of the inspected good quantity
   // of all the order's runs, under the run that was open when the inspection began.
   const QString lot = inspectionLot(postingDate, processCode);
-  const QString doc = stock::runDocNo(runNo);
-  gsAddStockMovement(list, stock::Ledger::WorkInProcess, stock::Side::Receipt, stock::kind::kWipReceipt,
-                     productCode, lot, good, postingDate, doc, runNo);
-  if (productKind == stock::kFinishedProduct)
-    gsAddFinishedGoodsReceipt(list, productCode, lot, good, postingDate, doc, runNo, runNo);
+  gsAddGoodReceipt(list, stock::kind::kWipReceipt, productCode, productKind, lot, good, postingDate, runNo);
 }
 
 SaveOutcome saveInspection(const Inspection& in) {

@@ -223,11 +223,7 @@ void lsReworkStockPosting(SqlList& list, const QString& reProductCode, const QSt
                           double receipt, const QString& postingDate, const QString& lot,
                           const QString& reProductKind) {
   list.append(SqlStatement(kCloseSql, {kClosed, runNo, kReworkDefect, kClosed.toUpper()}, 1));
-  const QString doc = stock::runDocNo(runNo);
-  gsAddStockMovement(list, stock::Ledger::WorkInProcess, stock::Side::Receipt, stock::kind::kRework,
-                     reProductCode, lot, receipt, postingDate, doc, runNo);
-  if (reProductKind == stock::kFinishedProduct)
-    gsAddFinishedGoodsReceipt(list, reProductCode, lot, receipt, postingDate, doc, runNo, runNo);
+  gsAddGoodReceipt(list, stock::kind::kRework, reProductCode, reProductKind, lot, receipt, postingDate, runNo);
 }
 
 SaveOutcome saveRework(const Rework& r) {
