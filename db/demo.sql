@@ -24,7 +24,9 @@
 --   5. That painted run booked 3 pieces as 'ER999' (재작업): "재작업" reworks
 --      them (재도장). The console assembly run of two days ago booked 4 for
 --      재조립, which yields the assembly again or its painted cover.
---   6. 도장 부스 1호 is served through its second address (ipaddress2).
+--   6. This morning's short run on 사출기 2호 (ended, 2 defects, a mould
+--      change) fills the day's production, defect and downtime lists.
+--   7. 도장 부스 1호 is served through its second address (ipaddress2).
 --      조립 라인 3호 belongs to another PC and never shows here.
 --
 -- Passwords are demo values only.
@@ -415,3 +417,41 @@ VALUES
      '', 'SF-2002', '1003', '{D-1}', '104500', '', NULL),
     ('{D-2:yyyyMMdd}003', '{D-2:yyyyMMdd}003001', '{D-2:yyyyMMdd}003', '{D-2:yyyyMMdd}003001', 'ER999', 4, 'P30', 'E302',
      '', 'FG-2001', '1004', '{D-2}', '161500', '', NULL);
+
+-- Early this morning 사출기 2호 ran a short batch of RH panels before the
+-- stopped order's mould went back in: ended with 38 good and 2 bad pieces,
+-- after a 10-minute mould change, so the day's defect, downtime and production
+-- lists have a run of their own. It was the day's first run (001001): the runs
+-- the road starts are numbered from 002001. Like the consoles above, its stock
+-- movements are left out: no lot list of the road reads them.
+INSERT INTO B_JAKUPJISI_MASTER
+    (prod_no, seq, process_code, jisi_date, equipment_code, cproduct_code, product_code, pumbun,
+     palette_code, Plan_Qty, order_qty, end_yn, employee_Su, employee, employee_No, Bom_Code,
+     Juya_Gubun, jisi_time, sunbun, Qty, Bad_Qty, last_date, last_time, user_id)
+VALUES
+    ('{D:yyyyMMdd}006', '{D:yyyyMMdd}006001', 'P10', '{D}', 'E102', 'SF-1002', 'SF-1002', '82316-SD100',
+     '', 0, 40,  '4', 1, '', '1002', '', '1', '', '1', 38, 2, '{D}', '065000', '');
+
+INSERT INTO P_SANGSAN_MASTER
+    (Prod_no, Seq, Op_Seq, Op_Seq_sub, Process_Code, Equipment_Code, Product_Code,
+     JisiQty, Qty, Bad_Qty, Sdate, Edate, Stime, Etime, Min, JISI_DATE, jakup_Date,
+     employee_Su, employee_No, lot_no, Last_date, Last_time, User_id)
+VALUES
+    ('{D:yyyyMMdd}006', '{D:yyyyMMdd}006001', '{D:yyyyMMdd}001', '{D:yyyyMMdd}001001', 'P10', 'E102', 'SF-1002',
+     40, 38, 2, '{D}', '{D}', '06:00', '06:50', 50, '{D}', '{D}', 1, '1002', 'DPR-{D:yyMMdd}', '{D}', '065000', '');
+
+INSERT INTO P_BADQTY
+    (Prod_No, Seq, Op_seq, Op_seq_sub, ProcessBad_code, Bad_Qty, Process_Code, EquipMent_Code,
+     Bigo, Product_code, Employee_no, Last_Date, Last_Time, User_Id, Rework_Chk)
+VALUES
+    ('{D:yyyyMMdd}006', '{D:yyyyMMdd}006001', '{D:yyyyMMdd}001', '{D:yyyyMMdd}001001', 'ER001', 1, 'P10', 'E102',
+     '첫 쇼트', 'SF-1002', '1002', '{D}', '062000', '', NULL),
+    ('{D:yyyyMMdd}006', '{D:yyyyMMdd}006001', '{D:yyyyMMdd}001', '{D:yyyyMMdd}001001', 'ER003', 1, 'P10', 'E102',
+     '', 'SF-1002', '1002', '{D}', '064000', '', NULL);
+
+INSERT INTO P_BIGADONG
+    (Prod_No, Seq, Op_seq, Op_seq_sub, bigadong_code, employee_su, Min, EquipMent_Code, Bigo,
+     Biga_date, Stime, Etime, Last_Date, Last_Time, User_Id)
+VALUES
+    ('{D:yyyyMMdd}006', '{D:yyyyMMdd}006001', '{D:yyyyMMdd}001', '{D:yyyyMMdd}001001', 'BG01', 1, 10, 'E102', '',
+     '{D}', NULL, NULL, '{D}', '065000', '');

@@ -10,13 +10,13 @@
 namespace mes::test {
 
 // The demo's door-trim assembly order (20261212003001) started on 조립 라인 1호 at 09:00 as run
-// 20261212001001, as the start leaves it.
+// 20261212002001 (the demo day's second run), as the start leaves it.
 inline const QStringList kStartedDoorTrimRun = {
     "UPDATE B_JAKUPJISI_MASTER SET end_yn = '2' WHERE seq = '20261212003001'",
     "INSERT INTO P_SANGSAN_MASTER (Prod_no, Seq, Op_Seq, Op_Seq_sub, Process_Code, Equipment_Code, "
     "Product_Code, JisiQty, Qty, Bad_Qty, Sdate, Stime, Edate, Etime, Min, JISI_DATE, jakup_Date, "
     "employee_Su, employee_No, Last_date, Last_time, User_id) VALUES ('20261212003', "
-    "'20261212003001', '20261212001', '20261212001001', 'P30', 'E301', 'FG-1001', '50', '0', '0', "
+    "'20261212003001', '20261212002', '20261212002001', 'P30', 'E301', 'FG-1001', '50', '0', '0', "
     "'2026-12-12', '09:00', '', '', '0', '2026-12-12', '2026-12-12', '2', '1004', '2026-12-12', "
     "'090000', '')",
 };

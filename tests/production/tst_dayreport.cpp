@@ -28,7 +28,7 @@ namespace mat = mes::material;
 
 namespace {
 
-const QString kRun = QStringLiteral("20261212001001");
+const QString kRun = QStringLiteral("20261212002001");
 const QString kOrder = QStringLiteral("20261212003001");
 
 const QStringList kStarted = test::kStartedDoorTrimRun;

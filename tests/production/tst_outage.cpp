@@ -30,7 +30,7 @@ using namespace mes;
 
 namespace {
 
-const QString kRun = QStringLiteral("20261212001001");
+const QString kRun = QStringLiteral("20261212002001");
 const QString kOrder = QStringLiteral("20261212003001");
 const QString kConnectBox = QStringLiteral("데이타베이스를 OPEN 할수 없습니다.");
 const QString kQuestion = QStringLiteral("데이터베이스와의 접속이 끊여졌습니다.\n재시도 하시겠습니까?");
@@ -171,7 +171,7 @@ void TstOutage::oneBoxOneQuestionPerOutage() {
   s->lblJakupsu_Click();
   QCOMPARE(env.prompts.asked.size(), 1);
   QCOMPARE(env.scalar("SELECT employee_Su FROM P_SANGSAN_MASTER WHERE Op_Seq_sub = ?", {kRun}).toInt(), 4);
-  QVERIFY(env.exec("UPDATE P_SANGSAN_MASTER SET Qty = 12 WHERE Op_Seq_sub = '20261212001001'"));
+  QVERIFY(env.exec("UPDATE P_SANGSAN_MASTER SET Qty = 12 WHERE Op_Seq_sub = '20261212002001'"));
   s->Timer2_Timer();
   QCOMPARE(s->lbl_okcnt2, QString("12"));
 

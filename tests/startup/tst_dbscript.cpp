@@ -8,6 +8,7 @@
 #include "rules/production/MaterialGrid.h"
 #include "rules/workorders/WorkOrderList.h"
 #include "rules/production/LotList.h"
+#include "rules/reports/ReportLists.h"
 
 using namespace mes;
 
@@ -96,8 +97,9 @@ void TstDbScript::demoOnAnyDay() {
   const QString d0 = yyyyMMdd(day);
   const QString d1 = yyyyMMdd(day.addDays(-1));
 
-  // The main list of the demo terminal: today's four orders of its equipment, yesterday's
-  // stopped run and yesterday's run waiting for inspection, each of those with its run.
+  // The main list of the demo terminal: today's orders of its equipment (one of them ended
+  // early this morning, with its run), yesterday's stopped run and yesterday's run waiting for
+  // inspection, each of those with its run.
   using namespace workorders;
   const QList<QStringList> list =
       rowsOf(listQuery(ListFilter::none(), CrewFrom::RunElseOrder, today, kDemoAddress),
@@ -110,11 +112,11 @@ void TstDbScript::demoOnAnyDay() {
     states << r[2];
   }
   QCOMPARE(seqs, (QStringList{d1 + "003001", d1 + "004001", d0 + "001001", d0 + "002001",
-                              d0 + "003001", d0 + "004001"}));
+                              d0 + "003001", d0 + "004001", d0 + "006001"}));
   using namespace order_status;
   QCOMPARE(states, (QStringList{kStoppedText, kAwaitingInspectionText, kRegisteredText,
-                                kRegisteredText, kRegisteredText, kRegisteredText}));
-  QCOMPARE(runs, (QStringList{d1 + "003001", d1 + "004001", "", "", "", ""}));
+                                kRegisteredText, kRegisteredText, kRegisteredText, kDoneText}));
+  QCOMPARE(runs, (QStringList{d1 + "003001", d1 + "004001", "", "", "", "", d0 + "001001"}));
 
   // Every material of every listed product has a lot in stock on the lot picker.
   QSet<QString> products;
@@ -129,6 +131,14 @@ void TstDbScript::demoOnAnyDay() {
     }
   }
   QVERIFY(materials > 0);
+
+  // The day's lists have that morning's run, its defects and its downtime.
+  using namespace reports;
+  QCOMPARE(rowsOf(productionListQuery(day, kDemoAddress, {}), {QStringLiteral("생산실적번호")}),
+           (QList<QStringList>{{d0 + "001001"}}));
+  QCOMPARE(rowsOf(defectListQuery(day, kDemoAddress, {}), {QStringLiteral("부적합명")}).size(), 2);
+  QCOMPARE(rowsOf(downtimeListQuery(day, kDemoAddress, {}), {QStringLiteral("비가동명")}),
+           (QList<QStringList>{{QStringLiteral("금형 교체")}}));
 
   // The demo ledgers' running balances agree with their movements, in the posting order.
   QCOMPARE(test::ledgerBreaks(env, QStringLiteral("S_PRODUCT_STORE")), 0);

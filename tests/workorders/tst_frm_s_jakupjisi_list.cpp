@@ -107,7 +107,10 @@ struct Terminal {
   }
   // Runs started today (the demo's own open runs began the day before).
   int runs() {
-    return env.scalar("SELECT COUNT(*) FROM P_SANGSAN_MASTER WHERE Sdate = ?", {env.clock.today()}).toInt();
+    // Runs started today and still open: the demo's morning run has ended.
+    return env.scalar("SELECT COUNT(*) FROM P_SANGSAN_MASTER WHERE Sdate = ? AND COALESCE(Edate, '') = ''",
+                      {env.clock.today()})
+        .toInt();
   }
 };
 
@@ -142,9 +145,9 @@ void TstFrmJakupjisiList::loadShowsTheTerminalsButtonsAndList() {
   // Yesterday's stopped run and yesterday's run waiting for inspection, then today's orders.
   QCOMPARE(t.column(col::kSeq),
            (QStringList{"20261211003001", "20261211004001", "20261212001001", "20261212002001",
-                        "20261212003001", "20261212004001"}));
+                        "20261212003001", "20261212004001", "20261212006001"}));
   QCOMPARE(t.column(col::kStatus),
-           (QStringList{"작업중단", "검사대기", "미완료", "미완료", "미완료", "미완료"}));
+           (QStringList{"작업중단", "검사대기", "미완료", "미완료", "미완료", "미완료", "완료"}));
   QCOMPARE(t.w->ss->ActiveRow(), 0);
   QCOMPARE(t.w->lblWC_name->text(), QString("작업 전체조회"));
   QCOMPARE(t.w->btnFind->BackColor(), kOrange);
@@ -203,7 +206,7 @@ void TstFrmJakupjisiList::processEquipmentAndRowChoice() {
   QCOMPARE(t.w->lblWC_name->text(), QString("사출 (사출기 1호 (350톤))"));
   QCOMPARE(t.w->btnFind->BackColor(), kNormal);
   QCOMPARE(t.w->filter(), ListFilter::none());
-  QCOMPARE(t.w->ss->MaxRows(), 6);
+  QCOMPARE(t.w->ss->MaxRows(), 7);
 
   // Then an equipment touch: the list follows the row's process, the registration would
   // still receive the last pressed process with this equipment.
@@ -235,7 +238,7 @@ void TstFrmJakupjisiList::registrationOpenerRefusesWithoutChoice() {
   QCOMPARE(f->ss->MaxRows(), 0);
   f->cmdSave->click();
   QCOMPARE(fresh.lastNotice(), text::kChooseProduct);
-  QCOMPARE(fresh.env.scalar("SELECT COUNT(*) FROM B_JAKUPJISI_MASTER").toInt(), 8);
+  QCOMPARE(fresh.env.scalar("SELECT COUNT(*) FROM B_JAKUPJISI_MASTER").toInt(), 9);
 }
 
 void TstFrmJakupjisiList::workerRegistersAnOrder() {
@@ -266,21 +269,21 @@ void TstFrmJakupjisiList::workerRegistersAnOrder() {
   QCOMPARE(t.lastNotice(), workorders::text::kSaved);
   QVERIFY(!f->isVisible());
   QCOMPARE(t.env.scalar("SELECT product_code || '/' || equipment_code || '/' || end_yn FROM B_JAKUPJISI_MASTER"
-                        " WHERE seq = '20261212006001'").toString(),
+                        " WHERE seq = '20261212007001'").toString(),
            QString("FG-2001/E302/1"));
   // The list waits for its next refresh.
   QCOMPARE(t.w->ss->MaxRows(), 1);
   t.w->btnFind->click();
-  QCOMPARE(t.rowOf("20261212006001"), 7);
+  QCOMPARE(t.rowOf("20261212007001"), 8);
 
   // And on to its first run.
-  t.touchRow(7);
+  t.touchRow(8);
   t.w->btnStart->click();
-  QCOMPARE(t.status("20261212006001"), QString("2"));
+  QCOMPARE(t.status("20261212007001"), QString("2"));
   frm_S_dayReport* d = frm_S_dayReport::instance();
   QVERIFY(d->isVisible() && !t.w->isVisible());
-  QCOMPARE(d->lblOp_seq_sub, QString("20261212001001"));
-  QCOMPARE(d->lblseq, QString("20261212006001"));
+  QCOMPARE(d->lblOp_seq_sub, QString("20261212002001"));
+  QCOMPARE(d->lblseq, QString("20261212007001"));
 }
 
 void TstFrmJakupjisiList::registrationFailedSaveKeepsTheWindow() {
@@ -302,7 +305,7 @@ void TstFrmJakupjisiList::registrationFailedSaveKeepsTheWindow() {
   QVERIFY(f->isVisible());
   QCOMPARE(f->txtPumbun->text(), QString("SD1"));
   QCOMPARE(f->ss->ActiveRow(), 2);
-  QCOMPARE(t.env.scalar("SELECT COUNT(*) FROM B_JAKUPJISI_MASTER").toInt(), 8);
+  QCOMPARE(t.env.scalar("SELECT COUNT(*) FROM B_JAKUPJISI_MASTER").toInt(), 9);
   f->Command14->click();
   QVERIFY(!f->isVisible());
 }
@@ -322,10 +325,10 @@ void TstFrmJakupjisiList::workerStartsAnOrder() {
   QCOMPARE(t.status("20261212003001"), QString("2"));
   QCOMPARE(t.env.scalar("SELECT Op_Seq_sub || '/' || Equipment_Code || '/' || employee_Su || '/' || JisiQty"
                         " FROM P_SANGSAN_MASTER WHERE Seq = '20261212003001'").toString(),
-           QString("20261212001001/E301/2/50"));
+           QString("20261212002001/E301/2/50"));
 
   // Shown first, with nothing written yet; loaded before the main screen hides.
-  QCOMPARE(watch.steps, (QStringList{"show: list shown, seq ''", "hide: loaded '20261212001001' on 'E301'"}));
+  QCOMPARE(watch.steps, (QStringList{"show: list shown, seq ''", "hide: loaded '20261212002001' on 'E301'"}));
   QVERIFY(d->isVisible());
   QVERIFY(!t.w->isVisible());
   QCOMPARE(d->lblseq, QString("20261212003001"));
@@ -381,15 +384,15 @@ void TstFrmJakupjisiList::openingTheRunningRun() {
   QVERIFY(t.open({"UPDATE B_JAKUPJISI_MASTER SET end_yn = '3' WHERE seq = '20261212003001'",
                   "UPDATE B_JAKUPJISI_MASTER SET end_yn = '2' WHERE seq = '20261212004001'",
                   "INSERT INTO P_SANGSAN_MASTER (Seq, Op_Seq, Op_Seq_sub, Equipment_Code, Sangsan_Bigo)"
-                  " VALUES ('20261212003001', '20261212001', '20261212001001', 'E301', '검사 전 메모'),"
-                  " ('20261212004001', '20261212002', '20261212002001', 'E302', '')"}));
+                  " VALUES ('20261212003001', '20261212002', '20261212002001', 'E301', '검사 전 메모'),"
+                  " ('20261212004001', '20261212003', '20261212003001', 'E302', '')"}));
   frm_S_dayReport* d = frm_S_dayReport::instance();
   HandOverWatch watch(t.w.get(), d);
   // "생산작업현황" needs no process or equipment choice and writes nothing.
   t.touchRow(t.rowOf("20261212003001"));
   t.w->btnDayReport->click();
   QVERIFY(t.env.prompts.asked.isEmpty());
-  QCOMPARE(watch.steps, (QStringList{"show: list shown, seq ''", "hide: loaded '20261212001001' on 'E301'"}));
+  QCOMPARE(watch.steps, (QStringList{"show: list shown, seq ''", "hide: loaded '20261212002001' on 'E301'"}));
   QCOMPARE(d->lblEnd_Yn, QString("검사대기"));
   QCOMPARE(d->TxtSangsan_Bigo->toPlainText(), QString("검사 전 메모"));
   QCOMPARE(t.status("20261212003001"), QString("3"));
@@ -397,7 +400,7 @@ void TstFrmJakupjisiList::openingTheRunningRun() {
   // A row whose run another terminal has cancelled meanwhile: no run is shown, not the one
   // the production screen held before.
   d->btnJakupJisi->click();
-  QVERIFY(t.env.exec("DELETE FROM P_SANGSAN_MASTER WHERE Op_Seq_sub = '20261212002001'"));
+  QVERIFY(t.env.exec("DELETE FROM P_SANGSAN_MASTER WHERE Op_Seq_sub = '20261212003001'"));
   d->TxtEquipment_bigo->setPlainText("typed before");
   t.touchRow(t.rowOf("20261212004001"));
   t.w->btnDayReport->click();
@@ -490,7 +493,7 @@ void TstFrmJakupjisiList::cancel() {
   QCOMPARE(t.w->btnFind->BackColor(), kOrange);
   QCOMPARE(t.process("조립")->BackColor(), kNormal);
   QCOMPARE(t.column(col::kSeq), (QStringList{"20261211003001", "20261211004001", "20261212001001",
-                                             "20261212002001", "20261212004001"}));
+                                             "20261212002001", "20261212004001", "20261212006001"}));
 
   // Any status but 미완료, and no row at all, is refused.
   t.touchRow(t.rowOf("20261212004001"));
@@ -499,7 +502,7 @@ void TstFrmJakupjisiList::cancel() {
   t.w->btnFind->click();
   t.w->btnCancel->click();
   QCOMPARE(t.lastNotice(), QStringLiteral("이미 진행,완료 된 품번입니다."));
-  QCOMPARE(t.env.scalar("SELECT COUNT(*) FROM B_JAKUPJISI_MASTER").toInt(), 7);
+  QCOMPARE(t.env.scalar("SELECT COUNT(*) FROM B_JAKUPJISI_MASTER").toInt(), 8);
 }
 
 void TstFrmJakupjisiList::openRefusals() {
