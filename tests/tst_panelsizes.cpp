@@ -25,7 +25,7 @@
 #include "TestSupport.h"
 #include "rules/production/ProductionTexts.h"
 #include "rules/production/RunHandOver.h"
-#include "rules/quality/InspectionHandOver.h"
+#include "rules/quality/InspectionRequest.h"
 #include "rules/workorders/WorkOrderHandOver.h"
 #include "screens/Screens.h"
 #include "screens/production/ProductionDialogs.h"

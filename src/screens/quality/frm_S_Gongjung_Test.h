@@ -4,13 +4,13 @@
 // done; the good quantity follows. "등     록" saves the inspection with its item prices, releases
 // the order and posts the inspected good quantity to stock in one transaction.
 //
-// The production entry screen hands it an InspectionHandOver at "검사 등록" (open()). The
+// The production entry screen hands it an InspectionRequest at "검사 등록" (open()). The
 // hidden labels are plain texts of the same names; everything the worker sees is a widget.
 #include <QString>
 #include <QWidget>
 
 #include "rules/quality/GongjungTestRules.h"
-#include "rules/quality/InspectionHandOver.h"
+#include "rules/quality/InspectionRequest.h"
 #include "toolkit/Navigator.h"
 
 class QDateEdit;
@@ -25,7 +25,7 @@ class SpreadView;
 }
 }  // namespace mes
 
-class frm_S_Gongjung_Test : public QWidget, public mes::Receives<mes::inspection::InspectionHandOver> {
+class frm_S_Gongjung_Test : public QWidget, public mes::Receives<mes::inspection::InspectionRequest> {
   Q_OBJECT
  public:
   // Built by the navigator (and loaded, hidden), as the one screen of inspection::kFormName.
@@ -40,7 +40,7 @@ class frm_S_Gongjung_Test : public QWidget, public mes::Receives<mes::inspection
 
   // Takes the order handed over, with the good quantity at the inspected one and nothing bad,
   // lists its product's inspection items and shows the screen.
-  void open(const mes::inspection::InspectionHandOver& order) override;
+  void open(const mes::inspection::InspectionRequest& order) override;
   // Loads the inspection items of lblProduct_code, each with bad quantity 0 and no mark.
   void lsQuery();
 

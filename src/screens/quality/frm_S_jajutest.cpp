@@ -154,7 +154,7 @@ void frm_S_jajutest::lsJajuSpreadInit() {
 
 void frm_S_jajutest::Timer1_Timer() { showClock(lblDate, lblTime); }
 
-void frm_S_jajutest::open(const ArticleInspectionHandOver& in) {
+void frm_S_jajutest::open(const ArticleInspectionRequest& in) {
   lbl_seq->setText(in.lbl_seq);
   lblProduct_code = in.lblProduct_code;
   lbltest_num->setText(in.lbltest_num);

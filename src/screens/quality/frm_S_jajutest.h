@@ -4,7 +4,7 @@
 // keypad and judged as they are keyed, the overall verdict, the product's picture, and the save
 // and the delete of the inspection.
 //
-// A screen opens it with an ArticleInspectionHandOver (open()), which fills the labels and runs
+// A screen opens it with an ArticleInspectionRequest (open()), which fills the labels and runs
 // lsQuery. Every answer of the yes/no question also lands in lbldelete_type, as the plant's
 // screens have always had it; that builds this screen hidden when it is not loaded, and nothing
 // else: the picture share is connected only when a picture is first needed.
@@ -12,7 +12,7 @@
 #include <QString>
 #include <QWidget>
 
-#include "rules/quality/ArticleInspectionHandOver.h"
+#include "rules/quality/ArticleInspectionRequest.h"
 #include "rules/quality/JajuTestRules.h"
 #include "toolkit/Navigator.h"
 
@@ -30,7 +30,7 @@ class SpreadView;
 }
 }  // namespace mes
 
-class frm_S_jajutest : public QWidget, public mes::Receives<mes::jaju::ArticleInspectionHandOver> {
+class frm_S_jajutest : public QWidget, public mes::Receives<mes::jaju::ArticleInspectionRequest> {
   Q_OBJECT
  public:
   // Built by the navigator (loaded, hidden), as the one screen of jaju::kFormName.
@@ -38,7 +38,7 @@ class frm_S_jajutest : public QWidget, public mes::Receives<mes::jaju::ArticleIn
   ~frm_S_jajutest() override;
 
   // Takes the labels handed over, lists the items and shows the screen.
-  void open(const mes::jaju::ArticleInspectionHandOver& in) override;
+  void open(const mes::jaju::ArticleInspectionRequest& in) override;
   // Lists the items for the product, shift and work order line in the labels, loads the
   // picture, sets the inspector labels and optCheck, and rolls up a stored inspection's verdicts.
   void lsQuery();
