@@ -1,5 +1,7 @@
 #include "TestSupport.h"
 
+#include <QUuid>
+
 #include <QDir>
 #include <QFile>
 #include <QSqlDatabase>
@@ -20,6 +22,10 @@ void driverRows() {
 }
 
 QString schemaFile() { return QStringLiteral(MES_DB_DIR "/schema.sql"); }
+QString throwawaySecret() {
+  return QStringLiteral("t") + QUuid::createUuid().toString(QUuid::Id128).left(15);
+}
+
 QString demoFile() { return QStringLiteral(MES_DB_DIR "/demo.sql"); }
 
 Env::Env() {

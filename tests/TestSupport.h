@@ -19,6 +19,10 @@ constexpr const char* kDrivers[] = {"QSQLITE", "SQLite3"};
 // A data-driven test's "driver" column with one row per route ("QSQLITE", "ODBC").
 void driverRows();
 
+// A password made up afresh for each use: no credential of a plant or of the demo stands in the
+// tests.
+QString throwawaySecret();
+
 QString schemaFile();
 QString demoFile();
 

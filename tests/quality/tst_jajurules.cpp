@@ -255,7 +255,8 @@ void TstJajuRules::connectRunsTheProgramWithoutAShell() {
 
 void TstJajuRules::connectFailureLogsNoSecret() {
   test::Env env;
-  env.writeFile("share.pw", "topsecret\n");
+  const QString password = test::throwawaySecret();
+  env.writeFile("share.pw", (password + "\n").toUtf8());
   picture::ShareSettings s;
   s.program = "/bin/false";
   s.arguments = {"user=plantuser"};
@@ -268,7 +269,7 @@ void TstJajuRules::connectFailureLogsNoSecret() {
   QVERIFY(!c.connected());
   const QString log = QString::fromUtf8(env.readFile("202612.err"));
   QVERIFY(log.contains("picture share connect failed, exit code 1"));
-  QVERIFY(!log.contains("topsecret"));
+  QVERIFY(!log.contains(password));
   QVERIFY(!log.contains("plantuser"));
 
   // A program that does not end in time is stopped and counts as a failure.

@@ -427,13 +427,13 @@ void TstModDB::badDriverShowsConnectBox() {
   gDBDriver = "FreeTDS";
   gServerIP = "127.0.0.1,1";  // nothing listens on port 1: refused at once
   gDBUser = "u";
-  gDBPwd = "never-shown";
+  gDBPwd = test::throwawaySecret();
   gDBName = "MES";
   QVERIFY(!gfDBConnect());
   QCOMPARE(env.prompts.asked.size(), 1);
   const PromptRequest& box = env.prompts.asked[0];
   QVERIFY(box.text.startsWith("데이타베이스를 OPEN 할수 없습니다.\nCAUSE - "));
-  QVERIFY(!box.text.contains("never-shown"));
+  QVERIFY(!box.text.contains(gDBPwd));
   QCOMPARE(box.title, QString("VORAD_VORNA"));
   QCOMPARE(box.icon, PromptIcon::Warning);
   QVERIFY(!gAdoCn().isOpen());

@@ -33,7 +33,7 @@ QByteArray utf16le(const QString& s) {
 
 // Points the settings at the peer and connects as the terminal does.
 bool connectTo(const Peer& peer, const QString& user = QStringLiteral("mes_terminal"),
-               const QString& password = QStringLiteral("pw")) {
+               const QString& password = test::throwawaySecret()) {
   gDBDriver = QStringLiteral("FreeTDS");
   gServerIP = QStringLiteral("127.0.0.1,%1").arg(peer.port());
   gDBUser = user;
@@ -336,10 +336,12 @@ void TstModDBSqlServer::startLocksInsideItsTransaction() {
 void TstModDBSqlServer::loginArrivesAsConfigured_data() {
   QTest::addColumn<QString>("user");
   QTest::addColumn<QString>("password");
-  QTest::newRow("plain") << "mes_terminal" << "pw";
-  QTest::newRow("separators and an opening brace") << "mes;x=1" << "p;w=d{x";
-  QTest::newRow("quotes and blanks") << "O'Neil \"t\"" << " pw with blanks ";
-  QTest::newRow("Korean") << "현장단말" << "비밀번호1!";
+  // Made-up passwords around the characters that matter.
+  const QString pw = test::throwawaySecret();
+  QTest::newRow("plain") << "mes_terminal" << pw;
+  QTest::newRow("separators and an opening brace") << "mes;x=1" << pw + ";w=d{x";
+  QTest::newRow("quotes and blanks") << "O'Neil \"t\"" << " " + pw + " with blanks ";
+  QTest::newRow("Korean") << "현장단말" << "비밀" + pw + "번호!";
 }
 
 void TstModDBSqlServer::loginArrivesAsConfigured() {
@@ -360,7 +362,7 @@ void TstModDBSqlServer::loginArrivesAsConfigured() {
 void TstModDBSqlServer::closingBraceIsRefusedBeforeConnecting_data() {
   QTest::addColumn<QString>("key");
   QTest::addColumn<QString>("value");
-  QTest::newRow("password") << "DBPWD" << "se}cret";
+  QTest::newRow("password") << "DBPWD" << test::throwawaySecret() + "}";
   QTest::newRow("login") << "DBUSER" << "mes}";
   QTest::newRow("database") << "DBNAME" << "MES}VORNA";
 }
@@ -373,7 +375,7 @@ void TstModDBSqlServer::closingBraceIsRefusedBeforeConnecting() {
   gDBDriver = QStringLiteral("FreeTDS");
   gServerIP = QStringLiteral("127.0.0.1,%1").arg(peer.port());
   gDBUser = key == QLatin1String("DBUSER") ? value : QStringLiteral("mes_terminal");
-  gDBPwd = key == QLatin1String("DBPWD") ? value : QStringLiteral("pw");
+  gDBPwd = key == QLatin1String("DBPWD") ? value : test::throwawaySecret();
   gDBName = key == QLatin1String("DBNAME") ? value : QStringLiteral("MES_VORNA");
   QVERIFY(!gfDBConnect());
   QCOMPARE(peer.connections(), 0);

@@ -90,8 +90,9 @@ void TstModini::writeAddsKeyAfterItsSectionAndNewSection() {
 
 void TstModini::newFileIsOwnerOnly() {
   test::Env env;
-  QVERIFY(profile::writeString(env.path("conf.ini"), "DB_SETTING", "DBPWD", "secret"));
-  QCOMPARE(env.readFile("conf.ini"), QByteArray("[DB_SETTING]\r\nDBPWD=secret\r\n"));
+  const QString password = test::throwawaySecret();
+  QVERIFY(profile::writeString(env.path("conf.ini"), "DB_SETTING", "DBPWD", password));
+  QCOMPARE(env.readFile("conf.ini"), ("[DB_SETTING]\r\nDBPWD=" + password + "\r\n").toUtf8());
   QCOMPARE(QFile::permissions(env.path("conf.ini")) &
                (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup | QFileDevice::WriteOther),
            QFileDevice::Permissions());
@@ -112,8 +113,10 @@ void TstModini::existingFileTightenedOnEveryWrite_data() {
 void TstModini::existingFileTightenedOnEveryWrite() {
   QFETCH(int, mode);
   test::Env env;
-  env.writeFile("defaults.ini", "[DB_SETTING]\nDBNAME=MES_VORNA\nDBPWD=secret\n");
-  env.writeFile("conf.ini", "[DB_SETTING]\r\nDBPWD=old\r\n[WORK_INFO]\r\nWorkCd=W1\r\n");
+  const QString password = test::throwawaySecret();
+  env.writeFile("defaults.ini", ("[DB_SETTING]\nDBNAME=MES_VORNA\nDBPWD=" + password + "\n").toUtf8());
+  env.writeFile("conf.ini", ("[DB_SETTING]\r\nDBPWD=" + test::throwawaySecret() +
+                             "\r\n[WORK_INFO]\r\nWorkCd=W1\r\n").toUtf8());
   QFileDevice::Permissions p = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
   if (mode & 0040) p |= QFileDevice::ReadGroup;
   if (mode & 0020) p |= QFileDevice::WriteGroup;
@@ -124,7 +127,7 @@ void TstModini::existingFileTightenedOnEveryWrite() {
   // The start-up writes the password into the file it finds.
   gsWriteDefaultConfig();
   gsReadConfig();
-  QCOMPARE(gDBPwd, QString("secret"));
+  QCOMPARE(gDBPwd, password);
   QCOMPARE(gWorkCd, QString("W1"));
   QCOMPARE(QFile::permissions(env.path("conf.ini")) & kOthers, QFileDevice::Permissions());
   // A later widening (a restore from a backup) is undone by the next start.
@@ -155,23 +158,29 @@ void TstModini::unusableFileIsNamedInTheLog() {
 
 void TstModini::startRewritesEightKeysAndKeepsTheRest() {
   test::Env env;
+  // The password carries the characters a connection text would have to quote.
+  const QString password = test::throwawaySecret() + ";1}";
+  const QString ftpPassword = test::throwawaySecret();
   env.writeFile("defaults.ini",
-                "[DB_SETTING]\nDBNAME=MES_VORNA\nDBUSER=mesuser\nDBPWD=pw;1}\nIMIP=10.0.0.5,1433\n"
-                "[FTP_SETTING]\nFTPServer=10.0.0.6,13579\nFTPPort=21\nFTPUser=ftp\nFTPPass=ftppw\n");
+                ("[DB_SETTING]\nDBNAME=MES_VORNA\nDBUSER=mesuser\nDBPWD=" + password +
+                 "\nIMIP=10.0.0.5,1433\n"
+                 "[FTP_SETTING]\nFTPServer=10.0.0.6,13579\nFTPPort=21\nFTPUser=ftp\nFTPPass=" +
+                 ftpPassword + "\n")
+                    .toUtf8());
   env.writeFile("conf.ini",
                 "[DB_SETTING]\r\nDBNAME=OTHER_DB\r\nCOMGB=  C1  \r\n[WORK_INFO]\r\nWorkCd=W9\r\nIPADDRESS=10.10.1.21\r\n");
   gsWriteDefaultConfig();
   gsReadConfig();
   QCOMPARE(gDBName, QString("MES_VORNA"));
   QCOMPARE(gDBUser, QString("mesuser"));
-  QCOMPARE(gDBPwd, QString("pw;1}"));
+  QCOMPARE(gDBPwd, password);
   QCOMPARE(gServerIP, QString("10.0.0.5,1433"));
   QCOMPARE(gComGb, QString("C1"));
   QCOMPARE(gWorkCd, QString("W9"));
   QCOMPARE(gFTPServer, QString("10.0.0.6,13579"));
   QCOMPARE(gFTPPort, 21);
   QCOMPARE(gFTPUser, QString("ftp"));
-  QCOMPARE(gFTPPass, QString("ftppw"));
+  QCOMPARE(gFTPPass, ftpPassword);
   const QByteArray conf = env.readFile("conf.ini");
   QVERIFY(conf.startsWith("[DB_SETTING]\r\nDBNAME=MES_VORNA\r\nCOMGB=  C1  \r\nDBUSER=mesuser\r\n"));
   QVERIFY(conf.contains("[WORK_INFO]\r\nWorkCd=W9\r\nIPADDRESS=10.10.1.21\r\n"));

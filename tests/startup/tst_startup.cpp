@@ -67,8 +67,10 @@ void writeUpdater(test::Env& env) {
 }
 
 void writeDefaults(test::Env& env, const QString& updateBase, const QString& extra = {}) {
-  env.writeFile("defaults.ini", ("[DB_SETTING]\nDBNAME=MES_TEST\nDBUSER=u\nDBPWD=p\nIMIP=127.0.0.1,1433\nDRIVER=QSQLITE\n"
-                                 "[FTP_SETTING]\nFTPServer=f,13579\nFTPPort=21\nFTPUser=x\nFTPPass=y\n"
+  env.writeFile("defaults.ini", ("[DB_SETTING]\nDBNAME=MES_TEST\nDBUSER=u\nDBPWD=" + test::throwawaySecret() +
+                                 "\nIMIP=127.0.0.1,1433\nDRIVER=QSQLITE\n"
+                                 "[FTP_SETTING]\nFTPServer=f,13579\nFTPPort=21\nFTPUser=x\nFTPPass=" +
+                                 test::throwawaySecret() + "\n"
                                  "[UPDATE]\nURL=" + updateBase + "\nTIMEOUT=1\n" + extra)
                                     .toUtf8());
 }
