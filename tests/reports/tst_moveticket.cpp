@@ -1,8 +1,12 @@
 // The move ticket: the run's checks, the work table written as one record per ticket in one
 // transaction, the tag as a PDF (one A4 landscape page, two tags side by side, the fields of
 // this run only), and the barcode numbers drawn inside a save.
+#include <QApplication>
 #include <QFile>
+#include <QImage>
+#include <QPrintPreviewDialog>
 #include <QPrinterInfo>
+#include <QTimer>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTest>
@@ -89,6 +93,65 @@ QList<Word> words(const QString& pdf) {
 
 int countOf(const QString& text, const QString& what) { return int(text.count(what)); }
 
+// A run whose every value fills its box, so that a text set to its box's full width shows.
+TicketData crowdedTicket() {
+  MoveTicketRow r = firstRow();
+  r.carName = "아반떼 하이브리드 스포츠";
+  r.pumbun = "88610-2S000-ABCDEFGHIJKLMNOPQRSTUVWXYZ-0123456789";
+  r.employeeName = "김철수 박영희 이민호 최지우";
+  r.okQty = 123456789012.0;
+  return ticketData(r, "L0315A1-20240315-PRESS-LINE-01");
+}
+
+// The page as poppler paints it, in grey, and the twips of the tag's layout on it.
+struct Page {
+  static constexpr double kDpi = 400;
+  QImage image;
+  static int px(double twips) { return int(twips * kDpi / 1440.0); }
+  bool dark(int x, int y) const { return qGray(image.pixel(x, y)) < 128; }
+  // Whether any dark pixel lies in the rectangle (twips).
+  bool inkIn(const QRectF& r) const {
+    for (int y = px(r.top()); y <= px(r.bottom()); ++y)
+      for (int x = px(r.left()); x <= px(r.right()); ++x)
+        if (dark(x, y)) return true;
+    return false;
+  }
+  // The runs of rows (in twips, top and bottom) holding ink between columns left and right.
+  QList<QPair<double, double>> inkRows(double left, double right, double top, double bottom) const {
+    QList<QPair<double, double>> runs;
+    bool inRun = false;
+    for (int y = px(top); y <= px(bottom); ++y) {
+      bool ink = false;
+      for (int x = px(left); x <= px(right) && !ink; ++x) ink = dark(x, y);
+      const double t = y * 1440.0 / kDpi;
+      if (ink && !inRun) runs.append({t, t});
+      if (ink) runs.last().second = t;
+      inRun = ink;
+    }
+    return runs;
+  }
+};
+
+Page rendered(const QString& pdf) {
+  const QString prefix = pdf + "-page";
+  run("pdftoppm", {"-r", QString::number(Page::kDpi), "-gray", "-singlefile", pdf, prefix});
+  return {QImage(prefix + ".pgm")};
+}
+
+// The boxes of the left tag as laid out; the right tag's stand 7937 twips further right.
+const QList<QRect> kFrames{
+    {300, 800, 1410, 750},   {300, 1550, 1410, 750},  {300, 2300, 1410, 750},
+    {300, 3050, 1410, 750},  {300, 3800, 1410, 775},  {300, 4575, 1410, 725},
+    {1710, 800, 2280, 750},  {3990, 800, 1410, 750},  {5400, 800, 2250, 750},
+    {1710, 1550, 5945, 750}, {1710, 2300, 5945, 750}, {1710, 3050, 5945, 750},
+    {1710, 3800, 3135, 775}, {1710, 4575, 3135, 725}, {4845, 3800, 795, 1505},
+    {5640, 3800, 2010, 1500}};
+constexpr int kRightTag = 7937;
+// Half the frame line's width and the blur of its edge: where a box's inside begins.
+constexpr double kLineEdge = 7.5 + 5;
+// The least clear space between a text and a line, or between two texts (1 pt).
+constexpr double kClear = 20;
+
 }  // namespace
 
 class TstMoveTicket : public QObject {
@@ -139,7 +202,7 @@ class TstMoveTicket : public QObject {
     MoveTicketRow row = firstRow();
     row.runNo = runNo;
     PdfTicketOutput pdf(env.path("t.pdf"));
-    QVERIFY(!printMoveTicket(row, pdf));
+    QCOMPARE(printMoveTicket(row, pdf), TicketOutcome::NotMade);
     QCOMPARE(env.prompts.asked.size(), 1);
     QCOMPARE(env.prompts.asked.first().text, message);
     QCOMPARE(env.prompts.asked.first().title, kErrorTitle);
@@ -154,7 +217,7 @@ class TstMoveTicket : public QObject {
     QVERIFY(env.openDb("QSQLITE", false, runsSql()));
     const QString file = env.path("t1.pdf");
     PdfTicketOutput pdf(file);
-    QVERIFY(printMoveTicket(firstRow(), pdf));
+    QCOMPARE(printMoveTicket(firstRow(), pdf), TicketOutcome::Out);
     QVERIFY(env.prompts.asked.isEmpty());
 
     const QString info = run("pdfinfo", {file});
@@ -202,10 +265,10 @@ class TstMoveTicket : public QObject {
     test::Env env;
     QVERIFY(env.openDb("QSQLITE", false, runsSql()));
     PdfTicketOutput first(env.path("t1.pdf"));
-    QVERIFY(printMoveTicket(firstRow(), first));
+    QCOMPARE(printMoveTicket(firstRow(), first), TicketOutcome::Out);
     const QString file = env.path("t2.pdf");
     PdfTicketOutput second(file);
-    QVERIFY(printMoveTicket(secondRow(), second));
+    QCOMPARE(printMoveTicket(secondRow(), second), TicketOutcome::Out);
     QVERIFY(env.prompts.asked.isEmpty());
 
     QVERIFY(run("pdfinfo", {file}).contains(QRegularExpression("Pages:\\s+1\\n")));
@@ -234,7 +297,7 @@ class TstMoveTicket : public QObject {
                      "BEGIN SELECT RAISE(ABORT, 'ticket refused'); END"));
     const QString file = env.path("t.pdf");
     PdfTicketOutput pdf(file);
-    QVERIFY(!printMoveTicket(firstRow(), pdf));
+    QCOMPARE(printMoveTicket(firstRow(), pdf), TicketOutcome::NotMade);
     QVERIFY(!QFile::exists(file));
     QVERIFY(env.prompts.asked.size() >= 1);
     QCOMPARE(env.prompts.asked.last().text, kSaveFailedTight);
@@ -248,12 +311,83 @@ class TstMoveTicket : public QObject {
     test::Env env;
     QVERIFY(env.openDb("QSQLITE", false, runsSql()));
     PrinterTicketOutput out(nullptr);
-    QVERIFY(printMoveTicket(firstRow(), out));
+    QCOMPARE(printMoveTicket(firstRow(), out), TicketOutcome::Out);
     const QString file = env.path("tickets/부품식별표_20240315001001.pdf");
     QVERIFY(QFile::exists(file));
     QCOMPARE(env.prompts.asked.size(), 1);
     QVERIFY(env.prompts.asked.first().text.endsWith(file));
     QCOMPARE(countOf(run("pdftotext", {file, "-"}), "*20240315001001*"), 2);
+  }
+
+  // Every text keeps clear of the lines of the box it stands in: a model's name fitted to its
+  // box does not touch the box's sides, and the run number stands apart from the barcode text
+  // above it and from the frame below it.
+  void textsKeepClearOfTheirBoxes() {
+    test::Env env;
+    const QString file = env.path("crowded.pdf");
+    PdfTicketOutput pdf(file);
+    QCOMPARE(pdf.output(crowdedTicket()), TicketOutcome::Out);
+    const Page page = rendered(file);
+    QVERIFY(!page.image.isNull());
+    // The crowded values are there to be kept clear.
+    QVERIFY(page.inkIn(QRectF(1710 + 200, 900, 1880, 400)));
+
+    for (int shift : {0, kRightTag}) {
+      for (QRect f : kFrames) {
+        f.translate(shift, 0);
+        const QRectF inside = QRectF(f).adjusted(kLineEdge, kLineEdge, -kLineEdge, -kLineEdge);
+        const double band = kClear + 7.5 - kLineEdge;
+        const QRectF sides[] = {
+            {inside.left(), inside.top(), band, inside.height()},
+            {inside.right() - band, inside.top(), band, inside.height()},
+            {inside.left(), inside.top(), inside.width(), band},
+            {inside.left(), inside.bottom() - band, inside.width(), band}};
+        for (const QRectF& side : sides)
+          QVERIFY2(!page.inkIn(side), qPrintable(QString("text against a line of the box at %1,%2")
+                                                     .arg(f.x()).arg(f.y())));
+      }
+      // Above the frames, in the run number's columns: the barcode text, then the number.
+      const auto rows = page.inkRows(5100 + shift, 7050 + shift, 100, 800 - kLineEdge);
+      QCOMPARE(rows.size(), 2);
+      QVERIFY2(rows[1].first - rows[0].second >= kClear,
+               qPrintable(QString("barcode text to run number: %1").arg(rows[1].first - rows[0].second)));
+      QVERIFY2(800 - 7.5 - rows[1].second >= kClear,
+               qPrintable(QString("run number to the frame: %1").arg(800 - 7.5 - rows[1].second)));
+    }
+  }
+
+  void previewOutcomes_data() {
+    QTest::addColumn<bool>("printed");
+    QTest::addColumn<TicketOutcome>("outcome");
+    QTest::newRow("printed from the preview") << true << TicketOutcome::Out;
+    QTest::newRow("preview closed") << false << TicketOutcome::Cancelled;
+  }
+  // A worker who closes the preview (or its print dialog) has printed nothing, and the ticket
+  // says so rather than that it came out.
+  void previewOutcomes() {
+    QFETCH(bool, printed);
+    QFETCH(TicketOutcome, outcome);
+    test::Env env;
+    QVERIFY(env.openDb("QSQLITE", false, runsSql()));
+    struct WithPrinter : PrinterTicketOutput {
+      using PrinterTicketOutput::PrinterTicketOutput;
+      bool hasPrinter() const override { return true; }
+    } out(nullptr);
+    bool previewed = false;
+    // The preview is accepted only after its print dialog was accepted and the pages sent;
+    // rejected when the worker closes it.
+    QTimer answer;
+    connect(&answer, &QTimer::timeout, [&] {
+      auto* preview = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+      if (!preview) return;
+      previewed = true;
+      answer.stop();
+      printed ? preview->accept() : preview->reject();
+    });
+    answer.start(0);
+    QCOMPARE(printMoveTicket(firstRow(), out), outcome);
+    QVERIFY(previewed);
+    QVERIFY(env.prompts.asked.isEmpty());
   }
 
   void barcodeNumbers_data() {

@@ -56,9 +56,12 @@ const QList<TextBox>& textBoxes() {
       {300, 307, 2265, 465, QStringLiteral("부품식별표"), nullptr, 18, kLeft},
       {2340, 307, 2265, 465, QStringLiteral("  (주)VRO"), nullptr, 18, kLeft, Face::Korean, true,
        10380, 307},
-      {4230, 230, 3465, 675, {}, &TicketHalf::barcode, 24.75, kRight, Face::Latin, false, 12135,
+      // The barcode text's designed box runs down over the run number's, and the run number's
+      // over the frame below: the one ends where the other begins, a little higher than
+      // designed, so that the 9 pt number keeps its size inside the inset.
+      {4230, 230, 3465, 360, {}, &TicketHalf::barcode, 24.75, kRight, Face::Latin, false, 12135,
        230},
-      {5100, 630, 1950, 270, {}, &TicketHalf::runNo, 9, kRight, Face::Korean, true, 13000, 630},
+      {5100, 590, 1950, 310, {}, &TicketHalf::runNo, 9, kRight, Face::Korean, true, 13000, 590},
       {300, 1050, 1410, 360, QStringLiteral("차 종"), nullptr, 12, kCentre},
       {1710, 1000, 2280, 360, {}, &TicketHalf::carName, 15, kCentre},
       {3990, 1050, 1410, 360, QStringLiteral("납품장소"), nullptr, 12, kCentre},
@@ -105,15 +108,63 @@ QFont fontOf(Face face, double points, bool bold) {
   return f;
 }
 
-void drawText(QPainter& p, const QRect& r, const QString& text, QFont font,
+// The frames' lines are drawn this wide, centred on the frame's edge.
+constexpr int kLineWidth = 15;
+// The clear space every text keeps inside its box, measured from the inner edge of a frame
+// line: a text fitted to its box would otherwise touch the lines on both sides.
+constexpr int kInset = 30;
+// The band above the frames that holds the title, the barcode text and the run number.
+const QRect kHeadBand(300, 0, 7355, 800);
+
+// The room a text of the tag has: its box cut to the frame it stands in (the designed boxes
+// overrun their frames here and there), or to the band above the frames, less the inset.
+QRectF textRoom(const QRect& box, const QList<QRect>& frameRects, const QRect& headBand) {
+  QRectF room = headBand;
+  for (const QRect& f : frameRects)
+    if (f.contains(box.center())) {
+      room = f;
+      break;
+    }
+  const double inner = kLineWidth / 2.0 + kInset;
+  room.adjust(inner, inner, -inner, -inner);
+  return room.intersected(QRectF(box).adjusted(kInset, kInset, -kInset, -kInset));
+}
+
+// Sets text in room by the room's alignment, keeping its ink inside: a text that does not fit
+// is set smaller rather than run over its neighbours (the barcode text in particular is wider
+// than its box in any face but the one it was laid out in).
+void drawText(QPainter& p, const QRectF& room, const QString& text, QFont font,
               Qt::Alignment align) {
-  // A text wider than its box is set smaller rather than run over its neighbours: the barcode
-  // text in particular is wider than its box in any face but the one it was laid out in.
-  const int wide = QFontMetrics(font).horizontalAdvance(text);
-  if (wide > r.width())
-    font.setPixelSize(qMax(1, int(font.pixelSize() * double(r.width()) / wide)));
+  if (text.isEmpty() || room.isEmpty()) return;
+  // What the text covers from its pen position: its advance (leading blanks indent it) and
+  // its glyphs' ink.
+  auto extent = [&text](const QFont& f) {
+    const QFontMetricsF m(f);
+    const QRectF ink = m.tightBoundingRect(text);
+    return QRectF(QPointF(qMin(0.0, ink.left()), ink.top()),
+                  QPointF(qMax(m.horizontalAdvance(text), ink.right()), ink.bottom()));
+  };
+  QRectF e = extent(font);
+  const double fit = qMin(room.width() / e.width(), room.height() / e.height());
+  if (fit < 1) {
+    font.setPixelSize(qMax(1, int(font.pixelSize() * fit)));
+    e = extent(font);
+    // Glyphs do not always shrink exactly in proportion.
+    while ((e.width() > room.width() || e.height() > room.height()) && font.pixelSize() > 1) {
+      font.setPixelSize(font.pixelSize() - 1);
+      e = extent(font);
+    }
+  }
+  double x = align & Qt::AlignRight     ? room.right() - e.right()
+             : align & Qt::AlignHCenter ? room.center().x() - e.width() / 2 - e.left()
+                                        : room.left() - e.left();
+  // Capitals and digits centred on the room's middle, so that texts of one size in one row
+  // share their baseline; then the ink moved inside where it would stick out.
+  double y = room.center().y() + QFontMetricsF(font).capHeight() / 2;
+  x = qBound(room.left() - e.left(), x, room.right() - e.right());
+  y = qBound(room.top() - e.top(), y, room.bottom() - e.bottom());
   p.setFont(font);
-  p.drawText(r, int(align) | Qt::TextSingleLine | Qt::TextDontClip, text);
+  p.drawText(QPointF(x, y), text);
 }
 
 }  // namespace
@@ -126,26 +177,28 @@ void paintTicket(QPainter& p, const TicketData& t) {
   for (const QRect& r : {QRect(1725, 2355, 3465, 2340), QRect(9615, 2310, 3465, 2340)}) {
     p.fillRect(r, QColor(0xE0, 0xE0, 0xE0));
     p.setPen(QColor(0xC0, 0xC0, 0xC0));
-    drawText(p, r, t.carName3, big, kCentre);
+    drawText(p, QRectF(r).adjusted(kInset, kInset, -kInset, -kInset), t.carName3, big, kCentre);
   }
 
+  QList<QRect> rightFrames;
+  for (const QRect& r : frames()) rightFrames << r.translated(kRightShift, 0);
   p.setBrush(Qt::NoBrush);
-  p.setPen(QPen(Qt::black, 15));
-  for (const QRect& r : frames()) {
-    p.drawRect(r);
-    p.drawRect(r.translated(kRightShift, 0));
-  }
-  p.setPen(QPen(Qt::black, 15, Qt::DotLine));
+  p.setPen(QPen(Qt::black, kLineWidth));
+  for (const QRect& r : frames() + rightFrames) p.drawRect(r);
+  p.setPen(QPen(Qt::black, kLineWidth, Qt::DotLine));
   p.drawLine(kDividerX, 0, kDividerX, kSectionHeight);
 
   p.setPen(Qt::black);
+  const QRect rightBand = kHeadBand.translated(kRightShift, 0);
   for (const TextBox& b : textBoxes()) {
     const QFont font = fontOf(b.face, b.points, b.bold);
     const QRect left(b.x, b.y, b.w, b.h);
     const QRect right(b.rightX >= 0 ? b.rightX : b.x + kRightShift, b.rightY >= 0 ? b.rightY : b.y,
                       b.w, b.h);
-    drawText(p, left, b.field ? t.left.*b.field : b.caption, font, b.align);
-    drawText(p, right, b.field ? t.right.*b.field : b.caption, font, b.align);
+    drawText(p, textRoom(left, frames(), kHeadBand), b.field ? t.left.*b.field : b.caption, font,
+             b.align);
+    drawText(p, textRoom(right, rightFrames, rightBand), b.field ? t.right.*b.field : b.caption,
+             font, b.align);
   }
   p.restore();
 }
@@ -161,7 +214,7 @@ bool paintTicketPage(QPagedPaintDevice& device, const TicketData& t) {
   return p.end();
 }
 
-bool PdfTicketOutput::output(const TicketData& t) {
+TicketOutcome PdfTicketOutput::output(const TicketData& t) {
   QPdfWriter pdf(path_);
   pdf.setResolution(int(kTwipsPerInch));
   pdf.setTitle(QStringLiteral("부품식별표 ") + t.left.runNo);
@@ -169,23 +222,27 @@ bool PdfTicketOutput::output(const TicketData& t) {
   if (!paintTicketPage(pdf, t)) {
     prompter().messageBox(text::kTicketNotMade + path_,
                           text::kErrorTitle, PromptIcon::Critical);
-    return false;
+    return TicketOutcome::NotMade;
   }
-  return true;
+  return TicketOutcome::Out;
 }
 
-bool PrinterTicketOutput::output(const TicketData& t) {
-  if (QPrinterInfo::availablePrinters().isEmpty()) {
+bool PrinterTicketOutput::hasPrinter() const {
+  return !QPrinterInfo::availablePrinters().isEmpty();
+}
+
+TicketOutcome PrinterTicketOutput::output(const TicketData& t) {
+  if (!hasPrinter()) {
     // A panel without a printer keeps the tag as a PDF the office can print.
     const QString dir = homePath(QStringLiteral("tickets"));
     QDir().mkpath(dir);
     const QString path =
         QDir(dir).filePath(QStringLiteral("부품식별표_%1.pdf").arg(t.left.runNo));
     PdfTicketOutput pdf(path);
-    if (!pdf.output(t)) return false;
-    prompter().messageBox(text::kTicketAsPdf + path,
-                          kProgramTitle, PromptIcon::Information);
-    return true;
+    const TicketOutcome made = pdf.output(t);
+    if (made == TicketOutcome::Out)
+      prompter().messageBox(text::kTicketAsPdf + path, kProgramTitle, PromptIcon::Information);
+    return made;
   }
   QPrinter printer(QPrinter::HighResolution);
   printer.setFullPage(true);
@@ -195,13 +252,14 @@ bool PrinterTicketOutput::output(const TicketData& t) {
   preview.setWindowTitle(QStringLiteral("부품식별표"));
   QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
                    [&t](QPrinter* device) { paintTicketPage(*device, t); });
-  preview.exec();
-  return true;
+  // The preview is accepted only once its print dialog was accepted and the pages were sent;
+  // closing either dialog prints nothing.
+  return preview.exec() == QDialog::Accepted ? TicketOutcome::Out : TicketOutcome::Cancelled;
 }
 
-bool printMoveTicket(const MoveTicketRow& row, TicketOutput& output) {
+TicketOutcome printMoveTicket(const MoveTicketRow& row, TicketOutput& output) {
   const std::optional<TicketData> t = prepareMoveTicket(row);
-  if (!t) return false;
+  if (!t) return TicketOutcome::NotMade;
   return output.output(*t);
 }
 

@@ -100,7 +100,7 @@ void frm_S_Report_Sangsan::labelClicked(int c, int r) {
   printBoxLabel(request, Comm1);
 }
 
-void frm_S_Report_Sangsan::btn_gongjung_Click() {
+TicketOutcome frm_S_Report_Sangsan::btn_gongjung_Click() {
   // With no row chosen every cell reads as empty text, and the ticket is refused as for a run
   // that has not ended.
   const int r = ss->ActiveRow();
@@ -114,5 +114,5 @@ void frm_S_Report_Sangsan::btn_gongjung_Click() {
   row.pumbun = CS1.TextWithColID(col::kPumbun, r);
   row.productName = CS1.TextWithColID(col::kProductName, r);
   row.employeeName = CS1.TextWithColID(col::kEmployeeName, r);
-  printMoveTicket(row, *ticketOutput);
+  return printMoveTicket(row, *ticketOutput);
 }

@@ -20,8 +20,8 @@ class frm_S_Report_Sangsan : public ReportFrame {
 
   // Recomputes every row's print counts from its package quantities and good quantity.
   void lsSum();
-  // "공정이동표 출력": the move ticket of the active row's run.
-  void btn_gongjung_Click();
+  // "공정이동표 출력": the move ticket of the active row's run, and what became of it.
+  mes::reports::TicketOutcome btn_gongjung_Click();
   // A touch on a label button of row: the box label of that package size.
   void labelClicked(int col, int row);
   // A double touch on a print count of row: the keypad writes the count.
