@@ -1,10 +1,14 @@
 #pragma once
-// A workbook of one worksheet written as a real .xlsx file: text cells, column widths and the
-// page set up for printing on A4. Only writes; there is no template to fill on Linux.
+// A workbook of one worksheet written as a real .xlsx file: text cells, column widths, rows as
+// high as their fonts, and the page set up for printing on A4. Only writes; there is no
+// template to fill on Linux.
 #include <QList>
 #include <QString>
 
 namespace mes::xlsx {
+
+// The paper code of A4 in a worksheet's page set-up; without it a workbook opens on Letter.
+constexpr unsigned char kPaperA4 = 9;
 
 struct Cell {
   int row = 0;     // 0 = row 1

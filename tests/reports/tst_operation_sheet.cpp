@@ -50,6 +50,47 @@ QMap<QString, QString> cellsOf(const QString& file) {
   return cells;
 }
 
+struct RowLook {
+  double height = 0;      // the row's stated height in points, 0 when it states none
+  bool custom = false;    // kept as stated when the file opens
+  double largestFont = 0; // the largest font of its cells, in points
+};
+
+// Row number -> the row's height and the largest font its cells use, through the styles.
+QMap<int, RowLook> rowsOf(const QString& file) {
+  QList<double> fontSizes;
+  QList<int> formatFont;
+  QXmlStreamReader st(unzipped(file, "xl/styles.xml"));
+  QString list;
+  while (!st.atEnd()) {
+    st.readNext();
+    if (!st.isStartElement()) continue;
+    if (st.name() == u"fonts" || st.name() == u"cellXfs" || st.name() == u"cellStyleXfs")
+      list = st.name().toString();
+    else if (list == "fonts" && st.name() == u"sz")
+      fontSizes << st.attributes().value("val").toDouble();
+    else if (list == "cellXfs" && st.name() == u"xf")
+      formatFont << st.attributes().value("fontId").toInt();
+  }
+  QMap<int, RowLook> rows;
+  QXmlStreamReader ws(unzipped(file, "xl/worksheets/sheet1.xml"));
+  int row = 0;
+  while (!ws.atEnd()) {
+    ws.readNext();
+    if (!ws.isStartElement()) continue;
+    const auto a = ws.attributes();
+    if (ws.name() == u"row") {
+      row = a.value("r").toInt();
+      rows[row].height = a.value("ht").toDouble();
+      rows[row].custom = a.value("customHeight") == u"1";
+    } else if (ws.name() == u"c") {
+      const double size = fontSizes.value(formatFont.value(a.value("s").toInt()));
+      rows[row].largestFont = qMax(rows[row].largestFont, size);
+    }
+  }
+  return rows;
+}
+
 OperationSheetInput exampleRun() {
   OperationSheetInput r;
   r.lblWC_name = "프레스 / PRESS-01";
@@ -59,6 +100,15 @@ OperationSheetInput exampleRun() {
   r.lblLotno = "L0315A1";
   r.lblProduct_code = "P1001";
   return r;
+}
+
+// Issues the ticket of run into the test's folder, opened by nothing; the workbook, or empty
+// text when none was written.
+QString issued(const test::Env& env, const OperationSheetInput& run) {
+  frm_S_operation_sheet w(run);
+  w.setOutputFolder(env.home());
+  w.setOpener([](const QString&) { return true; });
+  return w.cmdmakestatement_Click() ? w.lastFile() : QString();
 }
 
 }  // namespace
@@ -108,28 +158,43 @@ class TstOperationSheet : public QObject {
       QCOMPARE(cells.value(refs[i], "-"), expected[i]);
   }
 
+  // Every row is as high as a line of its largest font with room around it (the Korean faces'
+  // line is 1.15 of their size), so that the title does not run into row 2 and the rows do not
+  // clip each other; the page is A4, as the grid's print and export.
+  void rowsAsHighAsTheirFonts() {
+    test::Env env;
+    const QString file = issued(env, exampleRun());
+    QVERIFY(!file.isEmpty());
+    const QMap<int, RowLook> rows = rowsOf(file);
+    QCOMPARE(rows.keys(), (QList<int>{1, 2, 3, 4, 5, 6, 7, 8}));
+    QCOMPARE(rows[1].largestFont, 21.0);
+    QCOMPARE(rows[2].largestFont, 14.0);
+    for (auto r = rows.cbegin(); r != rows.cend(); ++r) {
+      QVERIFY2(r->custom && r->height >= 1.3 * r->largestFont,
+               qPrintable(QString("row %1: %2 pt for a %3 pt font")
+                              .arg(r.key()).arg(r->height).arg(r->largestFont)));
+    }
+    QVERIFY(unzipped(file, "xl/worksheets/sheet1.xml").contains("paperSize=\"9\""));
+  }
+
   // Every ticket is a workbook of its own: nothing of the first stays in the second.
   void secondTicketStartsFresh() {
     test::Env env;
-    frm_S_operation_sheet first(exampleRun());
-    first.setOutputFolder(env.home());
-    first.setOpener([](const QString&) { return true; });
-    QVERIFY(first.cmdmakestatement_Click());
+    const QString first = issued(env, exampleRun());
+    QVERIFY(!first.isEmpty());
 
     env.clock.advanceSecs(1);
     OperationSheetInput other = exampleRun();
     other.lblproduct_name = "WASHER";
     other.lblLotno = "";
-    frm_S_operation_sheet second(other);
-    second.setOutputFolder(env.home());
-    second.setOpener([](const QString&) { return true; });
-    QVERIFY(second.cmdmakestatement_Click());
+    const QString second = issued(env, other);
+    QVERIFY(!second.isEmpty());
 
-    QVERIFY(first.lastFile() != second.lastFile());
-    const QMap<QString, QString> cells = cellsOf(second.lastFile());
+    QVERIFY(first != second);
+    const QMap<QString, QString> cells = cellsOf(second);
     QCOMPARE(cells.value("B2"), QString("WASHER"));
     QVERIFY(!cells.contains("B8"));
-    QCOMPARE(cellsOf(first.lastFile()).value("B2"), QString("BRKT ASSY-FRT"));
+    QCOMPARE(cellsOf(first).value("B2"), QString("BRKT ASSY-FRT"));
   }
 
   void refusals_data() {
