@@ -20,6 +20,7 @@
 #include "data/Clock.h"
 #include "data/Modini.h"
 #include "data/Prompts.h"
+#include "data/XlsxSheet.h"
 
 namespace mes::spread {
 
@@ -181,6 +182,8 @@ bool writeWorkbook(const QString& path, const ExportTable& table, const PageSetu
   const int last = std::max(1, setup.lastRow);
   worksheet_print_area(ws, 0, 0, lxw_row_t(last - 1), LXW_COL_MAX - 1);
   if (setup.titleRows > 0) worksheet_repeat_rows(ws, 0, lxw_row_t(setup.titleRows - 1));
+  // A4, as the print preview lays the pages out.
+  worksheet_set_paper(ws, xlsx::kPaperA4);
   if (setup.landscape)
     worksheet_set_landscape(ws);
   else

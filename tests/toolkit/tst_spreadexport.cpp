@@ -144,6 +144,8 @@ void TstSpreadExport::workbookHoldsHeaderAndRowsWithPageSetUp() {
   QCOMPARE(xmlText(sheet, "oddFooter"), QStringLiteral("&C&N페이지 중 &P페이지"));
   QVERIFY(sheet.contains("<pageMargins left=\"0.5\" right=\"0.5\" top=\"1\" bottom=\"0.5\""));
   QVERIFY(sheet.contains("orientation=\"landscape\""));
+  // A4 like the print preview: a page set-up without a paper opens on Letter.
+  QVERIFY(sheet.contains("paperSize=\"9\""));
   QVERIFY(sheet.contains("fitToPage=\"1\""));
   QVERIFY(sheet.contains("fitToHeight=\"10000\""));
   QVERIFY(sheet.contains("horizontalCentered=\"1\""));
