@@ -93,6 +93,8 @@ class TstJajuSave : public QObject {
   void queryShowsWhatIsStored_data() { test::driverRows(); }
   void queryShowsWhatIsStored();
   void queryUsesIndexes();
+  void storedVerdictOfTheHeader_data() { test::driverRows(); }
+  void storedVerdictOfTheHeader();
   void firstSaveInsertsThenUpdates_data() { test::driverRows(); }
   void firstSaveInsertsThenUpdates();
   void twoTerminalsLeaveOneHeader_data() { test::driverRows(); }
@@ -174,6 +176,27 @@ void TstJajuSave::queryUsesIndexes() {
              qPrintable(plan.join('\n')));
   }
   QVERIFY2(plan.join('\n').contains("IX_Q_CHOJUNGJONGTEST_RESULT_SUB_key"), qPrintable(plan.join('\n')));
+}
+
+// The overall verdict the screen shows on opening is the stored header's, for its own product,
+// shift and work order line only.
+void TstJajuSave::storedVerdictOfTheHeader() {
+  QFETCH(QString, driver);
+  test::Env env;
+  QVERIFY(env.openDb(driver, true));
+  QCOMPARE(storedPass(kProduct, kSeq, "1"), std::nullopt);
+  Inspection in = sample();
+  in.rows.clear();
+  in.rows << row("QS-2603-001-01", "", "", "", "");  // chosen by hand, nothing keyed
+  QCOMPARE(saveInspection(in), SaveOutcome::Saved);
+  QCOMPARE(storedPass(kProduct, kSeq, "1"), std::optional<bool>(true));
+  QCOMPARE(storedPass(kProduct, kSeq, "0"), std::nullopt);
+  QCOMPARE(storedPass("FG-1002", kSeq, "1"), std::nullopt);
+  in.pass = false;
+  QCOMPARE(saveInspection(in), SaveOutcome::Saved);
+  QCOMPARE(storedPass(kProduct, kSeq, "1"), std::optional<bool>(false));
+  QVERIFY(env.exec("UPDATE Q_CHOJUNGJONGTEST_RESULT SET process_test_result = NULL"));
+  QCOMPARE(storedPass(kProduct, kSeq, "1"), std::nullopt);
 }
 
 void TstJajuSave::firstSaveInsertsThenUpdates() {

@@ -119,6 +119,8 @@ class TstJajuTest : public QObject {
   void keypadClosedOrLockedColumn();
   void hiddenColumnsAndInputComplete();
   void saveReloadAndSaveAgainKeepsThePass();
+  void storedVerdictComesBackAsSaved_data();
+  void storedVerdictComesBackAsSaved();
   void badQuantityRefused();
   void deleteAsksFirst();
   void yesNoAnswerReachesTheScreen();
@@ -262,7 +264,7 @@ void TstJajuTest::saveReloadAndSaveAgainKeepsThePass() {
   QCOMPARE(stored(env, "process_test_result || process_test_check || '|' || process_num"),
            QString("11|20261212001"));
 
-  // Opened again: what is stored, rolled up, and saved without a change keeps the pass.
+  // Opened again: what is stored, and saved without a change keeps the pass.
   s = openScreen();
   QCOMPARE(cell(s, col::reading(2), 1), QString("812.4"));
   QVERIFY(s->optPass->isChecked());
@@ -271,6 +273,56 @@ void TstJajuTest::saveReloadAndSaveAgainKeepsThePass() {
   QCOMPARE(stored(env, "process_test_result || '|' || process_pass_su || '|' || process_bad_su"),
            QString("1|50|0"));
   QCOMPARE(env.scalar("SELECT COUNT(*) FROM Q_CHOJUNGJONGTEST_RESULT").toInt(), 1);
+}
+
+void TstJajuTest::storedVerdictComesBackAsSaved_data() {
+  QTest::addColumn<bool>("keyed");      // every reading keyed, all passing
+  QTest::addColumn<QString>("chosen");  // the option the worker then touches, if any
+  QTest::addColumn<QString>("header");  // result|passed|failed as saved
+  QTest::newRow("pass chosen without readings") << false << "pass" << "1|50|0";
+  QTest::newRow("fail chosen over passing readings") << true << "fail" << "0|0|50";
+  QTest::newRow("nothing chosen, nothing keyed") << false << "" << "0|0|50";
+}
+
+// The overall verdict is the worker's to choose by hand: opened again, the screen shows what
+// was saved, whatever the stored rows' verdicts would roll up to, and a save without a change
+// stores it again.
+void TstJajuTest::storedVerdictComesBackAsSaved() {
+  QFETCH(bool, keyed);
+  QFETCH(QString, chosen);
+  QFETCH(QString, header);
+  test::Env env;
+  QVERIFY(openDemo(env));
+  frm_S_jajutest* s = openScreen();
+  if (keyed) {
+    keyRow(env, s, 1, {"812", "812", "812"});
+    keyRow(env, s, 2, {"120", "120", "120"});
+    keyRow(env, s, 3, {"OK", "OK", "OK"});
+    QVERIFY(s->optPass->isChecked());
+  }
+  if (chosen == "pass") s->optPass->click();
+  if (chosen == "fail") s->optNotpass->click();
+  s->btn_Savejaju->click();
+  QCOMPARE(env.prompts.asked.last().text, text::kSaved);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  const QString what = "process_test_result || '|' || process_pass_su || '|' || process_bad_su";
+  QCOMPARE(stored(env, what), header);
+
+  s = openScreen();
+  const bool pass = header.startsWith('1');
+  QCOMPARE(s->optPass->isChecked(), pass);
+  QCOMPARE(s->optNotpass->isChecked(), !pass);
+  s->btn_Savejaju->click();
+  QCOMPARE(env.prompts.asked.last().text, text::kSaved);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  QCOMPARE(stored(env, what), header);
+
+  // The first change after the load rolls the rows up again.
+  s = openScreen();
+  keyRow(env, s, 1, {"811"});
+  QVERIFY(s->optNotpass->isChecked());
+  keyRow(env, s, 1, {"812"});
+  QVERIFY(s->optPass->isChecked());
 }
 
 void TstJajuTest::badQuantityRefused() {

@@ -126,6 +126,19 @@ SqlStatement picturePathQuery(const QString& standardNo) {
                       {standardNo});
 }
 
+std::optional<bool> storedPass(const QString& productCode, const QString& seq, const QString& shift) {
+  // The header's own key; the standard it is stored under takes no part, as in the grid's query.
+  const QVariant result = gfGetValue(
+      SqlStatement(QStringLiteral("\nSELECT COALESCE(process_test_result, '')"
+                                  "\nFROM Q_CHOJUNGJONGTEST_RESULT"
+                                  "\nWHERE product_code = ? AND process_juya = ? AND seq = ?"),
+                   {productCode, shift, seq}),
+      kCaption);
+  const QString r = result.toString().trimmed();
+  if (r.isEmpty()) return std::nullopt;
+  return r == QStringLiteral("1");
+}
+
 // ---------------------------------------------------------------------------------------------
 // Judgement
 

@@ -57,6 +57,9 @@ QString shiftDigit(const QString& lbljuya);
 SqlStatement inspectionQuery(const QString& productCode, const QString& seq, const QString& shift);
 // The picture path of a standard (empty text for none).
 SqlStatement picturePathQuery(const QString& standardNo);
+// The overall verdict stored for the product, shift and work order line: true for a pass, false
+// for a fail; nullopt when nothing is stored (or the read failed, and its box has said why).
+std::optional<bool> storedPass(const QString& productCode, const QString& seq, const QString& shift);
 
 // ---- Judgement
 

@@ -177,13 +177,13 @@ void frm_S_jajutest::lsQuery() {
   optCheck->setAutoExclusive(false);
   optCheck->setChecked(rows && CS1->TextWithColID(col::kComplete, 1) == QStringLiteral("1"));
   optCheck->setAutoExclusive(true);
-  // Stored verdicts are rolled up at once, so that a save without a change keeps a stored pass;
-  // an inspection not yet stored starts with neither verdict.
-  bool stored = false;
-  for (int r = 1; r <= ss->MaxRows() && !stored; ++r)
-    stored = !CS1->TextWithColID(col::kVerdict, r).isEmpty();
+  // The overall verdict is the one saved, so that a save without a change stores it again: the
+  // worker may have chosen it by hand, without readings or against the rows' verdicts, so it is
+  // not rolled up from them; the first change does that. Nothing stored: neither is chosen.
+  const std::optional<bool> stored =
+      rows ? storedPass(lblProduct_code, lbl_seq->text(), shiftDigit(lbljuya->text())) : std::nullopt;
   if (stored)
-    lsJudge_Sum();
+    setOverall(*stored);
   else
     clearOverall();
 }

@@ -40,7 +40,7 @@ class frm_S_jajutest : public QWidget, public mes::Receives<mes::jaju::ArticleIn
   // Takes the labels handed over, lists the items and shows the screen.
   void open(const mes::jaju::ArticleInspectionRequest& in) override;
   // Lists the items for the product, shift and work order line in the labels, loads the
-  // picture, sets the inspector labels and optCheck, and rolls up a stored inspection's verdicts.
+  // picture, sets the inspector labels and optCheck, and chooses the stored overall verdict.
   void lsQuery();
   // The roll-up: any failing row selects optNotpass, otherwise optPass.
   void lsJudge_Sum();
