@@ -104,15 +104,26 @@ struct ReadPolicy {
   // The provider's general failure is how a broken connection shows: build it anew before the
   // report, so that the next read finds a working one.
   bool rebuildOnProviderFailure = false;
+  // The site choice changes gDBName on an open connection: this read makes it the connection's
+  // default database first (SQL Server; no round trip while the name is the one last switched
+  // to). Other reads go on where the connection is.
+  bool defaultDatabase = false;
 
   // gfGetRow, gfGetValue, gfOpenRS: a worker's command.
   static ReadPolicy command() { return {}; }
   // The grid's fill: a list that only looked refreshed would have the worker act on stale rows.
-  static ReadPolicy gridFill() { return {OnClosed::Reconnect, Report::Box, false, true}; }
+  static ReadPolicy gridFill() {
+    return {.onClosed = OnClosed::Reconnect, .rebuildOnProviderFailure = true, .defaultDatabase = true};
+  }
   // The grid's refill into an emptied grid: no silent reopening.
   static ReadPolicy gridRefill() { return {OnClosed::Report, Report::Box, false}; }
   // gfOpenStaticRS: no silent reopening.
-  static ReadPolicy staticQuery() { return {OnClosed::Report, Report::Box, false}; }
+  static ReadPolicy staticQuery() { return {.onClosed = OnClosed::Report, .defaultDatabase = true}; }
+  // The chart binder: a closed connection is its caller's to mend, silently; a broken one is
+  // built anew, as for the grid's fill.
+  static ReadPolicy chart() {
+    return {.onClosed = OnClosed::Silent, .rebuildOnProviderFailure = true, .defaultDatabase = true};
+  }
   // A timer's read while the database works: its failure is reported once, with its box.
   static ReadPolicy timer() { return {OnClosed::ReconnectOrReport, Report::Box, true}; }
   // A timer's read while its failure lasts: logged, and no tick reopens the connection.

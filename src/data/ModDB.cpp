@@ -276,6 +276,7 @@ bool DbConnection::isOpen() const {
 QSqlDatabase DbConnection::database() const { return QSqlDatabase::database(name_, false); }
 
 void DbConnection::reset() {
+  database_.clear();
   if (name_.isEmpty()) return;
   const QString name = name_;
   name_.clear();
@@ -290,10 +291,11 @@ void DbConnection::lose() {
   if (!name_.isEmpty()) QSqlDatabase::database(name_, false).close();
 }
 
-void DbConnection::adopt(const QString& connectionName, SqlDialect d) {
+void DbConnection::adopt(const QString& connectionName, SqlDialect d, const QString& database) {
   reset();
   name_ = connectionName;
   dialect_ = d;
+  database_ = database;
   file_.clear();
   if (d.engine() != SqlDialect::Engine::SQLite) return;
   struct stat st {};
@@ -301,6 +303,13 @@ void DbConnection::adopt(const QString& connectionName, SqlDialect d) {
   file_ = sqliteFile();
   device_ = quint64(st.st_dev);
   inode_ = quint64(st.st_ino);
+}
+
+bool DbConnection::switchDatabase(DbError& err) {
+  if (!dialect_.isSqlServer() || database_ == gDBName) return true;
+  if (!useDefaultDatabase(database(), err)) return false;
+  database_ = gDBName;
+  return true;
 }
 
 bool DbConnection::fileGone() const {
@@ -408,7 +417,7 @@ bool gfDBConnect() {
                             kProgramTitle, PromptIcon::Warning);
     return false;
   }
-  gAdoCn().adopt(name, d);
+  gAdoCn().adopt(name, d, gDBName);
   outage().end();
   if (!saving) pointer::normal();
   return true;
@@ -461,8 +470,8 @@ ReadResult readRows(const SqlStatement& st, const ReadPolicy& policy, const QStr
   }
   const QSqlDatabase db = gAdoCn().database();
   DbError err;
-  // The login named the database and nothing switches it: no USE before a read.
-  if (!execStatement(db, st, err, nullptr, &r.rows)) {
+  if ((policy.defaultDatabase && !gAdoCn().switchDatabase(err)) ||
+      !execStatement(db, st, err, nullptr, &r.rows)) {
     r.rows.close();
     r.status = ReadResult::Status::Failed;
     r.error = err;

@@ -37,12 +37,16 @@ class DbConnection {
   // Closes a connection found lost, while a statement may still hold it; it counts as closed,
   // and the next connection replaces it.
   void lose();
-  // Used by gfDBConnect only.
-  void adopt(const QString& connectionName, SqlDialect dialect);
+  // Used by gfDBConnect only, with the database the new connection is on.
+  void adopt(const QString& connectionName, SqlDialect dialect, const QString& database = QString());
+  // Makes gDBName the default database when it is not the one the connection is on: the site
+  // choice changes the name without reconnecting (SQL Server only; SQLite has one database).
+  bool switchDatabase(DbError& err);
 
  private:
   QString name_;
   SqlDialect dialect_;
+  QString database_;  // the database this connection was opened on or last switched to
   QString file_;  // the embedded database's file, and which file it was when opened
   quint64 device_ = 0, inode_ = 0;
 };

@@ -38,12 +38,7 @@ int clsChart::SetbindRSGantt(const SqlStatement& argSql, const QString& argX, co
 
 int clsChart::bind(const SqlStatement& sql, const QString& x, const QString& y, const QString& caption, bool gantt) {
   pointer::busy();
-  // A closed connection is the caller's to mend: no box, no reconnection. A failing query is
-  // reported as the grid's fill reports it; a broken connection is built anew first.
-  ReadPolicy policy;
-  policy.onClosed = ReadPolicy::OnClosed::Silent;
-  policy.rebuildOnProviderFailure = true;
-  const ReadResult read = readRows(sql, policy, caption);
+  const ReadResult read = readRows(sql, ReadPolicy::chart(), caption);
   pointer::normal();
   if (read.status == ReadResult::Status::NoConnection) return -99;
   if (!read.ok()) return 0;

@@ -18,6 +18,7 @@
 #include "production/RunFixture.h"
 #include "toolkit/SpreadView.h"
 #include "toolkit/clsSpread.h"
+#include "toolkit/clsChart.h"
 #include "rules/production/ProductionTexts.h"
 #include "rules/production/RunCloseOut.h"
 #include "rules/workorders/WorkOrderActions.h"
@@ -88,7 +89,8 @@ class TstModDBSqlServer : public QObject {
   void closingBraceIsRefusedBeforeConnecting_data();
   void closingBraceIsRefusedBeforeConnecting();
   void resultsReadBack();
-  void noDatabaseSwitchBeforeReads();
+  void siteChoiceSwitchesBeforeItsReads_data();
+  void siteChoiceSwitchesBeforeItsReads();
   void executorReadsWhatQtReads_data();
   void executorReadsWhatQtReads();
   void serverGoneIsALostConnection();
@@ -416,31 +418,107 @@ void TstModDBSqlServer::resultsReadBack() {
   QCOMPARE(rs.text(2), QString());
 }
 
-void TstModDBSqlServer::noDatabaseSwitchBeforeReads() {
+namespace {
+
+const SqlStatement kSiteRead(QStringLiteral("SELECT Amount FROM T_CHART WHERE seq = ?"), {1});
+const QString kSiteReadSent = QStringLiteral("SELECT Amount FROM T_CHART WHERE seq = @P1");
+
+// Reads kSiteRead as the named reader does, into a grid or chart of its own.
+void readAs(const QString& reader) {
+  if (reader == "fill" || reader == "refill") {
+    spread::SpreadView ss;
+    clsSpread cs;
+    cs.Spr(&ss);
+    cs.SetInit(0, 1);
+    cs.SetColType(1, "Amount", {.argColID = "Amount"});
+    if (reader == "fill")
+      QCOMPARE(cs.SetbindRS(kSiteRead, QStringLiteral("frm_S_jakupjisi_list")), 1);
+    else
+      cs.fillSpread(kSiteRead);
+    QCOMPARE(ss.MaxRows(), 1);
+  } else if (reader == "static") {
+    Recordset rs;
+    QVERIFY(gfOpenStaticRS(kSiteRead, false, &rs));
+    QCOMPARE(rs.recordCount(), 1);
+  } else if (reader == "chart") {
+    clsChart chart;
+    QCOMPARE(chart.SetbindRS(kSiteRead, "Amount", "Amount", QStringLiteral("chart")), 0);
+  } else {
+    QCOMPARE(gfGetValue(kSiteRead, QString()).toString(), QStringLiteral("1"));
+  }
+}
+
+// What reached the server, in order: batches and calls as their text.
+QStringList sentTexts(const Peer& peer) {
+  QStringList out;
+  for (const auto& e : peer.events()) {
+    if (e.kind != Peer::Event::Batch && e.kind != Peer::Event::Rpc) continue;
+    // A fill is one plain call, never a server cursor.
+    if (e.kind == Peer::Event::Rpc && e.proc != QLatin1String("sp_executesql")) out << "RPC " + e.proc;
+    out << e.text.trimmed();
+  }
+  return out;
+}
+
+}  // namespace
+
+void TstModDBSqlServer::siteChoiceSwitchesBeforeItsReads_data() {
+  QTest::addColumn<QString>("reader");
+  QTest::addColumn<bool>("switches");
+  QTest::newRow("grid fill") << "fill" << true;
+  QTest::newRow("static query") << "static" << true;
+  QTest::newRow("chart binder") << "chart" << true;
+  // The reads the site choice does not name go on where the connection is.
+  QTest::newRow("command read") << "value" << false;
+  QTest::newRow("grid refill") << "refill" << false;
+}
+
+// The site choice changes the database name without reconnecting: the grid fill, the static
+// query and the chart binder make it the connection's default database before their query, once
+// per change, and a reconnection opens on it.
+void TstModDBSqlServer::siteChoiceSwitchesBeforeItsReads() {
+  QFETCH(QString, reader);
+  QFETCH(bool, switches);
   test::Env env;
   Peer peer;
+  peer.setScript([](const Peer::Event& e) -> std::optional<Peer::Reply> {
+    if (!e.text.trimmed().startsWith(QLatin1String("SELECT"))) return std::nullopt;
+    Peer::Reply r;
+    r.columns = QStringList{"Amount"};
+    r.rows = {{QStringLiteral("1")}};
+    return r;
+  });
   QVERIFY(connectTo(peer));
-  // The login names the database; nothing switches it afterwards.
-  const auto atLogin = peer.events();
-  QCOMPARE(atLogin[0].database, QStringLiteral("MES_VORNA"));
+  QCOMPARE(peer.events().first().database, QStringLiteral("MES_VORNA"));
+  // What one read sends; and what it should send, after the switch when the reader makes one.
+  auto read = [&] {
+    peer.clear();
+    readAs(reader);
+    return sentTexts(peer);
+  };
+  const QStringList alone{kSiteReadSent};
+  auto after = [&](const QString& use) { return switches ? QStringList{use, kSiteReadSent} : alone; };
+  // The name the connection opened on: nothing to switch.
+  QCOMPARE(read(), alone);
+  // The site choice; then no round trip while the name stays.
+  gDBName = QStringLiteral("MES_VRO");
+  QCOMPARE(read(), after("USE [MES_VRO]"));
+  QCOMPARE(read(), alone);
+  // A "]" in the name is doubled inside the brackets, so the name cannot end them.
+  gDBName = QStringLiteral("MES]; DROP TABLE T_CHART; --");
+  QCOMPARE(read(), after("USE [MES]]; DROP TABLE T_CHART; --]"));
+  gDBName = QStringLiteral("MES_VORNA");
+  QCOMPARE(read(), after("USE [MES_VORNA]"));
+  // A reconnection opens on the current name and forgets where the old connection was.
+  gDBName = QStringLiteral("MES_DIZAZIRI");
   peer.clear();
-  spread::SpreadView ss;
-  clsSpread cs;
-  cs.Spr(&ss);
-  cs.SetInit(0, 1);
-  cs.SetColType(1, "a", {.argColID = "a"});
-  cs.SetbindRS(SqlStatement(QStringLiteral("SELECT process_name FROM B_PROCESS WHERE process_code = ?"),
-                            {QStringLiteral("P10")}),
-               QStringLiteral("frm_S_jakupjisi_list"));
-  gfOpenStaticRS(SqlStatement(QStringLiteral("SELECT 1")), true, nullptr);
-  gfGetValue(SqlStatement(QStringLiteral("SELECT 1")), QString());
-  const auto events = peer.events();
-  QCOMPARE(calls(events).size(), 1);  // the fill; the two plain reads go as batches
-  for (const auto& e : events) {
-    QVERIFY2(!e.text.trimmed().startsWith(QLatin1String("USE"), Qt::CaseInsensitive), qPrintable(e.text));
-    // A fill is one plain call, never a server cursor.
-    QVERIFY2(e.kind != Peer::Event::Rpc || e.proc == QLatin1String("sp_executesql"), qPrintable(e.proc));
-  }
+  QVERIFY(gfDBConnect());
+  QCOMPARE(peer.events().first().kind, Peer::Event::Login);
+  QCOMPARE(peer.events().first().database, QStringLiteral("MES_DIZAZIRI"));
+  QCOMPARE(read(), alone);
+  gDBName = QStringLiteral("MES_VORNA");
+  QCOMPARE(read(), after("USE [MES_VORNA]"));
+  QVERIFY2(env.prompts.asked.isEmpty(), qPrintable(env.prompts.asked.value(0).text));
 }
 
 void TstModDBSqlServer::executorReadsWhatQtReads_data() {
