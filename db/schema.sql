@@ -317,8 +317,9 @@ CREATE INDEX IF NOT EXISTS IX_P_SANGSAN_MASTER_jisi_date         ON P_SANGSAN_MA
 CREATE INDEX IF NOT EXISTS IX_P_SANGSAN_MASTER_jakup_date        ON P_SANGSAN_MASTER (jakup_Date);
 
 -- Defects of a run by defect code. (Op_seq_sub, ProcessBad_code) addresses a
--- row. Rework_Chk stays NULL until a rework save sets 'Fin' on the run's
--- 'ER999' rows.
+-- row, and a run has one row per code: the unique key refuses a second one.
+-- Rework_Chk stays NULL until a rework save sets 'Fin' on the run's 'ER999'
+-- rows.
 CREATE TABLE IF NOT EXISTS P_BADQTY (
     idx                 INTEGER PRIMARY KEY AUTOINCREMENT,
     Prod_No             TEXT COLLATE NOCASE,
@@ -337,10 +338,11 @@ CREATE TABLE IF NOT EXISTS P_BADQTY (
     User_Id             TEXT COLLATE NOCASE,
     Rework_Chk          TEXT COLLATE NOCASE
 );
-CREATE INDEX IF NOT EXISTS IX_P_BADQTY_run_code    ON P_BADQTY (Op_seq_sub, ProcessBad_code);
+CREATE UNIQUE INDEX IF NOT EXISTS UX_P_BADQTY_run_code ON P_BADQTY (Op_seq_sub, ProcessBad_code);
 CREATE INDEX IF NOT EXISTS IX_P_BADQTY_code_rework ON P_BADQTY (ProcessBad_code, Rework_Chk);
 
--- Downtime of a run by cause. (Op_seq_sub, bigadong_code) addresses a row.
+-- Downtime of a run by cause. (Op_seq_sub, bigadong_code) addresses a row,
+-- one per run and cause (unique key).
 -- Biga_date is re-dated to the day of every save. Stime and Etime are filled
 -- by no screen of the terminal. The downtime list shows them.
 CREATE TABLE IF NOT EXISTS P_BIGADONG (
@@ -361,7 +363,7 @@ CREATE TABLE IF NOT EXISTS P_BIGADONG (
     Last_Time           TEXT COLLATE NOCASE,
     User_Id             TEXT COLLATE NOCASE
 );
-CREATE INDEX IF NOT EXISTS IX_P_BIGADONG_run_code  ON P_BIGADONG (Op_seq_sub, bigadong_code);
+CREATE UNIQUE INDEX IF NOT EXISTS UX_P_BIGADONG_run_code ON P_BIGADONG (Op_seq_sub, bigadong_code);
 CREATE INDEX IF NOT EXISTS IX_P_BIGADONG_biga_date ON P_BIGADONG (Biga_date);
 
 

@@ -14,6 +14,8 @@
 --                than 6 decimals or fewer than 12 whole digits, numbers kept as text, idx without
 --                IDENTITY
 --   index        every index of indexes.sql, matched by its key columns (any name)
+--   duplicate    rows that a unique key of indexes.sql forbids (two rows of one run's defect
+--                code, say): the key cannot be built over them
 --   trigger      triggers on the terminal's tables: they run inside every save, and their
 --                failures and row counts become the save's
 --   isolation    read-committed snapshot and snapshot isolation settings
@@ -397,9 +399,9 @@ INSERT INTO @indexes (name, tbl, keys, is_unique) VALUES
     (N'IX_P_SANGSAN_MASTER_op_seq', N'P_SANGSAN_MASTER', N'Op_Seq', 0),
     (N'IX_P_SANGSAN_MASTER_jisi_date', N'P_SANGSAN_MASTER', N'JISI_DATE', 0),
     (N'IX_P_SANGSAN_MASTER_jakup_date', N'P_SANGSAN_MASTER', N'jakup_Date', 0),
-    (N'IX_P_BADQTY_run_code', N'P_BADQTY', N'Op_seq_sub,ProcessBad_code', 0),
+    (N'UX_P_BADQTY_run_code', N'P_BADQTY', N'Op_seq_sub,ProcessBad_code', 1),
     (N'IX_P_BADQTY_code_rework', N'P_BADQTY', N'ProcessBad_code,Rework_Chk', 0),
-    (N'IX_P_BIGADONG_run_code', N'P_BIGADONG', N'Op_seq_sub,bigadong_code', 0),
+    (N'UX_P_BIGADONG_run_code', N'P_BIGADONG', N'Op_seq_sub,bigadong_code', 1),
     (N'IX_P_BIGADONG_biga_date', N'P_BIGADONG', N'Biga_date', 0),
     (N'IX_S_PRODUCT_STORE_product_date', N'S_PRODUCT_STORE', N'PRODUCT_CODE,REG_DATE,idx', 0),
     (N'IX_S_PRODUCT_STORE_lot_product', N'S_PRODUCT_STORE', N'lot_no,PRODUCT_CODE', 0),
@@ -565,7 +567,7 @@ WITH existing AS (
 INSERT INTO #findings ([check], [object], finding)
 SELECT 'index', x.tbl + N' (' + x.keys + N')',
        CASE WHEN x.is_unique = 1
-            THEN N'no unique index on these columns: two terminals can store one number twice; '
+            THEN N'no unique index on these columns: two terminals can store one key twice; '
             ELSE N'no index leads with these columns: the lists, timers or postings that look '
                  + N'them up read the whole table; ' END
        + N'indexes.sql creates ' + x.name
@@ -577,6 +579,44 @@ WHERE OBJECT_ID(N'dbo.' + QUOTENAME(x.tbl), N'U') IS NOT NULL
         AND (e.keys = x.keys
              OR (x.is_unique = 0 AND e.keys LIKE REPLACE(x.keys, N'_', N'[_]') + N',%'))
         AND (x.is_unique = 0 OR e.is_unique = 1));
+
+-- Duplicates --------------------------------------------------------------------------------
+-- Every key value that more than one row holds, for each unique key of indexes.sql: the key
+-- cannot be built until those rows are merged. Two P_BADQTY rows of one run's 'ER999', say, list
+-- the run twice in the rework search, and its rework save then fails.
+
+DECLARE @dupName sysname, @dupTbl sysname, @dupKeys nvarchar(400), @dupSql nvarchar(max);
+DECLARE dup_keys CURSOR LOCAL FAST_FORWARD FOR
+    SELECT name, tbl, keys FROM @indexes
+    WHERE is_unique = 1 AND OBJECT_ID(N'dbo.' + QUOTENAME(tbl), N'U') IS NOT NULL;
+OPEN dup_keys;
+FETCH NEXT FROM dup_keys INTO @dupName, @dupTbl, @dupKeys;
+WHILE @@FETCH_STATUS = 0
+BEGIN
+    -- The key's values joined for the finding ("a, b"); its columns as the GROUP BY lists them.
+    SET @dupSql =
+        N'INSERT INTO #findings ([check], [object], finding)'
+        + N' SELECT ''duplicate'', @tbl + N'' ('' + @keys + N'') = '' + d.v,'
+        + N' CONVERT(nvarchar(10), d.n) + N'' rows hold this key; indexes.sql cannot build '' + @name'
+        + N' + N'' until they are merged into one'''
+        + N' FROM (SELECT COALESCE(CONVERT(nvarchar(100), ['
+        + REPLACE(@dupKeys, N',', N']), N''NULL'') + N'', '' + COALESCE(CONVERT(nvarchar(100), [')
+        + N']), N''NULL'') AS v, COUNT(*) AS n FROM dbo.' + QUOTENAME(@dupTbl)
+        + N' GROUP BY [' + REPLACE(@dupKeys, N',', N'], [') + N'] HAVING COUNT(*) > 1) d'
+        + N' ORDER BY d.v;';
+    BEGIN TRY
+        EXEC sp_executesql @dupSql, N'@tbl sysname, @keys nvarchar(400), @name sysname',
+                           @tbl = @dupTbl, @keys = @dupKeys, @name = @dupName;
+    END TRY
+    BEGIN CATCH
+        -- A key column that is missing has its own finding above.
+        INSERT INTO #findings ([check], [object], finding)
+        VALUES ('duplicate', @dupTbl + N' (' + @dupKeys + N')', N'not looked for: ' + ERROR_MESSAGE());
+    END CATCH
+    FETCH NEXT FROM dup_keys INTO @dupName, @dupTbl, @dupKeys;
+END
+CLOSE dup_keys;
+DEALLOCATE dup_keys;
 
 -- Triggers ----------------------------------------------------------------------------------
 

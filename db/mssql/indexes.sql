@@ -5,7 +5,8 @@
 -- reported and the script goes on.
 --
 -- The unique keys on the work order's seq and the run's Op_Seq_sub are what keeps two terminals
--- from storing one number twice; IX_B_JAKUPJISI_MASTER_equip_end carries the start's busy-machine
+-- from storing one number twice, those on P_BADQTY's and P_BIGADONG's (run, code) one defect or
+-- downtime row of a run twice; IX_B_JAKUPJISI_MASTER_equip_end carries the start's busy-machine
 -- check, and the ledgers' (PRODUCT_CODE, REG_DATE, idx) indexes carry every balance read and
 -- shift of a posting.
 
@@ -320,15 +321,21 @@ BEGIN
 END
 GO
 
-IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_P_BADQTY_run_code' AND object_id = OBJECT_ID(N'dbo.P_BADQTY'))
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'UX_P_BADQTY_run_code' AND object_id = OBJECT_ID(N'dbo.P_BADQTY'))
 BEGIN
     BEGIN TRY
-        CREATE INDEX IX_P_BADQTY_run_code ON dbo.P_BADQTY ([Op_seq_sub], [ProcessBad_code]);
+        CREATE UNIQUE INDEX UX_P_BADQTY_run_code ON dbo.P_BADQTY ([Op_seq_sub], [ProcessBad_code]);
     END TRY
     BEGIN CATCH
-        PRINT N'IX_P_BADQTY_run_code: ' + ERROR_MESSAGE();
+        PRINT N'UX_P_BADQTY_run_code: ' + ERROR_MESSAGE();
     END CATCH
 END
+GO
+
+-- The plain index of an earlier run of this script, once the unique key stands in its place.
+IF EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'UX_P_BADQTY_run_code' AND object_id = OBJECT_ID(N'dbo.P_BADQTY'))
+   AND EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_P_BADQTY_run_code' AND object_id = OBJECT_ID(N'dbo.P_BADQTY'))
+    DROP INDEX IX_P_BADQTY_run_code ON dbo.P_BADQTY;
 GO
 
 IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_P_BADQTY_code_rework' AND object_id = OBJECT_ID(N'dbo.P_BADQTY'))
@@ -342,15 +349,21 @@ BEGIN
 END
 GO
 
-IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_P_BIGADONG_run_code' AND object_id = OBJECT_ID(N'dbo.P_BIGADONG'))
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'UX_P_BIGADONG_run_code' AND object_id = OBJECT_ID(N'dbo.P_BIGADONG'))
 BEGIN
     BEGIN TRY
-        CREATE INDEX IX_P_BIGADONG_run_code ON dbo.P_BIGADONG ([Op_seq_sub], [bigadong_code]);
+        CREATE UNIQUE INDEX UX_P_BIGADONG_run_code ON dbo.P_BIGADONG ([Op_seq_sub], [bigadong_code]);
     END TRY
     BEGIN CATCH
-        PRINT N'IX_P_BIGADONG_run_code: ' + ERROR_MESSAGE();
+        PRINT N'UX_P_BIGADONG_run_code: ' + ERROR_MESSAGE();
     END CATCH
 END
+GO
+
+-- The plain index of an earlier run of this script, once the unique key stands in its place.
+IF EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'UX_P_BIGADONG_run_code' AND object_id = OBJECT_ID(N'dbo.P_BIGADONG'))
+   AND EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_P_BIGADONG_run_code' AND object_id = OBJECT_ID(N'dbo.P_BIGADONG'))
+    DROP INDEX IX_P_BIGADONG_run_code ON dbo.P_BIGADONG;
 GO
 
 IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_P_BIGADONG_biga_date' AND object_id = OBJECT_ID(N'dbo.P_BIGADONG'))

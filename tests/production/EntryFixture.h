@@ -1,5 +1,6 @@
 #pragma once
 // The defect and downtime codes of the fixture plant and what its run has stored of them.
+#include <QHash>
 #include <QStringList>
 
 #include "TestSupport.h"
@@ -23,6 +24,32 @@ inline const QStringList kEntries = {
     "Biga_date, Last_Date) VALUES (17, '', '', '20240105001', '20240105001001', 'D01', 2, 3, "
     "'2024-01-04', '2024-01-04')",
 };
+
+// The window's rows as it loaded them, with the quantities the worker keyed ("B02=1,B01=0").
+inline QList<entry::Row> loadedRows(const SqlStatement& query, bool defects,
+                                      const QString& keyed = QString()) {
+  QHash<QString, QString> keys;
+  for (const QString& k : keyed.split(',', Qt::SkipEmptyParts)) keys.insert(k.section('=', 0, 0), k.section('=', 1));
+  Recordset rs;
+  QList<entry::Row> rows;
+  if (!gfOpenRS(query, rs, "test")) return rows;
+  for (; !rs.eof(); rs.moveNext()) {
+    const QString code = rs.text(defects ? 4 : 3);
+    rows.append({code, keys.value(code, rs.text(defects ? 6 : 5)), defects ? rs.text(7) : QString()});
+  }
+  return rows;
+}
+
+// The run's stored rows of that table, "code=quantity" by code.
+inline QString storedRows(test::Env& env, bool defects, const QString& run = kRun) {
+  return env
+      .scalar(defects ? "SELECT group_concat(ProcessBad_code || '=' || Bad_Qty) FROM (SELECT * FROM P_BADQTY "
+                        "WHERE Op_seq_sub = ? ORDER BY ProcessBad_code, idx)"
+                      : "SELECT group_concat(bigadong_code || '=' || Min) FROM (SELECT * FROM P_BIGADONG "
+                        "WHERE Op_seq_sub = ? ORDER BY bigadong_code, idx)",
+              {run})
+      .toString();
+}
 
 inline entry::RunKeys runKeys(const QString& crew = QStringLiteral("3")) {
   return entry::RunKeys{test::kRun, QStringLiteral("P"), QStringLiteral("P100"), QStringLiteral("E01"), crew};

@@ -1,12 +1,16 @@
 // The defect and downtime entries' lists and saves on the fixture plant: which statement each row
-// gets, the worked example of a defect save, a failure at the run's total, the codes a process no
-// longer has, empty code lists and the crew size of a downtime save.
+// gets, the worked example of a defect save, two windows on one run, a failure at the run's total
+// or a run that is gone, the codes a process no longer has, empty code lists, the crew size of a
+// downtime save, and what reaches SQL Server first inside a save.
+#include <QRegularExpression>
 #include <QTest>
 
+#include "TdsPeer.h"
 #include "TestSupport.h"
 #include "data/ModBas.h"
 #include "production/EntryFixture.h"
 #include "production/ProductionFixture.h"
+#include "quality/ReworkFixture.h"
 #include "rules/production/EntryGrids.h"
 
 using namespace mes;
@@ -32,6 +36,12 @@ QStringList listed(const SqlStatement& st, bool defects) {
   return out;
 }
 
+// The audit user a log-in leaves, for one test.
+struct LoggedIn {
+  explicit LoggedIn(const QString& user) { gUserID = user; }
+  ~LoggedIn() { gUserID.clear(); }
+};
+
 }  // namespace
 
 class TstEntryGrids : public QObject {
@@ -43,10 +53,18 @@ class TstEntryGrids : public QObject {
   void keyedQuantityBounds();
   void defectWorkedExample_data();
   void defectWorkedExample();
-  void defectFailureChangesNothing_data();
-  void defectFailureChangesNothing();
+  void twoWindowsOnOneRun_data();
+  void twoWindowsOnOneRun();
+  void reworkAfterTwoWindows_data() { test::driverRows(); }
+  void reworkAfterTwoWindows();
+  void rowsStoredTwiceBefore_data() { test::driverRows(); }
+  void rowsStoredTwiceBefore();
+  void failureChangesNothing_data();
+  void failureChangesNothing();
   void emptyListsAndCrew_data();
   void emptyListsAndCrew();
+  void runRowLockedFirst_data();
+  void runRowLockedFirst();
 };
 
 void TstEntryGrids::decisionTable_data() {
@@ -78,17 +96,17 @@ void TstEntryGrids::decisionTable() {
   QFETCH(bool, stored);
   QFETCH(int, statement);
   QFETCH(QString, after);
-  const QString idx = stored ? QStringLiteral("17") : QString();
-  QCOMPARE(int(decide(qtyText, idx)), statement);
+  QCOMPARE(int(decide(qtyText, stored)), statement);
 
   test::Env env;
   QVERIFY(openPlant(env, driver));
+  const LoggedIn user("E0003");
   const QString table = defects ? "P_BADQTY" : "P_BIGADONG";
   const QString codeColumn = defects ? "ProcessBad_code" : "bigadong_code";
   const QString qtyColumn = defects ? "Bad_Qty" : "Min";
   // The stored row's code, or one with nothing stored.
   const QString code = defects ? (stored ? "B01" : "B02") : (stored ? "D01" : "D02");
-  const QList<Row> rows{{idx, code, qtyText, QString()}};
+  const QList<Row> rows{{code, qtyText, QString()}};
   const TxResult r = defects ? defects::save(runKeys(), rows, kToday, kClock, nullptr)
                              : downtime::save(runKeys(), rows, kToday, kClock);
   QVERIFY(r.ok());
@@ -100,6 +118,9 @@ void TstEntryGrids::decisionTable() {
   QCOMPARE(env.scalar("SELECT Last_Date" + where).toString(), kToday);
   QCOMPARE(env.scalar("SELECT Last_Time" + where).toString(), kClock);
   QCOMPARE(env.scalar("SELECT Op_seq" + where).toString(), QString("20240105001"));
+  // The audit columns name the user logged in, on a new row and a stored one alike.
+  QCOMPARE(env.scalar("SELECT User_Id" + where).toString(), QString("E0003"));
+  if (defects) QCOMPARE(env.scalar("SELECT Employee_no" + where).toString(), QString("E0003"));
   if (!defects) {
     // The downtime day follows the save, for a new row and a stored one alike.
     QCOMPARE(env.scalar("SELECT Biga_date" + where).toString(), kToday);
@@ -141,7 +162,7 @@ void TstEntryGrids::defectWorkedExample() {
   QCOMPARE(listed(defects::query(runKeys()), true),
            QStringList({"17|B01|가스|3|", "|B02|버|0|", "|ER999|재작업|0|"}));
   const QString remark = QStringLiteral("x'); DELETE FROM P_SANGSAN_MASTER; --");
-  const QList<Row> rows{{"17", "B01", "4", ""}, {"", "B02", "2", remark}, {"", "ER999", "0", "not kept"}};
+  const QList<Row> rows{{"B01", "4", ""}, {"B02", "2", remark}, {"ER999", "0", "not kept"}};
   qint64 total = -1;
   QVERIFY(defects::save(runKeys(), rows, kToday, kClock, &total).ok());
   QCOMPARE(total, 6);
@@ -164,17 +185,103 @@ void TstEntryGrids::defectWorkedExample() {
   QVERIFY(env.prompts.asked.isEmpty());
 }
 
-void TstEntryGrids::defectFailureChangesNothing_data() {
+void TstEntryGrids::twoWindowsOnOneRun_data() {
   QTest::addColumn<QString>("driver");
-  QTest::addColumn<bool>("runGone");
+  QTest::addColumn<bool>("defects");
+  QTest::addColumn<QString>("first");   // what the window that saves first keyed
+  QTest::addColumn<QString>("second");  // what the other keyed on the list it loaded before that save
+  QTest::addColumn<QString>("stored");  // the run's rows after both saves
   for (const char* d : test::kDrivers) {
-    QTest::addRow("%s total refused", d) << d << false;
-    QTest::addRow("%s run gone", d) << d << true;
+    QTest::addRow("%s defects: both key one code", d) << d << true << "B02=1" << "B02=2" << "B01=3,B02=2,B09=5";
+    // The second window still shows B01: what it shows is what it stores.
+    QTest::addRow("%s defects: one clears a code the other shows", d)
+        << d << true << "B01=0" << "B02=1" << "B01=3,B02=1,B09=5";
+    QTest::addRow("%s downtime: both key one cause", d) << d << false << "D02=5" << "D02=7" << "D01=3,D02=7";
   }
 }
 
-void TstEntryGrids::defectFailureChangesNothing() {
+void TstEntryGrids::twoWindowsOnOneRun() {
   QFETCH(QString, driver);
+  QFETCH(bool, defects);
+  QFETCH(QString, first);
+  QFETCH(QString, second);
+  QFETCH(QString, stored);
+  test::Env env;
+  QVERIFY(openPlant(env, driver));
+  // Both windows load before either saves.
+  const SqlStatement list = defects ? defects::query(runKeys()) : downtime::query(runKeys());
+  const QList<Row> one = test::loadedRows(list, defects, first);
+  const QList<Row> other = test::loadedRows(list, defects, second);
+  qint64 total = -1;
+  for (const QList<Row>& rows : {one, other})
+    QVERIFY((defects ? defects::save(runKeys(), rows, kToday, kClock, &total)
+                     : downtime::save(runKeys(), rows, kToday, kClock))
+                .ok());
+  QVERIFY(env.prompts.asked.isEmpty());
+  // One row per code.
+  QCOMPARE(test::storedRows(env, defects), stored);
+  if (!defects) return;
+  // The run's bad quantity, and what the window hands back, are the stored rows of the codes it
+  // lists.
+  const int rows = env.scalar("SELECT SUM(Bad_Qty) FROM P_BADQTY WHERE Op_seq_sub = ? AND ProcessBad_code IN "
+                              "(SELECT processbad_code FROM B_PROCESSBAD1 WHERE process_code = 'P100')",
+                              {test::kRun})
+                       .toInt();
+  QCOMPARE(env.scalar("SELECT Bad_Qty FROM P_SANGSAN_MASTER WHERE Op_seq_sub = ?", {test::kRun}).toInt(), rows);
+  QCOMPARE(total, rows);
+}
+
+void TstEntryGrids::reworkAfterTwoWindows() {
+  QFETCH(QString, driver);
+  test::Env env;
+  // A painted run of yesterday on the demo plant, ended with no defect booked yet.
+  const QString run = QStringLiteral("20261211101001");
+  QVERIFY(env.openDb(driver, true, test::openDefectSql(run, "SF-2002", "P20", "CCP-T", 2).mid(0, 1)));
+  const RunKeys keys{run, "SF-2002", "P20", "E201", "1"};
+  // Two windows book the same parts for rework.
+  const QList<Row> one = test::loadedRows(defects::query(keys), true, "ER999=2");
+  const QList<Row> other = test::loadedRows(defects::query(keys), true, "ER999=2");
+  for (const QList<Row>& rows : {one, other}) QVERIFY(defects::save(keys, rows, kToday, kClock, nullptr).ok());
+  // The search offers the run once, and its rework closes the one row.
+  QList<rework::ReworkDefect> offered;
+  for (const rework::ReworkDefect& d : test::searchRows("RW02"))
+    if (d.runNo == run) offered.append(d);
+  QCOMPARE(offered.size(), 1);
+  QCOMPARE(rework::saveRework(test::reworkOf(offered[0], 2, "RW02")), rework::SaveOutcome::Saved);
+  QVERIFY(env.prompts.asked.isEmpty());
+}
+
+void TstEntryGrids::rowsStoredTwiceBefore() {
+  // A plant database may hold two rows of one code from before its unique key: the update by run
+  // and code sets both, and the run's bad quantity is still what its rows hold.
+  QFETCH(QString, driver);
+  test::Env env;
+  QVERIFY(openPlant(env, driver));
+  QVERIFY(env.exec("DROP INDEX UX_P_BADQTY_run_code"));
+  QVERIFY(env.exec("INSERT INTO P_BADQTY (Op_seq_sub, ProcessBad_code, Bad_Qty) VALUES ('20240105001001', 'B01', 2)"));
+  qint64 total = -1;
+  QVERIFY(defects::save(runKeys(), test::loadedRows(defects::query(runKeys()), true, "B01=4"), kToday, kClock, &total)
+              .ok());
+  QCOMPARE(test::storedRows(env, true), QString("B01=4,B01=4,B09=5"));
+  QCOMPARE(total, 8);
+  QCOMPARE(env.scalar("SELECT Bad_Qty FROM P_SANGSAN_MASTER WHERE Op_seq_sub = ?", {test::kRun}).toInt(), 8);
+}
+
+void TstEntryGrids::failureChangesNothing_data() {
+  QTest::addColumn<QString>("driver");
+  QTest::addColumn<bool>("defects");
+  QTest::addColumn<bool>("runGone");
+  for (const char* d : test::kDrivers) {
+    QTest::addRow("%s defects: total refused", d) << d << true << false;
+    QTest::addRow("%s defects: run gone", d) << d << true << true;
+    // A cancelled run's downtime would be loaded by the next run given its number.
+    QTest::addRow("%s downtime: run gone", d) << d << false << true;
+  }
+}
+
+void TstEntryGrids::failureChangesNothing() {
+  QFETCH(QString, driver);
+  QFETCH(bool, defects);
   QFETCH(bool, runGone);
   test::Env env;
   QVERIFY(openPlant(env, driver));
@@ -183,14 +290,16 @@ void TstEntryGrids::defectFailureChangesNothing() {
   else
     QVERIFY(env.exec("CREATE TRIGGER refuse BEFORE UPDATE OF Bad_Qty ON P_SANGSAN_MASTER "
                      "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
-  const QList<Row> rows{{"17", "B01", "4", ""}, {"", "B02", "2", ""}};
-  const TxResult r = defects::save(runKeys(), rows, kToday, kClock, nullptr);
+  const QString before = test::storedRows(env, defects);
+  const QList<Row> rows = test::loadedRows(defects ? defects::query(runKeys()) : downtime::query(runKeys()), defects,
+                                 defects ? "B01=4,B02=2" : "D01=4,D02=2");
+  const TxResult r = defects ? defects::save(runKeys(), rows, kToday, kClock, nullptr)
+                             : downtime::save(runKeys(), rows, kToday, kClock);
   QVERIFY(!r.ok());
   // A refusal by the database has shown its one box; a run that is gone is the window's to tell.
   QCOMPARE(r.untold(), runGone);
   QCOMPARE(int(env.prompts.asked.size()), runGone ? 0 : 1);
-  QCOMPARE(env.scalar("SELECT Bad_Qty FROM P_BADQTY WHERE idx = 17").toInt(), 3);
-  QCOMPARE(env.scalar("SELECT COUNT(*) FROM P_BADQTY").toInt(), 3);
+  QCOMPARE(test::storedRows(env, defects), before);
   if (!runGone)
     QCOMPARE(env.scalar("SELECT Bad_Qty FROM P_SANGSAN_MASTER WHERE Op_seq_sub = ?", {test::kRun}).toInt(), 0);
 }
@@ -217,7 +326,7 @@ void TstEntryGrids::emptyListsAndCrew() {
            QStringList({"17|D01|금형 교체|3", "|D02|자재 대기|0", "|D03|설비 고장|0"}));
 
   // An empty crew size is stored as none, not as 0 and not as a failure.
-  QVERIFY(downtime::save(runKeys(""), {{"", "D02", "5", ""}, {"17", "D01", "3", ""}}, kToday, kClock).ok());
+  QVERIFY(downtime::save(runKeys(""), {{"D02", "5", ""}, {"D01", "3", ""}}, kToday, kClock).ok());
   QVERIFY(env.scalar("SELECT employee_su FROM P_BIGADONG WHERE bigadong_code = 'D02'").isNull());
   QVERIFY(env.scalar("SELECT employee_su FROM P_BIGADONG WHERE bigadong_code = 'D01'").isNull());
   QCOMPARE(env.scalar("SELECT Min FROM P_BIGADONG WHERE bigadong_code = 'D02'").toInt(), 5);
@@ -232,6 +341,64 @@ void TstEntryGrids::emptyListsAndCrew() {
   QVERIFY(!gAdoCn().isOpen());
   QVERIFY(env.prompts.asked.isEmpty());
   gDBDriver = driverBefore;
+}
+
+void TstEntryGrids::runRowLockedFirst_data() {
+  QTest::addColumn<bool>("defects");
+  QTest::addColumn<QStringList>("touched");  // each statement of the transaction: its verb and table
+  QTest::newRow("defects") << true
+                           << QStringList{"SELECT P_SANGSAN_MASTER", "SELECT P_BADQTY", "UPDATE P_BADQTY",
+                                          "INSERT P_BADQTY", "UPDATE P_SANGSAN_MASTER"};
+  QTest::newRow("downtime") << false
+                            << QStringList{"SELECT P_SANGSAN_MASTER", "SELECT P_BIGADONG", "UPDATE P_BIGADONG",
+                                           "INSERT P_BIGADONG"};
+}
+
+void TstEntryGrids::runRowLockedFirst() {
+  // On SQL Server the save locks the run row before it reads or writes any of the run's rows:
+  // a run cancel on another panel, which deletes the run row and then its rows, waits for it (or
+  // it for the cancel) instead of deadlocking with it.
+  QFETCH(bool, defects);
+  QFETCH(QStringList, touched);
+  using Peer = test::TdsPeer;
+  test::Env env;
+  Peer peer;
+  gDBDriver = QStringLiteral("FreeTDS");
+  gServerIP = QStringLiteral("127.0.0.1,%1").arg(peer.port());
+  gDBUser = QStringLiteral("mes_terminal");
+  gDBPwd = test::throwawaySecret();
+  gDBName = QStringLiteral("MES_VORNA");
+  QVERIFY(gfDBConnect());
+  const QString table = defects ? "P_BADQTY" : "P_BIGADONG";
+  const QString storedCode = defects ? "B01" : "D01";
+  // The run is there and has one stored row.
+  peer.setScript([&](const Peer::Event& e) -> std::optional<Peer::Reply> {
+    if (e.kind != Peer::Event::Rpc || !e.text.trimmed().startsWith("SELECT")) return std::nullopt;
+    Peer::Reply r;
+    r.columns = QStringList{"a", "b"};
+    r.rows = {e.text.contains("P_SANGSAN_MASTER") ? QVariantList{test::kRun, QString()}
+                                                   : QVariantList{storedCode, QStringLiteral("3")}};
+    return r;
+  });
+  peer.clear();
+  const QList<Row> rows{{storedCode, "4", ""}, {defects ? "B02" : "D02", "2", ""}};
+  QVERIFY((defects ? defects::save(runKeys(), rows, kToday, kClock, nullptr)
+                   : downtime::save(runKeys(), rows, kToday, kClock))
+              .ok());
+  QStringList sent, seen;
+  bool inside = false;
+  for (const Peer::Event& e : peer.events()) {
+    if (e.kind == Peer::Event::Transaction) inside = e.transaction == QLatin1String("begin");
+    if (!inside || e.kind != Peer::Event::Rpc) continue;
+    static const QRegularExpression tableName(QStringLiteral("\\bP_[A-Z_]+\\b"));
+    const QString text = e.text.simplified();
+    sent << text;
+    seen << text.section(' ', 0, 0) + ' ' + tableName.match(text).captured(0);
+  }
+  QCOMPARE(seen, touched);
+  // Both reads hold their rows until the commit.
+  QVERIFY2(sent[0].contains("FROM P_SANGSAN_MASTER WITH (UPDLOCK, HOLDLOCK)"), qPrintable(sent[0]));
+  QVERIFY2(sent[1].contains("FROM " + table + " WITH (UPDLOCK, HOLDLOCK)"), qPrintable(sent[1]));
 }
 
 QTEST_GUILESS_MAIN(TstEntryGrids)

@@ -223,9 +223,11 @@ void TstMssqlScripts::indexScriptMatchesEmbeddedIndexes() {
   for (auto it = tsql.cbegin(); it != tsql.cend(); ++it)
     for (const QString& k : it->keys)
       QVERIFY2(tables.value(it->table).contains(k), qPrintable(it.key() + QLatin1Char(' ') + k));
-  // The numbers two terminals must never store twice.
+  // The numbers two terminals must never store twice, and a run's defect and downtime codes.
   QVERIFY(tsql.value(QStringLiteral("UX_B_JAKUPJISI_MASTER_seq")).unique);
   QVERIFY(tsql.value(QStringLiteral("UX_P_SANGSAN_MASTER_op_seq_sub")).unique);
+  QVERIFY(tsql.value(QStringLiteral("UX_P_BADQTY_run_code")).unique);
+  QVERIFY(tsql.value(QStringLiteral("UX_P_BIGADONG_run_code")).unique);
 }
 
 void TstMssqlScripts::checkScriptKnowsEveryColumnAndIndex() {

@@ -1,9 +1,13 @@
 #include "rules/production/EntryGrids.h"
 
+#include <QHash>
+#include <QSet>
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
 
+#include "data/ModBas.h"
 #include "data/Quantity.h"
 #include "rules/production/DayReportRules.h"
 
@@ -24,15 +28,83 @@ qint64 rowQuantity(const Row& row) {
 // The first 11 characters of a run number: the document number of its defect and downtime rows.
 QString documentNo(const QString& run) { return run.left(11); }
 
+// Where an entry keeps its rows.
+struct Table {
+  QString name;
+  QString code;      // the code column
+  QString quantity;  // the quantity column
+};
+const Table kDefectRows{QStringLiteral("P_BADQTY"), QStringLiteral("ProcessBad_code"), QStringLiteral("Bad_Qty")};
+const Table kDowntimeRows{QStringLiteral("P_BIGADONG"), QStringLiteral("bigadong_code"), QStringLiteral("Min")};
+
+// The run's stored rows of one code: one, unless a plant database holds more from before the
+// unique key; their quantities' sum.
+struct Stored {
+  int rows = 0;
+  qint64 sum = 0;
+};
+// By code, without regard to case, as the database compares codes.
+using StoredRows = QHash<QString, Stored>;
+QString codeKey(const QString& code) { return code.toUpper(); }
+
+// The first reads of a save, inside its transaction: the run's row, locked before anything of
+// the run's own rows is read or written, as in every save (an order's row, its run's row, the
+// run's rows, the ledgers), so that a cancel, an end or the other panel's entry of this run
+// waits for this save or has finished before it; then the run's stored rows of the table, under
+// the same lock. nullopt when a read failed (it has been reported) or the run is gone: nothing
+// is saved, and the window tells.
+std::optional<StoredRows> lockRun(SqlTx& tx, const QString& run, const Table& table) {
+  const QString lock = tx.dialect().updateLock();
+  const auto runRow = tx.open(
+      SqlStatement(QStringLiteral("\nSELECT Op_Seq_sub FROM P_SANGSAN_MASTER%1\nWHERE Op_Seq_sub = ?").arg(lock), {run}));
+  if (!runRow || runRow->eof()) return std::nullopt;
+  const auto rows = tx.open(SqlStatement(QStringLiteral("\nSELECT %1, %2 FROM %3%4\nWHERE Op_seq_sub = ?")
+                                             .arg(table.code, table.quantity, table.name, lock),
+                                         {run}));
+  if (!rows) return std::nullopt;
+  StoredRows stored;
+  for (const QVariantList& r : rows->rows()) {
+    Stored& code = stored[codeKey(r.value(0).toString())];
+    ++code.rows;
+    code.sum += r.value(1).toLongLong();
+  }
+  return stored;
+}
+
 using RowStatement = std::function<SqlStatement(Statement, const Row&, qint64 quantity)>;
 
-SqlList rowStatements(const QList<Row>& rows, const RowStatement& make) {
+// The rows' statements, each decided on what is stored by then: stored follows every statement
+// and ends as the save leaves the table (an update by run and code changes every row of the code).
+SqlList rowStatements(const QList<Row>& rows, StoredRows& stored, const RowStatement& make) {
   SqlList list;
   for (const Row& row : rows) {
-    const Statement s = decide(row.qtyText, row.idx);
-    if (s != Statement::None) list.append(make(s, row, rowQuantity(row)));
+    const QString key = codeKey(row.code);
+    const Statement s = decide(row.qtyText, stored.contains(key));
+    if (s == Statement::None) continue;
+    const qint64 quantity = rowQuantity(row);
+    list.append(make(s, row, quantity));
+    if (s == Statement::Delete) {
+      stored.remove(key);
+    } else {
+      Stored& code = stored[key];
+      code.rows = std::max(code.rows, 1);
+      code.sum = quantity * code.rows;
+    }
   }
   return list;
+}
+
+// The stored quantities of the codes the rows list, each code once.
+qint64 listedSum(const QList<Row>& rows, const StoredRows& stored) {
+  QSet<QString> counted;
+  qint64 sum = 0;
+  for (const Row& row : rows) {
+    const QString key = codeKey(row.code);
+    if (counted.contains(key)) continue;
+    counted.insert(key);
+    sum += stored.value(key).sum;
+  }
+  return sum;
 }
 
 }  // namespace
@@ -51,10 +123,9 @@ RunKeys RunKeys::fromArgs(const QVariantMap& args) {
                  args.value(kArgCrew).toString()};
 }
 
-Statement decide(const QString& qtyText, const QString& idx) {
+Statement decide(const QString& qtyText, bool stored) {
   const QString t = quantityText(qtyText);
   const std::optional<double> n = qty::parseNumber(t);
-  const bool stored = !idx.trimmed().isEmpty();
   if (n && *n != 0 && !stored) return Statement::Insert;
   if (t == QLatin1String("0")) return Statement::Delete;
   if (stored) return Statement::Update;
@@ -114,37 +185,39 @@ SqlStatement query(const RunKeys& run) {
 
 TxResult save(const RunKeys& run, const QList<Row>& rows, const QString& today, const QString& hhmmss,
               qint64* total) {
-  // No one logs in on the shop floor: the audit columns hold empty text.
-  const QString user = QStringLiteral("");
-  SqlList list = rowStatements(rows, [&](Statement s, const Row& row, qint64 quantity) {
-    switch (s) {
-      case Statement::Insert:
-        return SqlStatement(
-            QStringLiteral("\nINSERT INTO P_BADQTY (Prod_No, Seq, Op_seq, Op_seq_sub, ProcessBad_code, "
-                           "Bad_Qty, Process_Code, EquipMent_Code, Bigo, Product_code, Employee_no, "
-                           "Last_Date, Last_Time, User_Id)"
-                           "\nVALUES ('', '', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-            {documentNo(run.lblOp_seq_sub), run.lblOp_seq_sub, row.code, quantity, run.lblWC_code,
-             run.lblequipment_code, row.remark, run.lblProduct_code, user, today, hhmmss, user});
-      case Statement::Update:
-        return SqlStatement(QStringLiteral("\nUPDATE P_BADQTY"
-                                           "\nSET BAD_QTY = ?, BIGO = ?, Employee_no = ?, User_id = ?,"
-                                           "\n    last_date = ?, last_time = ?"
-                                           "\nWHERE op_seq_sub = ? AND processbad_code = ?"),
-                            {quantity, row.remark, user, user, today, hhmmss, run.lblOp_seq_sub, row.code});
-      default:
-        return SqlStatement(QStringLiteral("\nDELETE FROM P_BADQTY WHERE op_seq_sub = ? AND processbad_code = ?"),
-                            {run.lblOp_seq_sub, row.code});
-    }
-  });
   qint64 sum = 0;
-  for (const Row& row : rows) sum += rowQuantity(row);
-  // The run's bad quantity, keyed by the run the window was opened for (an empty list has no
-  // row to take it from); a run that is gone fails the save instead of passing for saved.
-  list.append(SqlStatement(QStringLiteral("\nUPDATE P_SANGSAN_MASTER SET Bad_Qty = ? WHERE Op_seq_sub = ?"),
-                           {sum, run.lblOp_seq_sub}, 1));
-  if (total) *total = sum;
-  return execTx(kWindow, list);
+  const TxResult saved = execTx(kWindow, [&](SqlTx& tx) -> std::optional<SqlList> {
+    auto stored = lockRun(tx, run.lblOp_seq_sub, kDefectRows);
+    if (!stored) return std::nullopt;
+    SqlList list = rowStatements(rows, *stored, [&](Statement s, const Row& row, qint64 quantity) {
+      switch (s) {
+        case Statement::Insert:
+          return SqlStatement(
+              QStringLiteral("\nINSERT INTO P_BADQTY (Prod_No, Seq, Op_seq, Op_seq_sub, ProcessBad_code, "
+                             "Bad_Qty, Process_Code, EquipMent_Code, Bigo, Product_code, Employee_no, "
+                             "Last_Date, Last_Time, User_Id)"
+                             "\nVALUES ('', '', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+              {documentNo(run.lblOp_seq_sub), run.lblOp_seq_sub, row.code, quantity, run.lblWC_code,
+               run.lblequipment_code, row.remark, run.lblProduct_code, gUserID, today, hhmmss, gUserID});
+        case Statement::Update:
+          return SqlStatement(QStringLiteral("\nUPDATE P_BADQTY"
+                                             "\nSET BAD_QTY = ?, BIGO = ?, Employee_no = ?, User_id = ?,"
+                                             "\n    last_date = ?, last_time = ?"
+                                             "\nWHERE op_seq_sub = ? AND processbad_code = ?"),
+                              {quantity, row.remark, gUserID, gUserID, today, hhmmss, run.lblOp_seq_sub, row.code});
+        default:
+          return SqlStatement(QStringLiteral("\nDELETE FROM P_BADQTY WHERE op_seq_sub = ? AND processbad_code = ?"),
+                              {run.lblOp_seq_sub, row.code});
+      }
+    });
+    // The run's bad quantity: what its rows hold now, whatever another panel saved before.
+    sum = listedSum(rows, *stored);
+    list.append(SqlStatement(QStringLiteral("\nUPDATE P_SANGSAN_MASTER SET Bad_Qty = ? WHERE Op_seq_sub = ?"),
+                             {sum, run.lblOp_seq_sub}, 1));
+    return list;
+  });
+  if (total && saved.ok()) *total = sum;
+  return saved;
 }
 
 }  // namespace defects
@@ -184,35 +257,37 @@ SqlStatement query(const RunKeys& run) {
 }
 
 TxResult save(const RunKeys& run, const QList<Row>& rows, const QString& today, const QString& hhmmss) {
-  const QString user = QStringLiteral("");
+  if (rows.isEmpty()) return TxResult{};
   // The crew size as shown: a number, or none when the run has none stored (an empty label).
   const std::optional<qint64> crewSize = dayreport::labelWhole(run.lblJakupsu);
   const QVariant crew = crewSize ? QVariant(*crewSize) : QVariant();
   // The grid has no remark column: the remark is stored empty.
   const QString remark = QStringLiteral("");
-  const SqlList list = rowStatements(rows, [&](Statement s, const Row& row, qint64 minutes) {
-    switch (s) {
-      case Statement::Insert:
-        return SqlStatement(
-            QStringLiteral("\nINSERT INTO P_BIGADONG (Prod_No, Seq, Op_seq, Op_seq_sub, bigadong_code, "
-                           "employee_su, Min, EquipMent_Code, Bigo, Biga_date, Last_Date, Last_Time, User_Id)"
-                           "\nVALUES ('', '', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-            {documentNo(run.lblOp_seq_sub), run.lblOp_seq_sub, row.code, crew, minutes, run.lblequipment_code,
-             remark, today, today, hhmmss, user});
-      case Statement::Update:
-        // Every save dates the run's downtime anew, to the day of the save.
-        return SqlStatement(QStringLiteral("\nUPDATE P_BIGADONG"
-                                           "\nSET min = ?, BIGO = ?, employee_su = ?, biga_date = ?, User_id = ?,"
-                                           "\n    last_date = ?, last_time = ?"
-                                           "\nWHERE op_seq_sub = ? AND bigadong_code = ?"),
-                            {minutes, remark, crew, today, user, today, hhmmss, run.lblOp_seq_sub, row.code});
-      default:
-        return SqlStatement(QStringLiteral("\nDELETE FROM P_BIGADONG WHERE op_seq_sub = ? AND bigadong_code = ?"),
-                            {run.lblOp_seq_sub, row.code});
-    }
+  return execTx(kWindow, [&](SqlTx& tx) -> std::optional<SqlList> {
+    auto stored = lockRun(tx, run.lblOp_seq_sub, kDowntimeRows);
+    if (!stored) return std::nullopt;
+    return rowStatements(rows, *stored, [&](Statement s, const Row& row, qint64 minutes) {
+      switch (s) {
+        case Statement::Insert:
+          return SqlStatement(
+              QStringLiteral("\nINSERT INTO P_BIGADONG (Prod_No, Seq, Op_seq, Op_seq_sub, bigadong_code, "
+                             "employee_su, Min, EquipMent_Code, Bigo, Biga_date, Last_Date, Last_Time, User_Id)"
+                             "\nVALUES ('', '', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+              {documentNo(run.lblOp_seq_sub), run.lblOp_seq_sub, row.code, crew, minutes, run.lblequipment_code,
+               remark, today, today, hhmmss, gUserID});
+        case Statement::Update:
+          // Every save dates the run's downtime anew, to the day of the save.
+          return SqlStatement(QStringLiteral("\nUPDATE P_BIGADONG"
+                                             "\nSET min = ?, BIGO = ?, employee_su = ?, biga_date = ?, User_id = ?,"
+                                             "\n    last_date = ?, last_time = ?"
+                                             "\nWHERE op_seq_sub = ? AND bigadong_code = ?"),
+                              {minutes, remark, crew, today, gUserID, today, hhmmss, run.lblOp_seq_sub, row.code});
+        default:
+          return SqlStatement(QStringLiteral("\nDELETE FROM P_BIGADONG WHERE op_seq_sub = ? AND bigadong_code = ?"),
+                              {run.lblOp_seq_sub, row.code});
+      }
+    });
   });
-  if (list.isEmpty()) return TxResult{};
-  return execTx(kWindow, list);
 }
 
 }  // namespace downtime

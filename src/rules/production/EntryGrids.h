@@ -3,8 +3,10 @@
 // (bad parts by defect code) and the downtime entry (minutes by downtime cause). Both list every
 // code with what this run has stored for it, let the worker key a quantity per code, and save
 // the rows by one rule: a new quantity is inserted, a quantity of 0 deletes the code's row, a
-// stored row is updated. What differs, the tables, the columns and what a save writes beside the
-// rows, is in the two namespaces below.
+// stored row is updated. A run keeps one row per code: two panels can have one run's entry open,
+// so a save decides on the rows stored when it saves, not on those its window loaded. What
+// differs, the tables, the columns and what a save writes beside the rows, is in the two
+// namespaces below.
 #include <QList>
 #include <QString>
 #include <QVariantMap>
@@ -18,11 +20,11 @@ namespace mes::entry {
 // What one grid row's save does.
 enum class Statement { None, Insert, Delete, Update };
 
-// The statement of a row, from its quantity cell's value text and its stored row's idx, first
-// match winning: a number other than 0 with no stored row is inserted; exactly "0" deletes the
-// code's row (there may be none); any other row with a stored row is updated. A cell the worker
-// emptied counts as "0".
-Statement decide(const QString& qtyText, const QString& idx);
+// The statement of a row, from its quantity cell's value text and whether the run has a row of
+// its code stored, first match winning: a number other than 0 with no stored row is inserted;
+// exactly "0" deletes the code's row (there may be none); any other row with a stored row is
+// updated. A cell the worker emptied counts as "0".
+Statement decide(const QString& qtyText, bool stored);
 
 // A quantity keyed on the keypad as the entry stores it: a whole number that fits the columns
 // (signed 32 bits); nullopt for anything else, which the window refuses.
@@ -41,9 +43,9 @@ struct RunKeys {
   static RunKeys fromArgs(const QVariantMap& args);
 };
 
-// One grid row as a save reads it.
+// One grid row as a save reads it. Its stored row's idx, which the grid carries, decides nothing:
+// another panel may have stored or deleted the code's row since the window loaded.
 struct Row {
-  QString idx;      // the stored row's identity; empty when none is stored
   QString code;     // defect code or downtime cause
   QString qtyText;  // the quantity cell's value, empty when the worker emptied it
   QString remark;
@@ -84,9 +86,12 @@ const QList<spread::Column>& columns();
 // run stored for it (0 and empty text when none).
 SqlStatement query(const RunKeys& run);
 
-// Saves the rows and the run's bad quantity, their total, in one transaction. total receives
-// the sum of every row's quantity. Nothing is written when it fails; a failure the database
-// reported has shown its box, a run that is gone is left to the caller to tell (untold()).
+// Saves the rows and the run's bad quantity in one transaction: the run's row is locked before
+// anything else, then its stored rows are read, each code is written by what is stored now, and
+// the run's bad quantity becomes the sum of its stored rows of the listed codes after the save.
+// total receives that sum when the save succeeds. Nothing is written when it fails; a failure
+// the database reported has shown its box, a run that is gone is left to the caller to tell
+// (untold()).
 TxResult save(const RunKeys& run, const QList<Row>& rows, const QString& today, const QString& hhmmss,
               qint64* total);
 
@@ -109,8 +114,10 @@ const QList<spread::Column>& columns();
 SqlStatement query(const RunKeys& run);
 
 // Saves the rows in one transaction, with the crew size as it was shown when the window opened
-// (none when that was empty) and the day of the save as every saved row's downtime day. Without
-// a row there is nothing to run, and nothing is.
+// (none when that was empty) and the day of the save as every saved row's downtime day. The
+// run's row is locked and its stored rows read first, as in the defect entry; a run that is gone
+// saves nothing and is left to the caller to tell. Without a row there is nothing to run, and
+// nothing is.
 TxResult save(const RunKeys& run, const QList<Row>& rows, const QString& today, const QString& hhmmss);
 
 }  // namespace downtime

@@ -56,7 +56,7 @@ void EntryGridDialog::keyed(const QString& colId, int row, const QString& entry)
 QList<entry::Row> EntryGridDialog::rows() const {
   QList<entry::Row> out;
   for (int r = 1; r <= ss->MaxRows(); ++r)
-    out.append({CS1->TextWithColID(columns_.idx, r), CS1->TextWithColID(columns_.code, r),
+    out.append({CS1->TextWithColID(columns_.code, r),
                 CS1->GetValue(ss->GetColFromID(columns_.quantity), r),
                 columns_.remark.isEmpty() ? QString() : CS1->TextWithColID(columns_.remark, r)});
   return out;

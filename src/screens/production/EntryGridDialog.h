@@ -18,9 +18,8 @@ class EntryGridDialog : public mes::GridDialog {
   void ss_Click(int col, int row);
 
  protected:
-  // The columns a row is read from; remarkColId may be empty (the row has no remark).
+  // The columns a row is read from; remark may be empty (the row has no remark).
   struct RowColumns {
-    QString idx;
     QString code;
     QString quantity;
     QString remark;

@@ -8,7 +8,7 @@ using namespace mes::entry;
 
 frm_S_badqty::frm_S_badqty(const RunKeys& keys, QWidget* parent)
     : EntryGridDialog(entryDesign(defects::kWindow, 13335, defects::columns()),
-                      {defects::col::kIdx, defects::col::kCode, defects::col::kQty, defects::col::kRemark}, parent),
+                      {defects::col::kCode, defects::col::kQty, defects::col::kRemark}, parent),
       run(keys) {
   fill(defects::query(run));
 }

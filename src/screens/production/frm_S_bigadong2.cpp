@@ -8,7 +8,7 @@ using namespace mes::entry;
 
 frm_S_bigadong2::frm_S_bigadong2(const RunKeys& run, QWidget* parent)
     : EntryGridDialog(entryDesign(downtime::kWindow, 7815, downtime::columns()),
-                      {downtime::col::kIdx, downtime::col::kCode, downtime::col::kMinutes, QString()}, parent),
+                      {downtime::col::kCode, downtime::col::kMinutes, QString()}, parent),
       lblProduct_code(run.lblProduct_code),
       lblOp_seq_sub(run.lblOp_seq_sub),
       lblProcess_code(run.lblWC_code),
