@@ -3,6 +3,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <algorithm>
+#include <utility>
 
 #include "data/ModBas.h"
 #include "toolkit/SpreadView.h"
@@ -41,9 +42,17 @@ GridDialog::GridDialog(const Design& design, QWidget* parent)
   CS1 = new clsSpread(this);
   CS1->Spr(ss);
   CS1->SetColumns(design_.columns, design_.look);
+  ss->sheet()->setEntryCheck([this](int col, int, const QString& text) { return typed(col, text); });
 }
 
+// An editor that loses its focus while the window goes commits its text: not into this window's
+// check any more.
+GridDialog::~GridDialog() { ss->sheet()->setEntryCheck(nullptr); }
+
 void GridDialog::cmdSave_Click() {
+  // A typed entry just refused is told first, and the worker saves what the grid shows once he
+  // has seen it.
+  if (tellRefusal()) return;
   if (save()) accept();
 }
 
@@ -57,8 +66,34 @@ int GridDialog::chosenRow() const {
   return r >= 1 && r <= ss->MaxRows() ? r : 0;
 }
 
+std::optional<QString> GridDialog::checkEntry(const QString&, const QString& entry) const { return entry; }
+
+QString GridDialog::refusal(const QString&) const { return QString(); }
+
 void GridDialog::keyed(const QString& colId, int row, const QString& entry) {
-  CS1->ValueWithColID(colId, row, entry);
+  const std::optional<QString> taken = checkEntry(colId, entry);
+  if (!taken) {
+    notice(refusal(colId));
+    return;
+  }
+  CS1->ValueWithColID(colId, row, *taken);
+}
+
+std::optional<QString> GridDialog::typed(int col, const QString& text) {
+  const QString id = CS1->GetColID(col);
+  std::optional<QString> taken = checkEntry(id, text);
+  if (taken) return taken;
+  // A box opened inside the editor's commit would take the editor's focus and so commit it
+  // again: the refusal is told once the editor has closed.
+  untoldRefusal_ = refusal(id);
+  QMetaObject::invokeMethod(this, [this] { tellRefusal(); }, Qt::QueuedConnection);
+  return std::nullopt;
+}
+
+bool GridDialog::tellRefusal() {
+  if (untoldRefusal_.isEmpty()) return false;
+  notice(std::exchange(untoldRefusal_, QString()));
+  return true;
 }
 
 void GridDialog::fill(const SqlStatement& query) {

@@ -7,7 +7,9 @@
 //   - an entry window writes its rows and returns false when that fails: the window stays open
 //     with everything the worker keyed, and he may correct it or close.
 // Touching a cell of a column declared `popup` opens the design's keypad; a non-empty entry
-// goes through keyed(), which writes it into the cell unless the window refuses it.
+// goes through keyed(), which writes it into the cell. Keyed there or typed into an editable cell
+// from a keyboard, every entry passes the window's one check, checkEntry(): an entry it refuses
+// leaves the cell as it was, and the worker is told refusal().
 //
 //   class frm_S_bad_input : public mes::GridDialog {
 //    public:
@@ -26,6 +28,7 @@
 #include <QRect>
 #include <QSize>
 #include <QString>
+#include <optional>
 
 #include "data/GridColumns.h"
 #include "data/ModDB.h"
@@ -63,6 +66,7 @@ class GridDialog : public QDialog {
   };
 
   explicit GridDialog(const Design& design, QWidget* parent = nullptr);
+  ~GridDialog() override;
 
   // Saves (see save()); closes with the answer when that succeeds.
   void cmdSave_Click();
@@ -86,9 +90,15 @@ class GridDialog : public QDialog {
  protected:
   // What saving means: true closes the window, false keeps it open as it is.
   virtual bool save() = 0;
-  // A keyed entry for a popup column's cell (ids as in the column table): written into the
-  // cell; a window that checks entries overrides this and tells the worker what it refuses.
-  virtual void keyed(const QString& colId, int row, const QString& entry);
+  // The check of an entry for a cell of that column (ids as in the column table), keyed on a
+  // keypad or typed: the value to write, or nullopt to refuse it. Every entry is taken as it is
+  // unless the window says otherwise.
+  virtual std::optional<QString> checkEntry(const QString& colId, const QString& entry) const;
+  // What the worker is told when checkEntry refuses an entry for that column.
+  virtual QString refusal(const QString& colId) const;
+  // A keypad's entry for a cell: written into it when checkEntry takes it, else refused with a
+  // notice.
+  void keyed(const QString& colId, int row, const QString& entry);
 
   // Fills the grid from the query (errors logged under the window's name).
   void fill(const SqlStatement& query);
@@ -101,8 +111,13 @@ class GridDialog : public QDialog {
 
  private:
   void cellTouched(int col, int row);
+  // An entry typed into a cell of that column, at its editor's commit.
+  std::optional<QString> typed(int col, const QString& text);
+  // Tells a typed entry's refusal still untold; false when there is none.
+  bool tellRefusal();
   Design design_;
   QString answer_;
+  QString untoldRefusal_;
 };
 
 }  // namespace mes

@@ -346,6 +346,11 @@ bool SpreadModel::setData(const QModelIndex& index, const QVariant& value, int r
     content = value.toString();
   else
     return false;
+  if (entryCheck_ && role == Qt::EditRole) {
+    const std::optional<QString> taken = entryCheck_(col, row, content);
+    if (!taken) return false;
+    content = *taken;
+  }
   const QString before = this->value(col, row);
   if (!store(col, row, content)) return false;
   emit dataChanged(index, index);

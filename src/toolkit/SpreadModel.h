@@ -16,6 +16,7 @@
 #include <QString>
 #include <QVarLengthArray>
 #include <QVariant>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -166,6 +167,12 @@ class SpreadModel : public QAbstractTableModel {
   // Replaces every row by these values (field c - 1 into column c), in one reset: column
   // settings stay, everything of the old rows goes. Values are converted by the column's type.
   void replaceRows(const QList<QVariantList>& records);
+  // What the worker types into a cell passes this check before it is stored (a change by program
+  // never does): it gives the content to store, or nullopt to keep the cell as it was. It stays
+  // through every set-up and fill.
+  using EntryCheck = std::function<std::optional<QString>(int col, int row, const QString& typed)>;
+  void setEntryCheck(EntryCheck check) { entryCheck_ = std::move(check); }
+
   // The column's first row after afterRow, up to lastRow, whose value equals text as a whole,
   // letter case ignored; -1 when none. Column 0 searches the marks.
   int search(int col, int afterRow, int lastRow, const QString& text) const;
@@ -248,6 +255,7 @@ class SpreadModel : public QAbstractTableModel {
   bool forEachCell(const Block& block, F&& f);
 
   quint64 stamp_ = 0;
+  EntryCheck entryCheck_;
   Layer sheet_;
   std::vector<ColData> cols_;
   std::vector<RowData> rows_;

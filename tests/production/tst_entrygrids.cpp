@@ -138,6 +138,9 @@ void TstEntryGrids::keyedQuantityBounds_data() {
   QTest::newRow("zero") << "0" << true << 0;
   QTest::newRow("largest") << "2147483647" << true << 2147483647;
   QTest::newRow("one past") << "2147483648" << false << 0;
+  QTest::newRow("eleven digits") << "99999999999" << false << 0;
+  QTest::newRow("a fraction") << "1.5" << false << 0;
+  QTest::newRow("negative") << "-1" << false << 0;
   QTest::newRow("twenty digits") << "99999999999999999999" << false << 0;
   QTest::newRow("nothing") << "" << false << 0;
 }

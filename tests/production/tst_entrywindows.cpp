@@ -53,6 +53,8 @@ class TstEntryWindows : public QObject {
   void defectEntrySaves();
   void defectEntryFailureKeepsEdits();
   void downtimeEntry();
+  void typedQuantities_data();
+  void typedQuantities();
   void windowsFitThePanel();
   void openedThroughThePromptSeam();
 };
@@ -76,7 +78,7 @@ void TstEntryWindows::defectEntrySaves() {
   // Closing the keypad leaves the cell; a quantity no column holds is refused.
   key(env, w, defects::col::kQty, 2, "");
   key(env, w, defects::col::kQty, 2, "2147483648");
-  QCOMPARE(env.prompts.asked.last().text, production::text::kQuantityTooLarge);
+  QCOMPARE(env.prompts.asked.last().text, production::text::kQuantityRefused);
   // A touch on the name opens nothing.
   w.ss_Click(w.ss->GetColFromID(defects::col::kName), 1);
   type(w, defects::col::kRemark, 2, "it's -- fine;");
@@ -152,6 +154,58 @@ void TstEntryWindows::downtimeEntry() {
   empty.cmdSave->click();
   QCOMPARE(empty.result(), int(QDialog::Accepted));
   QCOMPARE(int(env.prompts.asked.size()), 2);
+}
+
+void TstEntryWindows::typedQuantities_data() {
+  QTest::addColumn<bool>("defects");
+  QTest::addColumn<QString>("typed");
+  QTest::addColumn<QString>("cell");  // the second code's quantity cell afterwards
+  QTest::addColumn<bool>("refused");
+  for (const bool defects : {true, false}) {
+    const char* e = defects ? "defects" : "downtime";
+    QTest::addRow("%s: whole", e) << defects << "7" << "7" << false;
+    QTest::addRow("%s: as the keypad writes it", e) << defects << "007" << "7" << false;
+    // The grid would show it rounded and the save would store it cut down.
+    QTest::addRow("%s: a fraction", e) << defects << "1.5" << "0" << true;
+    QTest::addRow("%s: past the columns", e) << defects << "99999999999" << "0" << true;
+    QTest::addRow("%s: negative", e) << defects << "-3" << "0" << true;
+  }
+}
+
+void TstEntryWindows::typedQuantities() {
+  // A quantity typed from a keyboard passes the keypad's check: what the grid shows is saved.
+  QFETCH(bool, defects);
+  QFETCH(QString, typed);
+  QFETCH(QString, cell);
+  QFETCH(bool, refused);
+  test::Env env;
+  QVERIFY(test::openPlant(env, "QSQLITE"));
+  std::unique_ptr<EntryGridDialog> w;
+  if (defects)
+    w = std::make_unique<frm_S_badqty>(test::runKeys());
+  else
+    w = std::make_unique<frm_S_bigadong2>(test::runKeys());
+  w->show();
+  QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+  type(*w, defects ? defects::col::kQty : downtime::col::kMinutes, 2, typed);
+  QCOMPARE(w->rows().value(1).qtyText, cell);
+  // "등록" at once: a refusal not told yet is told now, and nothing is saved.
+  w->cmdSave->click();
+  QCOMPARE(int(env.prompts.asked.size()), refused ? 1 : 0);
+  if (refused) {
+    QCOMPARE(env.prompts.asked.last().text, production::text::kQuantityRefused);
+    QVERIFY(w->isVisible());
+    // Told once.
+    QCoreApplication::processEvents();
+    QCOMPARE(int(env.prompts.asked.size()), 1);
+    w->cmdSave->click();
+  }
+  QCOMPARE(w->result(), int(QDialog::Accepted));
+  const QString second = defects ? "B02" : "D02";
+  const QString stored = test::storedRows(env, defects);
+  QCOMPARE(stored.contains(second + "="), cell != "0");
+  if (cell != "0") QVERIFY2(stored.contains(second + "=" + cell), qPrintable(stored));
+  if (defects) QCOMPARE(w->answer(), QString::number(3 + cell.toInt()));
 }
 
 void TstEntryWindows::windowsFitThePanel() {

@@ -135,7 +135,8 @@ Statement decide(const QString& qtyText, bool stored) {
 std::optional<qint32> keyedQuantity(const QString& keyed) {
   const std::optional<double> n = qty::parseNumber(keyed);
   if (!n || *n != std::floor(*n)) return std::nullopt;
-  if (*n > std::numeric_limits<qint32>::max() || *n < std::numeric_limits<qint32>::min()) return std::nullopt;
+  // A count of parts or minutes: nothing below 0 (which would take from the run's total).
+  if (*n > std::numeric_limits<qint32>::max() || *n < 0) return std::nullopt;
   return qint32(*n);
 }
 

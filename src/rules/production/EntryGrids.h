@@ -26,8 +26,9 @@ enum class Statement { None, Insert, Delete, Update };
 // updated. A cell the worker emptied counts as "0".
 Statement decide(const QString& qtyText, bool stored);
 
-// A quantity keyed on the keypad as the entry stores it: a whole number that fits the columns
-// (signed 32 bits); nullopt for anything else, which the window refuses.
+// A quantity keyed on the keypad or typed into its cell, as the entry stores it: a count, whole,
+// from 0 to the largest the columns hold (signed 32 bits); nullopt for anything else, which the
+// window refuses.
 std::optional<qint32> keyedQuantity(const QString& keyed);
 
 // The open run as the production entry screen holds it when it opens an entry window.

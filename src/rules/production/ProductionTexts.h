@@ -31,8 +31,9 @@ inline const QString kNotEnded = QStringLiteral("작업이 완료되지 않았�
 inline const QString kNoInspection = QStringLiteral("검사 대상이 아닙니다.");
 inline const QString kToInspection = QStringLiteral("검사화면으로 이동합니다.");
 
-// The defect and downtime entries refuse a keyed quantity their columns cannot hold.
-inline const QString kQuantityTooLarge = QStringLiteral("입력한 수량이 너무 큽니다.");
+// The defect and downtime entries refuse a quantity, keyed or typed, that is no count their
+// columns hold: a fraction, a negative number or one past the largest.
+inline const QString kQuantityRefused = QStringLiteral("수량은 0에서 2147483647 사이의 정수로 입력하십시오.");
 
 // The time pickers' refusals.
 inline const QString kBadStartTime = QStringLiteral("시작시간이 잘못 입력되었습니다.");

@@ -44,14 +44,15 @@ void EntryGridDialog::ss_Click(int col, int row) {
   if (!entry.isEmpty()) keyed(columns_.quantity, row, entry);
 }
 
-void EntryGridDialog::keyed(const QString& colId, int row, const QString& entry) {
+std::optional<QString> EntryGridDialog::checkEntry(const QString& colId, const QString& entry) const {
+  if (colId != columns_.quantity) return entry;
+  if (entry.trimmed().isEmpty()) return QString();
   const auto quantity = entry::keyedQuantity(entry);
-  if (!quantity) {
-    notice(production::text::kQuantityTooLarge);
-    return;
-  }
-  CS1->ValueWithColID(colId, row, *quantity);
+  if (!quantity) return std::nullopt;
+  return QString::number(*quantity);
 }
+
+QString EntryGridDialog::refusal(const QString&) const { return production::text::kQuantityRefused; }
 
 QList<entry::Row> EntryGridDialog::rows() const {
   QList<entry::Row> out;

@@ -1,8 +1,9 @@
 #pragma once
 // What the defect entry and the downtime entry share: a modal grid of codes with a quantity
-// each, keyed on the numeric keypad when its cell is touched (a quantity its column cannot hold
-// is refused), emptied by the Delete key, and read back as rows for the save. A save that fails
-// keeps the window open with everything keyed.
+// each, keyed on the numeric keypad when its cell is touched or typed into it from a keyboard
+// (either way a quantity that is no count its column holds is refused, and the cell keeps its
+// value), emptied by the Delete key, and read back as rows for the save. A save that fails keeps
+// the window open with everything keyed.
 #include <QList>
 #include <QString>
 
@@ -28,8 +29,10 @@ class EntryGridDialog : public mes::GridDialog {
   // The window's design on the shared layout: a grid over two buttons, "등록" and close, on
   // the entries' blue, the columns laid out as both entries lay theirs.
   static Design entryDesign(const QString& name, int widthTwips, const QList<mes::spread::Column>& columns);
-  // The keyed quantity, refused with a notice when its column cannot hold it.
-  void keyed(const QString& colId, int row, const QString& entry) override;
+  // A quantity, keyed or typed, as its column stores it; an emptied cell stays empty (it counts
+  // as 0).
+  std::optional<QString> checkEntry(const QString& colId, const QString& entry) const override;
+  QString refusal(const QString& colId) const override;
   // After a save that failed without a word from the database (the run is gone).
   static void tellSaveFailed(const mes::TxResult& r);
 
