@@ -119,6 +119,8 @@ QStringList labelFixture() {
       "VALUES ('P1001', '88610-2S000', 'BRKT ASSY-FRT', 'VR12345')",
       "INSERT INTO B_PRODUCT_MASTER (product_code, pumbun, product_name, culha_pumbun) "
       "VALUES ('P-EMPTY', '', NULL, '')",
+      "INSERT INTO B_PRODUCT_MASTER (product_code, pumbun, product_name, culha_pumbun) "
+      "VALUES ('P-CTRL', 'X', 'BRKT' || char(13, 10) || '^XZ' || char(27), 'Y')",
       "INSERT INTO P_SANGSAN_MASTER (Op_Seq_sub, Product_Code, Qty, lot_no) "
       "VALUES ('20240315001001', 'P1001', 300, 'L0315A1-X')",
       "INSERT INTO P_SANGSAN_MASTER (Op_Seq_sub, Product_Code, Qty, lot_no) "
@@ -205,11 +207,25 @@ class TstBoxLabel : public QObject {
     QTest::newRow("Hangul as CP949") << QString::fromUtf8("한글") << QByteArray("\xC7\xD1\xB1\xDB");
     QTest::newRow("a character CP949 lacks") << QString::fromUtf8("A\U0001F600B") << QByteArray("A?B");
     QTest::newRow("empty") << "" << QByteArray();
+    // A control byte raw in a field would end a line or start an escape on the printer.
+    QTest::newRow("CR LF cannot break the field") << "A\r\n^XZ" << QByteArray("A\\0D\\0A\\5EXZ");
+    QTest::newRow("ESC, TAB and ETX") << "\x1b" "1\t2\x03" << QByteArray("\\1B1\\092\\03");
+    QTest::newRow("NUL, US and DEL") << QString(QChar(0)) + "\x1f\x7f" << QByteArray("\\00\\1F\\7F");
   }
   void escapes() {
     QFETCH(QString, value);
     QFETCH(QByteArray, bytes);
     QCOMPARE(zplFieldData(value), bytes);
+  }
+
+  // No control byte at all survives into a field: every C0 control and DEL goes as \XX.
+  void noControlByteSurvives() {
+    QString all;
+    for (ushort c = 0; c < 0x20; ++c) all += QChar(c);
+    all += QChar(0x7F);
+    const QByteArray got = zplFieldData(all);
+    QCOMPARE(got.size(), all.size() * 3);
+    for (char b : got) QVERIFY2(uchar(b) >= 0x20 && uchar(b) != 0x7F, got.toHex().constData());
   }
 
   void runNumbers_data() {
@@ -280,6 +296,19 @@ class TstBoxLabel : public QObject {
         << kBadRunNo + "2024031500100" << none << none;
     QTest::newRow("a count that is no integer") << "20240315001001" << "P1001"
         << QVariant("1^XZ") << kBadCount << none << none;
+    // A printer takes 1 to 99,999,999 labels at one ^PQ.
+    QTest::newRow("count 99,999,999, the most a printer takes")
+        << "20240315001001" << "P1001" << QVariant(99999999.0) << ""
+        << QByteArray("^PQ99999999,0,1,Y^XZ") << none;
+    QTest::newRow("count 100,000,000 refused") << "20240315001001" << "P1001"
+        << QVariant(100000000.0) << kBadCount << none << none;
+    QTest::newRow("count 9e15 refused") << "20240315001001" << "P1001" << QVariant(9e15)
+        << kBadCount << none << none;
+    QTest::newRow("count 2.5 refused") << "20240315001001" << "P1001" << QVariant(2.5)
+        << kBadCount << none << none;
+    QTest::newRow("control bytes in the master escaped")
+        << "20240315001001" << "P-CTRL" << QVariant("1") << "" << QByteArray("^PQ1,0,1,Y^XZ")
+        << QByteArray("^FDBRKT\\0D\\0A\\5EXZ\\1B^FS");
   }
   void prints() {
     QFETCH(QString, runNo);

@@ -401,6 +401,16 @@ void TstReportScreens::boxLabelOfTheTouchedRow() {
   QVERIFY(got.contains("^FT95,630^A0N,90,50^FH\\^FDLOT1212^FS\n"));
   QVERIFY(got.endsWith("^PQ2,0,1,Y^XZ\n"));
   QCOMPARE(t.env.prompts.asked.size(), 2);  // the keypad only
+
+  // A fraction keyed on the keypad shows rounded in the cell; the label reads the value and
+  // refuses it, sending nothing.
+  t.env.prompts.answer("2.5");
+  w->countDoubleClicked(w->ss->GetColFromID(col::kSmallCount), row);
+  QCOMPARE(Terminal::cell(w, col::kSmallCount, row), QString("3"));
+  emit w->ss->ButtonClicked(smallButton, row);
+  QCOMPARE(t.env.prompts.asked.size(), 4);
+  QCOMPARE(t.env.prompts.asked.last().text, text::kBadCount);
+  QCOMPARE(printer.received(got.size() + 1, 300), got);
 }
 
 void TstReportScreens::exitAsks() {

@@ -60,14 +60,15 @@ QByteArray zplFieldData(const QString& value) {
   QString escaped;
   escaped.reserve(value.size());
   for (QChar c : value) {
-    if (c == u'\\')
-      escaped += QStringLiteral("\\5C");
-    else if (c == u'^')
-      escaped += QStringLiteral("\\5E");
-    else if (c == u'~')
-      escaped += QStringLiteral("\\7E");
-    else
+    // The command characters, and every control byte: a line end or an ESC from the master
+    // data would otherwise reach the printer's parser raw.
+    const char16_t u = c.unicode();
+    if (u == u'\\' || u == u'^' || u == u'~' || u < 0x20 || u == 0x7F) {
+      escaped += QLatin1Char('\\');
+      escaped += QString::number(uint(u), 16).toUpper().rightJustified(2, QLatin1Char('0'));
+    } else {
       escaped += c;
+    }
   }
   return toCp949(escaped);
 }
@@ -89,6 +90,10 @@ std::optional<QString> plainInteger(const QVariant& value) {
   if (!number || *number < 0 || *number > qty::kLargestWhole || *number != std::floor(*number))
     return std::nullopt;
   return QString::number(qint64(*number));
+}
+
+bool isLabelCount(const QString& count) {
+  return count.isEmpty() || (count.toLongLong() >= 1 && count.toLongLong() <= kMostLabels);
 }
 
 QByteArray composeBoxLabel(PackageSize size, const BoxLabelFields& f) {
@@ -147,7 +152,7 @@ bool printBoxLabel(const BoxLabelRequest& r, LabelPort& port) {
     return false;
   }
   const auto qtyPerBox = plainInteger(r.qtyPerBox);
-  if (!count || !qtyPerBox) {
+  if (!count || !qtyPerBox || !isLabelCount(*count)) {
     prompter().messageBox(kBadCount, kErrorTitle, PromptIcon::Critical);
     return false;
   }

@@ -31,13 +31,20 @@ struct BoxLabelFields {
 // printer's code page for text from this plant's terminals.
 QByteArray composeBoxLabel(PackageSize size, const BoxLabelFields& fields);
 
-// A value ready to stand in a ^FH\ field: backslash, caret and tilde go as hex escapes so that
-// no product name or lot can end the label or send the printer a command; then CP949 bytes
-// (a character CP949 cannot hold goes as "?").
+// A value ready to stand in a ^FH\ field: backslash, caret, tilde and every control byte
+// (0x00-0x1F, DEL) go as hex escapes so that no product name or lot can end the label or send
+// the printer a command; then CP949 bytes (a character CP949 cannot hold goes as "?").
 QByteArray zplFieldData(const QString& value);
 
 // Code 128 subset C takes pairs of digits, and the barcode is laid out for 14 of them.
 bool isLabelRunNo(const QString& runNo);
+
+// The most labels one ^PQ takes.
+constexpr qint64 kMostLabels = 99'999'999;
+
+// A print count the printer takes: empty (the printer prints one) or 1 to kMostLabels, as
+// plainInteger gives it.
+bool isLabelCount(const QString& count);
 
 // A count or quantity from the list as the printer reads it: digits without grouping.
 // Empty (or a null value) stays empty; a number that is not a whole non-negative one gives
@@ -50,13 +57,14 @@ struct BoxLabelRequest {
   QString runNo;        // 생산실적순번
   QString productCode;  // product_code
   QVariant qtyPerBox;   // 소포장수량 / 대포장수량, value or text
-  QVariant count;       // 소출력수 / 대출력수, value or text
+  QVariant count;       // 소출력수 / 대출력수, the cell's value (its text hides a fraction)
 };
 
-// Prints the label: refuses a count of 0, reads the product and the run's lot (its first 7
-// characters go under "DELIVERY LOT NO"), composes the label and sends it
-// through the port. Every refusal or failure is told to the worker (a failed read has been
-// reported by the data access already). True when the printer took the whole label.
+// Prints the label: refuses a count of 0, and a count with a fraction or past kMostLabels,
+// reads the product and the run's lot (its first 7 characters go under "DELIVERY LOT NO"),
+// composes the label and sends it through the port. Every refusal or failure is told to the
+// worker (a failed read has been reported by the data access already). True when the printer
+// took the whole label.
 bool printBoxLabel(const BoxLabelRequest& request, LabelPort& port);
 
 }  // namespace mes::reports

@@ -96,7 +96,8 @@ void frm_S_Report_Sangsan::labelClicked(int c, int r) {
   request.runNo = CS1.TextWithColID(col::kRunNo, r);
   request.productCode = CS1.TextWithColID(col::kProductCode, r);
   request.qtyPerBox = CS1.TextWithColID(small ? col::kSmallPackQty : col::kLargePackQty, r);
-  request.count = CS1.TextWithColID(small ? col::kSmallCount : col::kLargeCount, r);
+  // The value: the cell shows a keyed 2.5 rounded, and the label must not print 3 for it.
+  request.count = CS1.GetCellText(small ? col::kSmallCount : col::kLargeCount, r);
   printBoxLabel(request, Comm1);
 }
 
