@@ -36,6 +36,8 @@ class TstJajuRules : public QObject {
   void pictureFileStaysInsideTheShare();
   void connectRunsTheProgramWithoutAShell();
   void connectFailureLogsNoSecret();
+  void passwordFileOthersMayRead_data();
+  void passwordFileOthersMayRead();
   void connectWithNothingToRun();
   void connectLooksAtAStuckShareOffTheWindowThread();
   void gridLayout();
@@ -215,6 +217,12 @@ QString recorder(test::Env& env) {
   return path;
 }
 
+// The share's password as an administrator leaves it: readable by the terminal's user only.
+void writePassword(test::Env& env, const QByteArray& line) {
+  env.writeFile("share.pw", line);
+  QFile::setPermissions(env.path("share.pw"), QFile::ReadOwner | QFile::WriteOwner);
+}
+
 bool waitFor(picture::ShareConnector& c, bool* reachable) {
   bool done = false;
   c.connectShare([&](bool ok) {
@@ -228,7 +236,7 @@ bool waitFor(picture::ShareConnector& c, bool* reachable) {
 void TstJajuRules::connectRunsTheProgramWithoutAShell() {
   test::Env env;
   QDir(env.home()).mkpath("mnt");
-  env.writeFile("share.pw", "s3cr;et $(x)\n");
+  writePassword(env, "s3cr;et $(x)\n");
   const QString conf = confPath();
   QVERIFY(profile::writeString(conf, picture::kSection, "CONNECT_PROGRAM", recorder(env)));
   QVERIFY(profile::writeString(conf, picture::kSection, "CONNECT_ARG1", "//picserver/pictures"));
@@ -256,7 +264,7 @@ void TstJajuRules::connectRunsTheProgramWithoutAShell() {
 void TstJajuRules::connectFailureLogsNoSecret() {
   test::Env env;
   const QString password = test::throwawaySecret();
-  env.writeFile("share.pw", (password + "\n").toUtf8());
+  writePassword(env, (password + "\n").toUtf8());
   picture::ShareSettings s;
   s.program = "/bin/false";
   s.arguments = {"user=plantuser"};
@@ -289,6 +297,45 @@ void TstJajuRules::connectFailureLogsNoSecret() {
   picture::ProcessShareConnector missing([s] { return s; });
   QVERIFY(waitFor(missing, &reachable));
   QVERIFY(!reachable);
+}
+
+void TstJajuRules::passwordFileOthersMayRead_data() {
+  QTest::addColumn<int>("mode");
+  QTest::addColumn<bool>("used");
+  QTest::newRow("0600") << 0600 << true;
+  QTest::newRow("0400") << 0400 << true;
+  QTest::newRow("0640: the group may read it") << 0640 << false;
+  QTest::newRow("0604: others may read it") << 0604 << false;
+  QTest::newRow("0644") << 0644 << false;
+}
+
+// As ssh with a key file: a password that others may read is refused, the program is not run,
+// and the log names the file (never its content).
+void TstJajuRules::passwordFileOthersMayRead() {
+  QFETCH(int, mode);
+  QFETCH(bool, used);
+  test::Env env;
+  const QString password = test::throwawaySecret();
+  env.writeFile("share.pw", (password + "\n").toUtf8());
+  QFile::Permissions perms;
+  const std::pair<int, QFile::Permission> bits[] = {
+      {0400, QFile::ReadOwner}, {0200, QFile::WriteOwner}, {0040, QFile::ReadGroup},
+      {0020, QFile::WriteGroup}, {0004, QFile::ReadOther}, {0002, QFile::WriteOther}};
+  for (const auto& [bit, perm] : bits)
+    if (mode & bit) perms |= perm;
+  QVERIFY(QFile::setPermissions(env.path("share.pw"), perms));
+  picture::ShareSettings s;
+  s.program = recorder(env);
+  s.localRoot = env.path("mnt");
+  s.passwordFile = env.path("share.pw");
+  picture::ProcessShareConnector c([s] { return s; });
+  bool reachable = !used;
+  QVERIFY(waitFor(c, &reachable));
+  QCOMPARE(reachable, used);
+  QCOMPARE(QFile::exists(env.path("seen.txt")), used);
+  const QString log = QString::fromUtf8(env.readFile("202612.err"));
+  QCOMPARE(log.contains(env.path("share.pw") + " can be read by group or others"), !used);
+  QVERIFY(!log.contains(password));
 }
 
 void TstJajuRules::connectWithNothingToRun() {

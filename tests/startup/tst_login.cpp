@@ -23,8 +23,10 @@ using namespace mes::login;
 
 namespace {
 
-// A cheap digest: the tests check the comparison, not the cost.
-MasterDigest master() { return *MasterDigest::parse(MasterDigest::textOf("QUMEN", "0123456789abcdef", 10)); }
+// The cheapest digest accepted: the tests check the comparison, not the cost.
+MasterDigest master() {
+  return *MasterDigest::parse(MasterDigest::textOf("QUMEN", "0123456789abcdef", kFewestIterations));
+}
 
 QString employees(const QStringList& rows) {
   return rows.isEmpty() ? QString()
@@ -66,6 +68,8 @@ class TstLogIn : public QObject {
   void failingCheckCountsAsAnAttempt();
   void masterDigestTexts_data();
   void masterDigestTexts();
+  void iterationBounds_data();
+  void iterationBounds();
   void boxesTakeTheKeypadCut();
   void enterConfirmsOnceAndSuccessHandsOver();
   void exitEnds();
@@ -183,14 +187,14 @@ void TstLogIn::failingCheckCountsAsAnAttempt() {
 void TstLogIn::masterDigestTexts_data() {
   QTest::addColumn<QString>("text");
   QTest::addColumn<bool>("valid");
-  const QString good = MasterDigest::textOf("QUMEN", "0123456789abcdef", 10);
+  const QString good = MasterDigest::textOf("QUMEN", "0123456789abcdef", 1000);
   QTest::newRow("as written") << good << true;
   QTest::newRow("blanks around") << "  " + good + " " << true;
   QTest::newRow("empty") << "" << false;
   QTest::newRow("the code itself") << "QUMEN" << false;
   QTest::newRow("another scheme") << QString(good).replace("pbkdf2-sha256", "md5") << false;
-  QTest::newRow("no iterations") << QString(good).replace("$10$", "$0$") << false;
-  QTest::newRow("short salt") << MasterDigest::textOf("QUMEN", "salt", 10) << false;
+  QTest::newRow("no iterations") << QString(good).replace("$1000$", "$0$") << false;
+  QTest::newRow("short salt") << MasterDigest::textOf("QUMEN", "salt", 1000) << false;
   QTest::newRow("cut digest") << good.left(good.size() - 2) << false;
 }
 
@@ -218,6 +222,39 @@ void TstLogIn::masterDigestTexts() {
   QVERIFY(constantTimeEquals("abc", "abc"));
   QVERIFY(!constantTimeEquals("abc", "abd"));
   QVERIFY(!constantTimeEquals("abc", "abcd"));
+}
+
+void TstLogIn::iterationBounds_data() {
+  QTest::addColumn<QString>("count");
+  QTest::addColumn<bool>("accepted");
+  QTest::newRow("999: too cheap") << "999" << false;
+  QTest::newRow("1,000: the fewest") << "1000" << true;
+  QTest::newRow("10,000,000: the most") << "10000000" << true;
+  QTest::newRow("10,000,001: too slow") << "10000001" << false;
+  QTest::newRow("2e9 would hold a log-in for hours") << "2000000000" << false;
+  QTest::newRow("past a 32-bit number") << "99999999999" << false;
+  QTest::newRow("negative") << "-5000" << false;
+}
+
+// A count outside the bounds is no master code, and the defaults file's mistake is logged.
+void TstLogIn::iterationBounds() {
+  QFETCH(QString, count);
+  QFETCH(bool, accepted);
+  test::Env env;
+  // Only the count is changed: parse reads it, it never derives the digest.
+  const QString text = MasterDigest::textOf("QUMEN", "0123456789abcdef", 1000).replace("$1000$", "$" + count + "$");
+  env.writeFile("defaults.ini", "[LOGIN]\r\nMASTERHASH=" + text.toUtf8() + "\r\n");
+  const auto d = masterDigestFromDefaults();
+  QCOMPARE(d.has_value(), accepted);
+  const QString log = QString::fromUtf8(env.readFile("202612.err"));
+  if (accepted) {
+    QCOMPARE(d->iterations, count.toInt());
+    QVERIFY(log.isEmpty());
+  } else {
+    QVERIFY2(log.contains("[LOGIN] MASTERHASH: iteration count " + count + " outside 1000 to 10000000"), qPrintable(log));
+    // The log names the count, never the digest.
+    QVERIFY(!log.contains(text.section('$', 3)));
+  }
 }
 
 void TstLogIn::boxesTakeTheKeypadCut() {

@@ -40,6 +40,10 @@ QString passwordOf(const QString& file) {
   return line;
 }
 
+bool readableByOthers(const QString& file) {
+  return QFile::permissions(file) & (QFileDevice::ReadGroup | QFileDevice::ReadOther);
+}
+
 std::unique_ptr<ShareConnector>& installed() {
   static std::unique_ptr<ShareConnector> c;
   return c;
@@ -155,6 +159,14 @@ void ProcessShareConnector::connectShare(std::function<void(bool)> done) {
 }
 
 void ProcessShareConnector::runProgram(const ShareSettings& s) {
+  // A password others may read is no secret any more: like ssh with a key file, the terminal
+  // will not use it, and says which file so that the administrator can close it.
+  if (!s.passwordFile.isEmpty() && readableByOthers(s.passwordFile)) {
+    finish(false, QStringLiteral("picture share password file %1 can be read by group or others; "
+                                 "not used, not connected (chmod 600 it)")
+                      .arg(s.passwordFile));
+    return;
+  }
   process_ = new QProcess(this);
   process_->setProgram(s.program);
   process_->setArguments(s.arguments);

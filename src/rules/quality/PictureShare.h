@@ -13,7 +13,8 @@
 //   CONNECT_PROGRAM  absolute path of the connect program; empty when the system mounts it
 //   CONNECT_ARG1, CONNECT_ARG2, ...  its arguments, one a key, taken as they stand
 //   PASSWORD_FILE  a file only the terminal's user may read; its first line is handed to the
-//                  program as the environment variable PASSWD (which mount.cifs reads)
+//                  program as the environment variable PASSWD (which mount.cifs reads). A file
+//                  that group or others may read is refused (logged): nothing is run.
 //   CONNECT_TIMEOUT  seconds before the program is given up (15 unless set)
 #include <QObject>
 #include <QString>

@@ -31,15 +31,26 @@ bool constantTimeEquals(const QByteArray& a, const QByteArray& b) {
   return diff == 0;
 }
 
-std::optional<MasterDigest> MasterDigest::parse(const QString& text) {
+std::optional<MasterDigest> MasterDigest::parse(const QString& text, QString* why) {
+  auto refuse = [why](const QString& reason) -> std::optional<MasterDigest> {
+    if (why) *why = reason;
+    return std::nullopt;
+  };
   const QStringList parts = text.trimmed().split(QLatin1Char('$'));
-  if (parts.size() != 4 || parts[0] != kScheme) return std::nullopt;
+  if (parts.size() != 4 || parts[0] != kScheme) return refuse(QStringLiteral("not a %1 digest text").arg(kScheme));
   bool ok = false;
   MasterDigest d;
-  d.iterations = parts[1].toInt(&ok);
+  const qlonglong iterations = parts[1].toLongLong(&ok);
   d.salt = QByteArray::fromHex(parts[2].toLatin1());
   d.digest = QByteArray::fromHex(parts[3].toLatin1());
-  if (!ok || d.iterations < 1 || d.salt.size() < 8 || d.digest.size() != kDigestBytes) return std::nullopt;
+  if (!ok || d.salt.size() < 8 || d.digest.size() != kDigestBytes)
+    return refuse(QStringLiteral("not a %1 digest text").arg(kScheme));
+  if (iterations < kFewestIterations || iterations > kMostIterations)
+    return refuse(QStringLiteral("iteration count %1 outside %2 to %3")
+                      .arg(parts[1].trimmed().left(20))
+                      .arg(kFewestIterations)
+                      .arg(kMostIterations));
+  d.iterations = int(iterations);
   return d;
 }
 
@@ -56,8 +67,15 @@ bool MasterDigest::matches(const QString& code) const {
 
 std::optional<MasterDigest> masterDigestFromDefaults() {
   const auto text = profile::find(defaultsPath(), QStringLiteral("LOGIN"), QStringLiteral("MASTERHASH"));
-  if (!text) return std::nullopt;
-  return MasterDigest::parse(*text);
+  // An empty key is the administrator's way of leaving the master code off.
+  if (!text || text->trimmed().isEmpty()) return std::nullopt;
+  QString why;
+  auto digest = MasterDigest::parse(*text, &why);
+  // The administrator's mistake must show somewhere: the log-in itself only refuses the code.
+  if (!digest)
+    writeErrorLog(DbError{-1, QStringLiteral("[LOGIN] MASTERHASH: %1; the master code is disabled").arg(why)},
+                  QString(), text::kCaption);
+  return digest;
 }
 
 bool LogInCheck::gfMEMBER_CHECK(const QString& ID, const QString& PASS) {

@@ -5,7 +5,9 @@
 //
 // The master code is not in the program: the defaults file holds a salted, slow digest of it
 // ([LOGIN] MASTERHASH = "pbkdf2-sha256$<iterations>$<salt hex>$<digest hex>", a 32-byte
-// PBKDF2-HMAC-SHA256 of the upper-cased code). Without that key the master code is disabled.
+// PBKDF2-HMAC-SHA256 of the upper-cased code). Without that key the master code is disabled,
+// and so it is with an iteration count outside kFewestIterations..kMostIterations: too few
+// make the digest cheap to search, too many hold every log-in for hours.
 #include <QByteArray>
 #include <QString>
 #include <optional>
@@ -16,20 +18,25 @@ namespace mes::login {
 inline const QString kLogInScreen = QStringLiteral("FrmLogIn");
 inline const QString kSiteScreen = QStringLiteral("frm_S_Login");
 
+constexpr int kFewestIterations = 1'000;
+constexpr int kMostIterations = 10'000'000;
+
 struct MasterDigest {
   int iterations = 0;
   QByteArray salt;
   QByteArray digest;
 
-  // nullopt for anything that is not a well-formed digest text.
-  static std::optional<MasterDigest> parse(const QString& text);
+  // nullopt for anything that is not a well-formed digest text or whose iteration count is out
+  // of bounds; why, when given, then says which (naming no part of the digest).
+  static std::optional<MasterDigest> parse(const QString& text, QString* why = nullptr);
   // The digest text of a code, as the deployment writes it.
   static QString textOf(const QString& code, const QByteArray& salt, int iterations);
   // Compares in a time that does not depend on where the digests differ.
   bool matches(const QString& code) const;
 };
 
-// The master digest from the defaults file; nullopt when it holds none (or a malformed one).
+// The master digest from the defaults file; nullopt when it holds none, or one that parse
+// refuses (logged, under the log-in's caption).
 std::optional<MasterDigest> masterDigestFromDefaults();
 
 // Equal length and bytes, in a time that depends only on the length.
