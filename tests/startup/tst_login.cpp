@@ -269,6 +269,9 @@ void TstLogIn::boxesTakeTheKeypadCut() {
   frmKey2_EnglishandNum::KEYPAD_no = "stale";
   QTest::mouseClick(w.txt_member_pass, Qt::LeftButton);
   QCOMPARE(w.txt_member_pass->text(), QString("12345678"));
+  QCOMPARE(w.txt_member_pass->displayText(), QString("********"));
+  // The star leaves the box its grey.
+  QCOMPARE(w.txt_member_pass->grab().toImage().pixelColor(2, 2), QColor(229, 229, 229));
   // The password is not left in the keypad's result.
   QCOMPARE(frmKey2_EnglishandNum::KEYPAD_no, QString());
   // A cancelled keypad leaves either box as it was.

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QProxyStyle>
 
 #include "data/AppContext.h"
 #include "data/ModBas.h"
@@ -39,6 +40,16 @@ QLineEdit* box(QWidget* parent, const char* name, int top, int limit) {
   return e;
 }
 
+// The application's style, with a star for each character of a password.
+class StarMask : public QProxyStyle {
+ public:
+  int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                QStyleHintReturn* returnData) const override {
+    if (hint == SH_LineEdit_PasswordCharacter) return '*';
+    return QProxyStyle::styleHint(hint, option, widget, returnData);
+  }
+};
+
 bool isEnter(QEvent* event) {
   if (event->type() != QEvent::KeyPress) return false;
   const int key = static_cast<QKeyEvent*>(event)->key();
@@ -57,6 +68,11 @@ FrmLogIn::FrmLogIn(std::optional<login::MasterDigest> master, QWidget* parent)
   txt_member_code = box(this, "txt_member_code", 4920, kCodeLimit);
   txt_member_pass = box(this, "txt_member_pass", 6240, kPassLimit);
   txt_member_pass->setEchoMode(QLineEdit::Password);
+  // The style's own mask is a dot; the log-in has always shown a star for each character. (A
+  // style sheet could say so too, but it would drop the box's grey.)
+  auto* stars = new StarMask;
+  stars->setParent(txt_member_pass);
+  txt_member_pass->setStyle(stars);
   btn_ok = new TouchButton(QStringLiteral("확인"), this);
   btn_ok->setObjectName(QStringLiteral("btn_ok"));
   btn_ok->setGeometry(twipsRect(1200, 7440, 3495, 1245));
