@@ -154,7 +154,14 @@ SpreadModel::RowData SpreadModel::makeRow() const {
   return r;
 }
 
+bool SpreadModel::isMarkColour(Prop p, int col) { return col == 0 && (p == Prop::BackColor || p == Prop::ForeColor); }
+
 QVariant SpreadModel::prop(Prop p, int col, int row) const {
+  if (isMarkColour(p, col)) {
+    const RowData* r = validRow(row) ? &rows_[row - 1] : nullptr;
+    const std::optional<unsigned> own = !r ? std::nullopt : p == Prop::BackColor ? r->markBack : r->markFore;
+    return own.value_or(p == Prop::BackColor ? color::HeaderBack : color::HeaderText);
+  }
   const Layer::Entry* best = sheet_.find(p);
   auto consider = [&](const Layer* layer) {
     if (!layer) return;
@@ -179,8 +186,15 @@ SpreadModel::Layer& SpreadModel::layerFor(int col, int row) {
 }
 
 void SpreadModel::setProp(Prop p, const Block& block, const QVariant& value) {
-  const Range cols = clip(block.col, block.col2, maxCols());
   const Range rows = clip(block.row, block.row2, maxRows());
+  if (block.col == 0 && block.col2 == 0 && isMarkColour(p, 0)) {
+    if (rows.first > rows.last) return;
+    for (int r = rows.first; r <= rows.last; ++r)
+      (p == Prop::BackColor ? rows_[r - 1].markBack : rows_[r - 1].markFore) = value.toUInt();
+    emit headerDataChanged(Qt::Vertical, rows.first - 1, rows.last - 1);
+    return;
+  }
+  const Range cols = clip(block.col, block.col2, maxCols());
   if ((!cols.all && cols.first > cols.last) || (!rows.all && rows.first > rows.last)) {
     qCWarning(lcSpread) << "setting outside the grid ignored:" << int(p) << block.col << block.col2
                         << block.row << block.row2;
@@ -384,6 +398,11 @@ QVariant SpreadModel::headerData(int section, Qt::Orientation orientation, int r
       }
       case Qt::FontRole: return rowHeaderFont();
       case Qt::TextAlignmentRole: return int(Qt::AlignCenter);
+      // Only colours of its own: without them the header keeps its style's look.
+      case Qt::BackgroundRole:
+        return rows_[section].markBack ? QVariant(QBrush(winColor(*rows_[section].markBack))) : QVariant();
+      case Qt::ForegroundRole:
+        return rows_[section].markFore ? QVariant(QBrush(winColor(*rows_[section].markFore))) : QVariant();
       default: return QVariant();
     }
   }

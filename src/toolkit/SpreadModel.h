@@ -127,7 +127,8 @@ class SpreadModel : public QAbstractTableModel {
   // Every row and column goes, with its content and settings, and the sheet's settings too.
   void clear();
 
-  // --- settings by cell, row, column or sheet
+  // --- settings by cell, row, column or sheet. Column 0, the row header, takes its own back
+  // and text colours row by row (a block of column 0 alone); nothing else reaches it.
   QVariant prop(Prop p, int col, int row) const;
   void setProp(Prop p, const Block& block, const QVariant& value);
   void setProp(Prop p, int col, int row, const QVariant& value) { setProp(p, Block::cell(col, row), value); }
@@ -225,6 +226,9 @@ class SpreadModel : public QAbstractTableModel {
   struct RowData {
     std::vector<Cell> cells;
     QString mark;
+    // The row header's own colours; unset, it has the header's look.
+    std::optional<unsigned> markBack;
+    std::optional<unsigned> markFore;
     std::unique_ptr<Layer> layer;
     bool hidden = false;
     int height = 0;  // 0: the sheet's row height
@@ -242,6 +246,7 @@ class SpreadModel : public QAbstractTableModel {
     int height = 12;
   };
 
+  static bool isMarkColour(Prop p, int col);
   bool validCol(int col) const { return col >= 1 && col <= maxCols(); }
   bool validRow(int row) const { return row >= 1 && row <= maxRows(); }
   static bool isHeaderRow(int row) { return row >= kHeaderRow && row < kHeaderRow + 100; }

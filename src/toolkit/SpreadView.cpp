@@ -97,6 +97,23 @@ void SpreadHeader::paintEvent(QPaintEvent* event) {
   }
 }
 
+void SpreadRowHeader::paintSection(QPainter* painter, const QRect& rect, int section) const {
+  // The style sheet's drawing leaves the painter clipped to nothing: it gets a state of its own.
+  painter->save();
+  QHeaderView::paintSection(painter, rect, section);
+  painter->restore();
+  const QVariant back = model() ? model()->headerData(section, orientation(), Qt::BackgroundRole) : QVariant();
+  if (!back.isValid()) return;
+  const QVariant fore = model()->headerData(section, orientation(), Qt::ForegroundRole);
+  painter->save();
+  // Inside the style's right and bottom edge, which stay as they are.
+  painter->fillRect(rect.adjusted(0, 0, -1, -1), back.value<QBrush>());
+  painter->setPen(fore.isValid() ? fore.value<QBrush>().color() : winColor(color::HeaderText));
+  painter->setFont(model()->headerData(section, orientation(), Qt::FontRole).value<QFont>());
+  painter->drawText(rect, Qt::AlignCenter, model()->headerData(section, orientation()).toString());
+  painter->restore();
+}
+
 // --- delegate
 
 void SpreadDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
@@ -211,6 +228,7 @@ SpreadView::SpreadView(QWidget* parent)
       header_(new SpreadHeader(sheet_, this)),
       delegate_(new SpreadDelegate(this)) {
   setHorizontalHeader(header_);
+  setVerticalHeader(new SpreadRowHeader(this));
   setModel(sheet_);
   setItemDelegate(delegate_);
   setWordWrap(true);

@@ -41,6 +41,17 @@ class SpreadHeader : public QHeaderView {
   SpreadModel* sheet_;
 };
 
+// The row header: the style's look, or the colours a row's header was given (a blinking
+// column 0), which a style sheet would otherwise paint over.
+class SpreadRowHeader : public QHeaderView {
+  Q_OBJECT
+ public:
+  explicit SpreadRowHeader(QWidget* parent) : QHeaderView(Qt::Vertical, parent) {}
+
+ protected:
+  void paintSection(QPainter* painter, const QRect& rect, int section) const override;
+};
+
 // Paints cells by their type (buttons, check boxes, pictures, numbers) and opens the editor
 // a cell's type asks for.
 class SpreadDelegate : public QStyledItemDelegate {

@@ -599,9 +599,9 @@ void clsSpread::blinkTick() {
   const bool painting = cSPR && cSPR->updatesEnabled();
   if (painting) cSPR->setUpdatesEnabled(false);
   SpreadModel* s = sheet();
-  // The row header (column 0, the blink column until one is set) has no colours of its own in
-  // this grid: its ticks only turn the phase.
-  const bool paintable = lTwinkleCol >= 1 && lTwinkleCol <= s->maxCols();
+  // Column 0 is the row header, matched by its row-state mark: the blink column until one is
+  // set, where every row without a mark blinks.
+  const bool paintable = lTwinkleCol >= 0 && lTwinkleCol <= s->maxCols();
   const unsigned back = bTwinkleOn ? color::White : kBlinkRed;
   const unsigned fore = bTwinkleOn ? color::Black : color::White;
   for (int r = 1; paintable && r <= s->maxRows(); ++r) {

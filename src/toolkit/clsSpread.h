@@ -157,7 +157,8 @@ class clsSpread : public QObject {
 
   // Blinking cells: every tick of a timer the screen lends, the cells of one column whose value
   // equals the blink value turn red with white text, then white with black text, and so on
-  // (the first tick paints red). Other cells are never touched.
+  // (the first tick paints red). Other cells are never touched. The column starts as 0, the
+  // row header, with an empty value: until SetTwinkle, every row without a mark blinks there.
   void setUseTimer(QTimer* argTimer);
   // Starts (interval 1000 ms) or stops the lent timer; without one, nothing happens.
   void EnableTimer(bool argEnable);

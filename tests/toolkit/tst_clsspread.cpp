@@ -82,6 +82,7 @@ class TstClsSpread : public QObject {
   void blinkTicks_data();
   void blinkTicks();
   void blinkTimerIsLent();
+  void blinkRowHeaderUntilSetTwinkle();
   void mergeModes();
 };
 
@@ -737,18 +738,47 @@ void TstClsSpread::blinkTimerIsLent() {
   QCOMPARE(g.back(1, 4), unsigned(color::White));  // second phase: white
   QCOMPARE(g.fore(1, 4), unsigned(color::Black));
   QCOMPARE(g.back(3, 2), kRed);  // the old column is left alone
+}
 
-  // Without SetTwinkle the column is the row header's, which has no cell colours: a tick
-  // changes no data cell.
-  Grid fresh;
-  blinkGrid(fresh);
-  const unsigned plain = fresh.back(3, 2);
-  fresh.CS1.blinkTick();
-  fresh.CS1.SetColPos(3);
-  fresh.CS1.SetTwinkle(3, QStringLiteral("NG"));
-  for (int r = 1; r <= 5; ++r) QCOMPARE(fresh.back(3, r), plain);
-  fresh.CS1.blinkTick();  // the phase turned on the first tick: this one paints white
-  QCOMPARE(fresh.back(3, 2), unsigned(color::White));
+// Without SetTwinkle the column is 0, the row header, and the value empty: every row without a
+// row-state mark blinks there, on screen too; marked rows and the data cells are left alone.
+void TstClsSpread::blinkRowHeaderUntilSetTwinkle() {
+  Grid g;
+  blinkGrid(g);
+  g.CS1.SetText(0, 2, mark::Edited);
+  g.CS1.SetText(0, 4, mark::New);
+  const unsigned plain = g.back(3, 2);
+  const unsigned headerBack = g.back(0, 2);
+  g.ss.resize(400, 400);
+  g.ss.show();
+  // A pixel of a row's header, clear of its number and of the edges.
+  auto onScreen = [&g](int row) {
+    QHeaderView* h = g.ss.verticalHeader();
+    const QImage shot = h->grab().toImage();
+    return shot.pixelColor(3, h->sectionViewportPosition(row - 1) + h->sectionSize(row - 1) / 2);
+  };
+  const struct {
+    unsigned back;
+    unsigned fore;
+  } phases[] = {{kRed, color::White}, {color::White, color::Black}};
+  for (const auto& phase : phases) {
+    g.CS1.blinkTick();
+    for (int r : {1, 3, 5}) {
+      QCOMPARE(g.back(0, r), phase.back);
+      QCOMPARE(g.fore(0, r), phase.fore);
+      QCOMPARE(onScreen(r), winColor(phase.back));
+    }
+    for (int r : {2, 4}) {
+      QCOMPARE(g.back(0, r), headerBack);
+      QCOMPARE(onScreen(r), winColor(headerBack));
+    }
+    for (int r = 1; r <= 5; ++r) QCOMPARE(g.back(3, r), plain);
+  }
+  // SetTwinkle moves it to a data column; the headers keep the colours of their last tick.
+  g.CS1.SetTwinkle(3, QStringLiteral("NG"));
+  g.CS1.blinkTick();
+  QCOMPARE(g.back(3, 2), kRed);
+  QCOMPARE(g.back(0, 1), unsigned(color::White));
 }
 
 void TstClsSpread::mergeModes() {
