@@ -5,6 +5,7 @@
 #include <QSslSocket>
 #include <QStringList>
 #include <QUrl>
+#include <limits>
 
 namespace mes {
 
@@ -59,8 +60,9 @@ void HttpTransfer::execute(const QString& operation, const QString& extraHeaders
   raw_.clear();
   body_.clear();
   header_.clear();
-  headersDone_ = finished_ = failed_ = chunked_ = false;
+  headersDone_ = finished_ = failed_ = chunked_ = chunkEnd_ = false;
   remaining_ = -1;
+  headerBytes_ = chunkLeft_ = consumed_ = 0;
 
   const QUrl url(url_);
   const bool https = url.scheme() == QLatin1String("https");
@@ -123,9 +125,12 @@ void HttpTransfer::readAvailable() {
 void HttpTransfer::parseHeaders() {
   for (;;) {
     const qsizetype blank = raw_.indexOf("\r\n\r\n");
+    const qint64 upTo = blank < 0 ? raw_.size() : blank + 4;
+    if (headerBytes_ + upTo > kMaxHeaderBlock) return end(true);
     if (blank < 0) return;
     const QByteArray block = raw_.left(blank + 2);
     raw_.remove(0, blank + 4);
+    headerBytes_ += blank + 4;
     // An interim answer ("100 Continue") is followed by the real one.
     if (block.startsWith("HTTP/") && block.mid(9, 1) == "1") continue;
     header_ = QString::fromLatin1(block);
@@ -154,22 +159,41 @@ void HttpTransfer::decodeBody() {
     }
     return;
   }
-  // Chunked: "<hex size>[;ext]\r\n<data>\r\n" ... "0\r\n\r\n".
+  // Chunked: "<hex size>[;ext]\r\n<data>\r\n" ... "0\r\n\r\n". A chunk's data is handed on as
+  // it arrives: a chunk larger than what is held would otherwise never be complete.
   for (;;) {
+    if (chunkLeft_ > 0) {
+      const qint64 take = std::min<qint64>(chunkLeft_, raw_.size());
+      body_ += raw_.left(take);
+      raw_.remove(0, take);
+      chunkLeft_ -= take;
+      consumed_ += take;
+      if (chunkLeft_ > 0) return;
+      chunkEnd_ = true;
+    }
+    if (chunkEnd_) {
+      if (raw_.size() < 2) return;
+      raw_.remove(0, 2);
+      consumed_ += 2;
+      chunkEnd_ = false;
+    }
     const qsizetype eol = raw_.indexOf(kCrLf);
     if (eol < 0) return;
     bool ok = false;
     const qint64 size = raw_.left(eol).split(';').first().trimmed().toLongLong(&ok, 16);
     if (!ok || size < 0) return end(true);
+    // Where the chunk ends must still be a count of the body: a size at the 64-bit limit
+    // (7FFFFFFFFFFFFFFF) is no length a server means, and its sum would wrap.
+    if (size > std::numeric_limits<qint64>::max() - consumed_ - (eol + 4)) return end(true);
+    raw_.remove(0, eol + 2);
+    consumed_ += eol + 2;
     if (size == 0) {
       chunked_ = false;  // complete
       finished_ = true;
       dropSocket();
       return;
     }
-    if (raw_.size() < eol + 2 + size + 2) return;
-    body_ += raw_.mid(eol + 2, size);
-    raw_.remove(0, eol + 2 + size + 2);
+    chunkLeft_ = size;
   }
 }
 

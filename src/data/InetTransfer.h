@@ -4,7 +4,9 @@
 // (and https) over a socket of Qt Network, so the status line, the server's HTTP version and
 // every header arrive exactly as sent, and a request waits no longer than its time-out. It holds
 // at most a quarter megabyte of a body; beyond that the server waits for the reader, and its
-// silence then counts against no time-out.
+// silence then counts against no time-out. What a server sends is bounded: a header block
+// (interim answers included) longer than kMaxHeaderBlock, or a chunk size that no 64-bit count
+// of the body can reach, fails the request at once.
 #include <QByteArray>
 #include <QObject>
 #include <QString>
@@ -14,6 +16,11 @@
 class QSslSocket;
 
 namespace mes {
+
+// The most a response's header block may hold, as much as the version check takes of a whole
+// answer: real headers are a few hundred bytes, and a server that never ends them must not
+// fill the panel's memory.
+constexpr qint64 kMaxHeaderBlock = 64 * 1024;
 
 class InetTransfer {
  public:
@@ -69,6 +76,12 @@ class HttpTransfer : public QObject, public InetTransfer {
   bool failed_ = false;
   bool chunked_ = false;
   qint64 remaining_ = -1;  // body bytes still due by Content-Length; -1 without one
+  qint64 headerBytes_ = 0;  // of the header blocks so far (interim answers included)
+  // Chunked: data bytes of the current chunk still due, whether the line end behind its data is
+  // still due, and the body's bytes as sent (sizes and line ends included) taken so far.
+  qint64 chunkLeft_ = 0;
+  bool chunkEnd_ = false;
+  qint64 consumed_ = 0;
 };
 
 }  // namespace mes

@@ -1,7 +1,8 @@
 // The real transfer against a peer on 127.0.0.1 that plays back raw HTTP: the engine's probe
 // and transfers end to end (200, 206, 401/403/404, HTTP/1.0, chunked, a body sent a few bytes at a
-// time), and the failures that must neither hang nor spin: a peer that closes mid-body, one
-// that never answers, a refused connection.
+// time, a chunk larger than what is held), and the failures that must neither hang nor spin: a
+// peer that closes mid-body, one that never answers, a refused connection; and hostile peers
+// whose chunk size or header block would take the panel's memory.
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
@@ -26,9 +27,17 @@ class Peer : public QObject {
     int pieceSize = 0;  // 0: all at once
     bool close = true;  // close after the last piece
     bool silent = false;
+    // After the bytes, this again and again until the client hangs up or kFloodCap is sent.
+    QByteArray flood = {};
   };
   QList<Reply> replies;
   QList<QByteArray> requests;
+  // A hostile peer's flood: as much as the client took before it hung up, and whether it did
+  // (the peer stops by itself at the cap, so that a client that takes everything is not fed
+  // without end).
+  static constexpr qint64 kFloodCap = 48LL * 1024 * 1024;
+  qint64 flooded = 0;
+  bool hungUpOnFlood = false;
 
   Peer() {
     QVERIFY(server_.listen(QHostAddress::LocalHost));
@@ -59,9 +68,25 @@ class Peer : public QObject {
     s->flush();
     if (from + n < r.bytes.size()) {
       QTimer::singleShot(2, s, [this, s, r, from, n] { send(s, r, from + n); });
+    } else if (!r.flood.isEmpty()) {
+      flood(s, r.flood);
     } else if (r.close) {
       s->disconnectFromHost();
     }
+  }
+  void flood(QTcpSocket* s, const QByteArray& unit) {
+    QByteArray piece;
+    while (piece.size() < 64 * 1024) piece += unit;
+    auto more = [this, s, piece] {
+      // A little ahead of the line, never the whole cap in the socket's buffer.
+      while (s->state() == QAbstractSocket::ConnectedState && s->bytesToWrite() < 256 * 1024 && flooded < kFloodCap) {
+        s->write(piece);
+        flooded += piece.size();
+      }
+    };
+    connect(s, &QTcpSocket::bytesWritten, s, more);
+    connect(s, &QTcpSocket::disconnected, this, [this] { hungUpOnFlood = flooded < kFloodCap; });
+    more();
   }
   QTcpServer server_;
 };
@@ -108,6 +133,11 @@ class TstHttpTransfer : public QObject {
   void longPauseOnALargeFile();
   void silentPeerTimesOutWithoutSpinning();
   void refusedConnection();
+  void hostileChunkSize_data();
+  void hostileChunkSize();
+  void chunkLargerThanWhatIsHeld();
+  void endlessHeaderBlock_data();
+  void endlessHeaderBlock();
 };
 
 void TstHttpTransfer::probeAnswers_data() {
@@ -278,6 +308,91 @@ void TstHttpTransfer::refusedConnection() {
   QCOMPARE(rig.events.last(), QString("DLECode 3"));
   rig.engine.DownLoad();
   QCOMPARE(rig.events.last(), QString("DLECode 1"));
+}
+
+void TstHttpTransfer::hostileChunkSize_data() {
+  QTest::addColumn<QByteArray>("chunks");
+  const QByteArray tail = "\r\n" + body(1000);
+  QTest::newRow("the 64-bit limit") << "7FFFFFFFFFFFFFFF" + tail;
+  QTest::newRow("just below it") << "7FFFFFFFFFFFFFF0" + tail;
+  QTest::newRow("past it") << "8000000000000000" + tail;
+  QTest::newRow("near the limit after a first chunk") << "a\r\n0123456789\r\n7FFFFFFFFFFFFFE0" + tail;
+}
+
+// A chunk size whose end no 64-bit count reaches is the transfer's error at once: nothing of
+// it is written, and the peer sends no more than the size line and a kilobyte.
+void TstHttpTransfer::hostileChunkSize() {
+  QFETCH(QByteArray, chunks);
+  test::Env env;
+  Rig rig;
+  Peer::Reply hostile{"HTTP/1.1 200 OK\r\nContent-Length: 1000\r\nTransfer-Encoding: chunked\r\n\r\n" + chunks};
+  hostile.close = false;
+  rig.peer.replies << hostile;
+  rig.engine.setUrl(rig.peer.url("/f.bin"));
+  rig.engine.setSaveLocation(env.path("f.bin"));
+  rig.engine.GetFileInformation();
+  QCOMPARE(rig.events.last(), QString("StatusChange Retrieving File Information Complete!"));
+  rig.engine.DownLoad();
+  QVERIFY(!rig.events.contains("DLComplete"));
+  QCOMPARE(rig.events.last(), QString("DLECode 1"));
+  QVERIFY(fileContent(env.path("f.bin")).size() <= 10);
+}
+
+// A chunk larger than the quarter megabyte the transfer holds arrives whole: its data is
+// written as it comes, not held until the chunk is complete.
+void TstHttpTransfer::chunkLargerThanWhatIsHeld() {
+  test::Env env;
+  Rig rig(1000);
+  const QByteArray big = body(600 * 1024);
+  QByteArray reply = "HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(big.size() + 3) +
+                     "\r\nTransfer-Encoding: chunked\r\n\r\n";
+  reply += QByteArray::number(big.size(), 16) + "\r\n" + big + "\r\n3\r\nxyz\r\n0\r\n\r\n";
+  rig.peer.replies << Peer::Reply{reply};
+  rig.engine.setUrl(rig.peer.url("/big.bin"));
+  rig.engine.setSaveLocation(env.path("big.bin"));
+  rig.engine.setCHUNK(65536);
+  rig.engine.GetFileInformation();
+  rig.engine.DownLoad();
+  QVERIFY2(rig.events.contains("DLComplete"), qPrintable(rig.events.filter("DLE").join(' ')));
+  QVERIFY(fileContent(env.path("big.bin")) == big + "xyz");
+}
+
+void TstHttpTransfer::endlessHeaderBlock_data() {
+  QTest::addColumn<QByteArray>("unit");
+  QTest::addColumn<bool>("resume");
+  QTest::addColumn<QString>("code");
+  const QByteArray padLine = "X-Pad: " + body(1000) + "\r\n";
+  const QByteArray interim = "HTTP/1.1 100 Continue\r\n\r\n";
+  QTest::newRow("header lines without end, probe") << padLine << false << "DLECode 3";
+  QTest::newRow("interim answers without end, probe") << interim << false << "DLECode 3";
+  QTest::newRow("header lines without end, resume") << padLine << true << "DLECode 1";
+}
+
+// A server that never ends its header block is cut off once the block passes 64 KiB: the
+// request ends with its error, long before the peer has sent what it would.
+void TstHttpTransfer::endlessHeaderBlock() {
+  QFETCH(QByteArray, unit);
+  QFETCH(bool, resume);
+  QFETCH(QString, code);
+  test::Env env;
+  // The time-out is long: only the bound can end the request in the test's time.
+  Rig rig(60000);
+  Peer::Reply flood{"HTTP/1.1 200 OK\r\n"};
+  if (unit.startsWith("HTTP/")) flood.bytes.clear();
+  flood.flood = unit;
+  if (resume) {
+    env.writeFile("part.bin", "0123");
+    rig.peer.replies << Peer::Reply{response("HTTP/1.1 200 OK", body(10))};
+  }
+  rig.peer.replies << flood;
+  rig.engine.setUrl(rig.peer.url("/f.bin"));
+  rig.engine.setSaveLocation(env.path("part.bin"));
+  rig.engine.GetFileInformation();
+  if (resume) rig.engine.DLResume();
+  QCOMPARE(rig.events.last(), code);
+  QVERIFY(QTest::qWaitFor([&] { return rig.peer.hungUpOnFlood; }, 10000));
+  QVERIFY2(rig.peer.flooded < Peer::kFloodCap / 4, qPrintable(QString::number(rig.peer.flooded)));
+  if (resume) QCOMPARE(fileContent(env.path("part.bin")), QByteArray("0123"));
 }
 
 QTEST_MAIN(TstHttpTransfer)

@@ -391,6 +391,9 @@ void DownLoadEngine::DLResume() {
     const qint64 existing = QFileInfo(path).size();
     I1->execute(QStringLiteral("GET"), QStringLiteral("Range: bytes=%1-\r\n").arg(existing));
     waitWhileExecuting();
+    // No answer at all (refused, silent, a header block without end) is the transfer's error,
+    // not a server that cannot resume.
+    if (I1->getHeader().isEmpty()) throw Fault{};
     // Only the rest may be appended: a server that sends the whole file (200) or anything
     // else would corrupt the local file.
     if (I1->getHeader().mid(9, 3) != QLatin1String("206")) {

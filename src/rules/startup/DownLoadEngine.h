@@ -10,8 +10,9 @@
 //
 // Where it differs from the control it replaces: a fresh transfer empties the local file
 // first, an error closes the file, a resume that is answered with anything but "206 Partial
-// Content" is refused as "Resume Not Supported!" instead of appending the whole file again, and
-// a kept extension must be 1 to 5 letters or digits on a path that has one.
+// Content" is refused as "Resume Not Supported!" instead of appending the whole file again (one
+// that gets no answer at all ends as the transfer's error), and a kept extension must be 1 to 5
+// letters or digits on a path that has one.
 #include <QFile>
 #include <QObject>
 #include <QString>
