@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "toolkit/Twips.h"
@@ -14,6 +15,44 @@
 namespace mes::spread {
 
 int columnPixels(int widthUnits) { return int(std::max(widthUnits, 0) * 10 * screenScale() + 0.5); }
+
+namespace {
+
+// How much of the selection's colour is laid over a selected cell's own.
+constexpr int kSelectionAlpha = 110;
+// The least contrast of a selected cell's text against its background (the common rule for
+// text read at a glance).
+constexpr double kLeastContrast = 4.5;
+
+double luminance(const QColor& c) {
+  auto channel = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+  return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+}
+
+double contrast(const QColor& a, const QColor& b) {
+  const double la = luminance(a);
+  const double lb = luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QColor mix(const QColor& from, const QColor& to, double part) {
+  return QColor::fromRgbF(float(from.redF() + (to.redF() - from.redF()) * part),
+                          float(from.greenF() + (to.greenF() - from.greenF()) * part),
+                          float(from.blueF() + (to.blueF() - from.blueF()) * part));
+}
+
+}  // namespace
+
+SelectedLook selectedLook(const QColor& back, const QColor& text) {
+  const QColor tinted = mix(back, winColor(color::Selection), kSelectionAlpha / 255.0);
+  // Black or white, whichever reads better on the tint, reaches the least contrast on any
+  // colour; the text's own colour is moved towards it only as far as needed, so a red
+  // reading stays red.
+  const QColor far = contrast(Qt::black, tinted) >= contrast(Qt::white, tinted) ? QColor(Qt::black) : QColor(Qt::white);
+  QColor ink = text;
+  for (int step = 1; step <= 10 && contrast(ink, tinted) < kLeastContrast; ++step) ink = mix(text, far, step / 10.0);
+  return {tinted, ink};
+}
 
 // --- header
 
@@ -117,7 +156,13 @@ void SpreadRowHeader::paintSection(QPainter* painter, const QRect& rect, int sec
 // --- delegate
 
 void SpreadDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
-  painter->fillRect(option.rect, index.data(Qt::BackgroundRole).value<QBrush>());
+  const bool selected = option.state & QStyle::State_Selected;
+  // The cell's own colour is the screen's message (a status, an editable cell): selection is
+  // laid over it rather than painted instead of it, and under the text, which keeps its colour
+  // as far as it reads on the tint.
+  const QColor back = index.data(Qt::BackgroundRole).value<QBrush>().color();
+  const SelectedLook look = selectedLook(back, index.data(Qt::ForegroundRole).value<QBrush>().color());
+  painter->fillRect(option.rect, selected ? look.back : back);
   const int type = index.data(SpreadModel::CellTypeRole).toInt();
   const QWidget* w = option.widget;
   QStyle* style = w ? w->style() : nullptr;
@@ -134,19 +179,18 @@ void SpreadDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option
   } else if (type == TypePicture) {
     const QPixmap pic = index.data(SpreadModel::PictureRole).value<QPixmap>();
     if (!pic.isNull()) painter->drawPixmap(option.rect, pic);
+    if (selected) {
+      QColor sel = winColor(color::Selection);
+      sel.setAlpha(kSelectionAlpha);
+      painter->fillRect(option.rect, sel);
+    }
   } else {
     QStyleOptionViewItem o(option);
     initStyleOption(&o, index);
-    // The cell's own colour is the screen's message (a status, an editable cell): selection
-    // is laid over it below rather than painted instead of it.
     o.backgroundBrush = Qt::NoBrush;
     o.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
+    if (selected) o.palette.setColor(QPalette::Text, look.text);
     if (style) style->drawControl(QStyle::CE_ItemViewItem, &o, painter, w);
-  }
-  if (option.state & QStyle::State_Selected) {
-    QColor sel = winColor(color::Selection);
-    sel.setAlpha(110);
-    painter->fillRect(option.rect, sel);
   }
   if (option.state & QStyle::State_HasFocus) {
     painter->save();

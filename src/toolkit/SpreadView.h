@@ -52,6 +52,15 @@ class SpreadRowHeader : public QHeaderView {
   void paintSection(QPainter* painter, const QRect& rect, int section) const override;
 };
 
+// How a selected cell is drawn: its own colour (a status, an editable cell) under the
+// selection's tint, and its text in its own colour made dark or light enough to read on that,
+// at a contrast of at least 4.5:1.
+struct SelectedLook {
+  QColor back;
+  QColor text;
+};
+SelectedLook selectedLook(const QColor& back, const QColor& text);
+
 // Paints cells by their type (buttons, check boxes, pictures, numbers) and opens the editor
 // a cell's type asks for.
 class SpreadDelegate : public QStyledItemDelegate {

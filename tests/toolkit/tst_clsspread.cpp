@@ -1,7 +1,9 @@
 // The grid wrapper on a grid of its own: column layout that holds for later rows, text against
-// value by cell type, locks and colours with their precedence, row-state marks and row checks,
-// header rows and joins, and the Delete key.
+// value by cell type, locks and colours with their precedence, a selected cell that reads at a
+// glance, row-state marks and row checks, header rows and joins, and the Delete key.
 #include <QApplication>
+#include <cmath>
+#include <QImage>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
@@ -9,6 +11,7 @@
 
 #include "TestSupport.h"
 #include "data/AppContext.h"
+#include "rules/workorders/WorkOrderList.h"
 #include "toolkit/Twips.h"
 #include "toolkit/clsSpread.h"
 
@@ -58,6 +61,8 @@ class TstClsSpread : public QObject {
   void columnSettingsHoldForLaterRows();
   void lockAndPopupColours_data();
   void lockAndPopupColours();
+  void selectedCellsReadAtAGlance_data();
+  void selectedCellsReadAtAGlance();
   void setInitStartsFromEmpty();
   void columnTableLaysOutTheGrid();
   void columnTableReplacesTheLastOne();
@@ -127,6 +132,63 @@ void TstClsSpread::lockAndPopupColours() {
   g.CS1.SetColType(1, "c", {.argLock = lock, .argPopup = popup});
   QCOMPARE(g.CS1.GetColor(1, 2), colour);
   QCOMPARE(g.editable(1, 2), !lock);
+}
+
+// The contrast of two colours as the common rule for readable text measures it (1 to 21).
+double contrastRatio(const QColor& a, const QColor& b) {
+  auto luminance = [](const QColor& c) {
+    auto lin = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * lin(c.redF()) + 0.7152 * lin(c.greenF()) + 0.0722 * lin(c.blueF());
+  };
+  const double x = luminance(a) + 0.05;
+  const double y = luminance(b) + 0.05;
+  return std::max(x, y) / std::min(x, y);
+}
+
+void TstClsSpread::selectedCellsReadAtAGlance_data() {
+  QTest::addColumn<unsigned>("back");
+  // Every colour a cell takes on the screens: the sheet's, the editable and popup cells', the
+  // shaded rows', the list's status rows', and the blink's red.
+  const QList<std::pair<const char*, unsigned>> backs{
+      {"white", color::White},
+      {"editable", color::Editable},
+      {"popup", color::Popup},
+      {"shaded", color::Shaded},
+      {"running", *workorders::rowColour(order_status::kRunningText)},
+      {"awaiting inspection", *workorders::rowColour(order_status::kAwaitingInspectionText)},
+      {"done", *workorders::rowColour(order_status::kDoneText)},
+      {"blink", 0x000000FF}};
+  for (const auto& [name, back] : backs) QTest::newRow(name) << back;
+}
+
+// A selected cell keeps its own colour under the selection's tint, and its text, whatever
+// colour the screen gave it (black, a reading's red, the blink's white), reads on it at 4.5:1.
+void TstClsSpread::selectedCellsReadAtAGlance() {
+  QFETCH(unsigned, back);
+  const QList<unsigned> inks{color::Black, 0x000000FF, color::White};
+  Grid g;
+  g.CS1.SetColumns({{.header = "품번", .id = "p", .width = 20}}, {.rowHeight = 60, .fontSize = 16});
+  g.ss.resize(400, 400);
+  g.ss.setMaxRows(int(inks.size()));
+  for (int r = 1; r <= int(inks.size()); ++r) {
+    g.CS1.TextWithColID("p", r, QStringLiteral("88 품번"));
+    g.CS1.SetColor(1, 1, r, r, back);
+    g.CS1.SetForeColor(1, r, inks[r - 1]);
+    g.ss.selectionModel()->select(g.at(1, r), QItemSelectionModel::Select);
+  }
+  const QImage shot = g.ss.viewport()->grab().toImage();
+  for (int r = 1; r <= int(inks.size()); ++r) {
+    const QRect cell = g.ss.visualRect(g.at(1, r)).adjusted(4, 4, -4, -4);
+    // Above the text, which stands in the middle of a tall row, lies the background.
+    const QColor ground = shot.pixelColor(cell.topLeft());
+    QVERIFY2(ground != winColor(back), "the selection shows on the cell");
+    double best = 1;
+    for (int y = cell.top(); y <= cell.bottom(); ++y)
+      for (int x = cell.left(); x <= cell.right(); ++x) best = std::max(best, contrastRatio(shot.pixelColor(x, y), ground));
+    QVERIFY2(best >= 4.5, qPrintable(QStringLiteral("text %1 on %2: %3:1")
+                                         .arg(winColor(inks[r - 1]).name(), ground.name())
+                                         .arg(best, 0, 'f', 2)));
+  }
 }
 
 void TstClsSpread::setInitStartsFromEmpty() {
