@@ -1,8 +1,9 @@
 // Every screen the navigator hands out and every dialog the prompter shows, laid out on the demo
-// data at the panel sizes the plant runs, from 1024x768 to 1920x1080: no caption, value, button
-// or grid header is wider or taller than its box or cut short, nothing sticks out of the box
-// that holds it, and the window itself lies on the panel. The screens and dialogs come from
-// their registries, so one registered later is laid out here without a word in this test.
+// data at the panel sizes the plant runs, from 1024x768 to 1920x1080, 4:3 and 5:4 included: no
+// caption, value, button or grid header is wider or taller than its box or cut short, nothing
+// sticks out of the box that holds it, the window itself lies on the panel, and a full screen
+// covers it. The screens and dialogs come from their registries, so one registered later is
+// laid out here without a word in this test.
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
@@ -26,6 +27,7 @@
 #include "rules/production/ProductionTexts.h"
 #include "rules/production/RunHandOver.h"
 #include "rules/quality/InspectionRequest.h"
+#include "rules/quality/ReworkHandOver.h"
 #include "rules/workorders/WorkOrderHandOver.h"
 #include "screens/Screens.h"
 #include "screens/production/ProductionDialogs.h"
@@ -44,7 +46,10 @@ using namespace mes;
 
 namespace {
 
-const QList<QSize> kPanels{{1024, 768}, {1280, 800}, {1366, 768}, {1920, 1080}};
+const QList<QSize> kPanels{{1024, 768}, {1280, 800}, {1280, 1024}, {1366, 768}, {1920, 1080}};
+
+// The screens designed at the main screen's size, which cover the panel on every panel.
+const QStringList kFullScreens{workorders::kListScreen, dayreport::kFormName, rework::kFormName};
 
 // The demo's order that waits for inspection since yesterday, on 도장 부스 1호 (the test
 // clock's day is 2026-12-12).
@@ -214,6 +219,16 @@ QStringList windowFaults(QWidget* window, bool dialog) {
   return out;
 }
 
+// A full screen covers the panel, no more and no less.
+QStringList coverFaults(const QWidget* window, const QSize& panel) {
+  const QRect where(window->pos(), window->size());
+  if (where == QRect(QPoint(0, 0), panel)) return {};
+  return {QStringLiteral("%1: %2 at %3,%4 does not cover the panel")
+              .arg(nameOf(window), sizeText(where.size()))
+              .arg(where.x())
+              .arg(where.y())};
+}
+
 // A full screen lies on the panel where it is placed. A dialog fits the panel; one that places
 // itself (the message dialogs, by the main screen's size) lies on it where it is placed, one
 // that is centred on the screen would be centred on the panel too.
@@ -326,13 +341,17 @@ void TstPanelSizes::screens() {
   test::Env env;
   env.writeFile("conf.ini", "[WORK_INFO]\r\nIPADDRESS=10.10.1.21\r\n");
   QVERIFY(env.openDb("QSQLITE", true));
-  setScreenScale(panelScale(panel));
+  setPanel(QRect(QPoint(0, 0), panel));
 
   QWidget* screen = openers().contains(key) ? openers()[key](env) : Navigator::show(key);
   QVERIFY(screen);
   QVERIFY2(screen->isVisible(), qPrintable(key + " is not shown"));
   QCoreApplication::processEvents();
-  const QStringList faults = windowFaults(screen, false) + placementFaults(screen, panel, false);
+  // A screen that opens as a tool window over the others (the registration, the log-in) is a
+  // dialog to the worker: its grid shows every column as a dialog's does.
+  const bool dialog = screen->windowType() == Qt::Tool;
+  QStringList faults = windowFaults(screen, dialog) + placementFaults(screen, panel, dialog);
+  if (kFullScreens.contains(key)) faults << coverFaults(screen, panel);
   QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
 }
 
@@ -355,7 +374,7 @@ void TstPanelSizes::dialogs() {
   QFETCH(QSize, panel);
   test::Env env;
   QVERIFY(env.openDb("QSQLITE", true));
-  setScreenScale(panelScale(panel));
+  setPanel(QRect(QPoint(0, 0), panel));
 
   PromptRequest request;
   request.kind = kind;

@@ -24,6 +24,8 @@ GridDialog::GridDialog(const Design& design, QWidget* parent)
   ss->setObjectName(QStringLiteral("ss"));
   const QRect g = design_.grid;
   ss->setGeometry(twipsRect(g.x(), g.y(), g.width(), g.height()));
+  // The worker chooses a row by what it shows: every column stays in sight.
+  ss->setFitColumns(true);
   auto button = [&](const QString& caption, const char* name, const QRect& r) {
     auto* b = new QPushButton(caption, this);
     b->setObjectName(QString::fromLatin1(name));

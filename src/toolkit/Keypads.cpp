@@ -98,7 +98,7 @@ KeypadWindow::KeypadWindow(const Design& design, QString& result, const std::vec
     : QDialog(parent, Qt::Tool | Qt::FramelessWindowHint), result_(result) {
   setModal(true);
   const QRect& w = design.window;
-  setGeometry(twipsRect(w.x(), w.y(), w.width(), w.height()));
+  setGeometry(windowRect(w.x(), w.y(), w.width(), w.height()));
   paintBackground(this, design.back);
 
   // The display is first in the tab order, so it has the focus when the window opens.

@@ -17,7 +17,7 @@ const QString kCancel = QStringLiteral("취소");
 
 QSize mainSize() {
   if (MessageDialog::mainWindowSize) return MessageDialog::mainWindowSize();
-  return QSize(twips(28635), twips(15600));
+  return panelRect().size();
 }
 }  // namespace
 
@@ -37,7 +37,7 @@ MessageDialog::MessageDialog(const Design& design, QWidget* parent)
   Lb_msg->setFont(designFont(kGulim, 18, true));
   Lb_msg->setWordWrap(true);
   Lb_msg->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-  move(placement(design.factor, mainSize()));
+  move(panelRect().topLeft() + placement(design.factor, mainSize()));
 }
 
 TouchButton* MessageDialog::addButton(const QString& name, const QString& caption, unsigned back,

@@ -83,7 +83,7 @@ int SpreadHeader::rowPixels(int headerRow) const {
     if (!caption.isEmpty())
       line = std::max(line, fm.boundingRect(QRect(0, 0, 1 << 16, 1 << 16), Qt::TextSingleLine, caption).height());
   }
-  return std::max(points(sheet_->headerRowHeight(headerRow)), line + 2);
+  return std::max(int(points(sheet_->headerRowHeight(headerRow)) * down_ + 0.5), line + 2);
 }
 
 std::vector<SpreadHeader::Cell> SpreadHeader::cells() const {
@@ -283,7 +283,8 @@ SpreadView::SpreadView(QWidget* parent)
 
   const QString back = winColor(color::HeaderBack).name();
   const QString dark = winColor(color::HeaderDark).name();
-  const int bar = int(40 * screenScale() + 0.5);
+  scrollBar_ = int(40 * screenScale() + 0.5);
+  const int bar = scrollBar_;
   setStyleSheet(QStringLiteral("QTableView { gridline-color: %1; background-color: white; }"
                                "QScrollBar:vertical { width: %2px; } QScrollBar:horizontal { height: %2px; }"
                                "QHeaderView::section:vertical { background-color: %3; color: %4;"
@@ -400,6 +401,54 @@ void SpreadView::focusInEvent(QFocusEvent* event) {
   if (none) selectionModel()->clearCurrentIndex();
 }
 
+void SpreadView::resizeEvent(QResizeEvent* event) {
+  QTableView::resizeEvent(event);
+  if (fitColumns_) applyWidths();
+}
+
+void SpreadView::stretch(double across, double down) {
+  across_ = across;
+  down_ = down;
+  header_->setDown(down);
+  applyLayout();
+}
+
+void SpreadView::setFitColumns(bool on) {
+  fitColumns_ = on;
+  applyWidths();
+}
+
+int SpreadView::widthPixels(int widthUnits) const {
+  return int(std::max(widthUnits, 0) * 10 * screenScale() * across_ + 0.5);
+}
+
+void SpreadView::applyWidths() {
+  // Columns come and go only with a set-up; then every width is the sheet's again.
+  if (appliedWidths_.size() != size_t(sheet_->maxCols())) appliedWidths_.assign(size_t(sheet_->maxCols()), -1);
+  double fit = 1.0;
+  if (fitColumns_) {
+    // The room beside the row header, with the vertical scroll bar counted in whether or not
+    // the rows need it yet, so that a fill does not change the widths.
+    const int room = width() - 2 * frameWidth() - widthPixels(sheet_->colWidth(0)) - scrollBar_;
+    int need = 0;
+    for (int c = 1; c <= sheet_->maxCols(); ++c)
+      if (!sheet_->colHidden(c)) need += widthPixels(sheet_->colWidth(c));
+    if (need > room && room > 0) fit = double(room) / need;
+  }
+  for (int c = 1; c <= sheet_->maxCols(); ++c) {
+    // Only a width the sheet changed is given to the column: one the worker dragged wider stays
+    // through every fill, as the grid keeps its columns' widths. A fitted width rounds down, so
+    // that the fitted columns never add up to more than the room.
+    const int design = widthPixels(sheet_->colWidth(c));
+    const int px = fit < 1.0 ? int(design * fit) : design;
+    if (appliedWidths_[size_t(c - 1)] != px) {
+      header_->resizeSection(c - 1, px);
+      appliedWidths_[size_t(c - 1)] = px;
+    }
+    setColumnHidden(c - 1, sheet_->colHidden(c));
+  }
+}
+
 void SpreadView::moveDown() {
   const QModelIndex i = currentIndex();
   if (i.isValid() && i.row() + 1 < sheet_->rowCount()) setCurrentIndex(i.sibling(i.row() + 1, i.column()));
@@ -407,30 +456,20 @@ void SpreadView::moveDown() {
 
 void SpreadView::applyLayout() {
   setFont(sheet_->sheetFont());
-  // Columns come and go only with a set-up; then every width is the sheet's again.
-  if (appliedWidths_.size() != size_t(sheet_->maxCols())) appliedWidths_.assign(size_t(sheet_->maxCols()), -1);
-  for (int c = 1; c <= sheet_->maxCols(); ++c) {
-    // Only a width the sheet changed is given to the column: one the worker dragged wider stays
-    // through every fill, as the grid keeps its columns' widths.
-    const int px = columnPixels(sheet_->colWidth(c));
-    if (appliedWidths_[size_t(c - 1)] != px) {
-      header_->resizeSection(c - 1, px);
-      appliedWidths_[size_t(c - 1)] = px;
-    }
-    setColumnHidden(c - 1, sheet_->colHidden(c));
-  }
+  applyWidths();
   QHeaderView* rows = verticalHeader();
-  rows->setDefaultSectionSize(points(sheet_->rowHeight(kAll)));
+  auto rowPixels = [this](int row) { return int(points(sheet_->rowHeight(row)) * down_ + 0.5); };
+  rows->setDefaultSectionSize(rowPixels(kAll));
   // Rows of their own height or hidden are rare; a plain fill of thousands skips this loop.
   const bool shaped = sheet_->anyRowHeight() || sheet_->anyRowHidden();
   if (shaped || rowsShaped_) {
     for (int r = 1; r <= sheet_->maxRows(); ++r) {
-      rows->resizeSection(r - 1, points(sheet_->rowHeight(r)));
+      rows->resizeSection(r - 1, rowPixels(r));
       setRowHidden(r - 1, sheet_->rowHidden(r));
     }
   }
   rowsShaped_ = shaped;
-  rows->setFixedWidth(columnPixels(sheet_->colWidth(0)));
+  rows->setFixedWidth(widthPixels(sheet_->colWidth(0)));
   header_->setFixedHeight(header_->sizeHint().height());
   updateGeometries();
   header_->viewport()->update();

@@ -33,12 +33,15 @@ class SpreadHeader : public QHeaderView {
   static constexpr int kTextFlags = Qt::AlignCenter | Qt::TextWordWrap;
   // A header row's height in pixels.
   int rowPixels(int headerRow) const;
+  // Rows grow by this factor with a full screen's height (see stretch()).
+  void setDown(double down) { down_ = down; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
 
  private:
   SpreadModel* sheet_;
+  double down_ = 1.0;
 };
 
 // The row header: the style's look, or the colours a row's header was given (a blinking
@@ -121,6 +124,14 @@ class SpreadView : public QTableView {
   void setUserColAction(bool on) { userColAction_ = on; }
   bool userColAction() const { return userColAction_; }
 
+  // A full screen's grid grows with the screen (see toolkit/Panel.h): its columns by across,
+  // its rows and header by down, now and at every later set-up and fill.
+  void stretch(double across, double down);
+  // A dialog's grid shows every column: when the columns' widths need more room than the grid
+  // has, all of them are narrowed in proportion (the worker chooses a row by what it shows, so
+  // none may lie out of sight). A column the worker drags wider may still make the grid scroll.
+  void setFitColumns(bool on);
+
  signals:
   void Click(int col, int row);
   void DblClick(int col, int row);
@@ -131,9 +142,13 @@ class SpreadView : public QTableView {
  protected:
   void keyPressEvent(QKeyEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   void applyLayout();
+  void applyWidths();
+  // A sheet width in pixels, stretched as this grid is.
+  int widthPixels(int widthUnits) const;
   void moveDown();
 
   SpreadModel* sheet_;
@@ -142,6 +157,10 @@ class SpreadView : public QTableView {
   int operationMode_ = 0;
   bool userColAction_ = true;
   bool rowsShaped_ = false;  // some row had its own height or was hidden
+  double across_ = 1.0;
+  double down_ = 1.0;
+  bool fitColumns_ = false;
+  int scrollBar_ = 0;  // the scroll bars' width in pixels
   std::vector<int> appliedWidths_;  // the pixel width last given to each column from the sheet
 };
 

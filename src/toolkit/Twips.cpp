@@ -10,6 +10,12 @@
 namespace mes {
 namespace {
 double g_scale = 1.0;
+QRect g_panel(0, 0, kPanelDesignWidth / 15, kPanelDesignHeight / 15);
+
+// The main screen's design in pixels at the uniform factor s.
+QSize designPixels(double s) {
+  return QSize(int(kPanelDesignWidth / 15.0 * s + 0.5), int(kPanelDesignHeight / 15.0 * s + 0.5));
+}
 
 // A font given in points becomes the same font in pixels at the screen scale.
 bool toScaledPixels(QFont& f) {
@@ -55,7 +61,23 @@ double screenScale() { return g_scale; }
 
 void setScreenScale(double s) {
   g_scale = s > 0 ? s : 1.0;
+  g_panel = QRect(QPoint(0, 0), designPixels(g_scale));
   followScaleInFonts();
+}
+
+QRect panelRect() { return g_panel; }
+
+void setPanel(const QRect& panel) {
+  setScreenScale(panelScale(panel.size()));
+  if (!panel.isEmpty()) g_panel = panel;
+}
+
+double panelWidthScale() { return g_panel.width() / (kPanelDesignWidth / 15.0); }
+double panelHeightScale() { return g_panel.height() / (kPanelDesignHeight / 15.0); }
+
+QRect windowRect(int left, int top, int width, int height) {
+  const QPoint place(int(left / 15.0 * panelWidthScale() + 0.5), int(top / 15.0 * panelHeightScale() + 0.5));
+  return QRect(g_panel.topLeft() + place, QSize(twips(width), twips(height)));
 }
 
 double fitScale(int designWidthTwips, int designHeightTwips, const QSize& available) {
@@ -68,7 +90,10 @@ double fitScale(int designWidthTwips, int designHeightTwips, const QSize& availa
 double scaleToPanel() {
   const QScreen* screen =
       qobject_cast<QGuiApplication*>(QCoreApplication::instance()) ? QGuiApplication::primaryScreen() : nullptr;
-  setScreenScale(screen ? panelScale(screen->availableGeometry().size()) : 1.0);
+  if (screen)
+    setPanel(screen->availableGeometry());
+  else
+    setScreenScale(1.0);
   return screenScale();
 }
 

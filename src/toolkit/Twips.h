@@ -11,18 +11,30 @@ class QWidget;
 
 namespace mes {
 
-// The main screen's design in twips (1909 x 1040 pixels at the design's own size): every full
-// screen and dialog is scaled by the factor that fits this design to the panel.
+// The main screen's design in twips (1909 x 1040 pixels at the design's own size). A full screen
+// covers the panel: its places and sizes across follow the panel's width over this design, those
+// down its height. Everything else (fonts, dialogs, the narrower screens) keeps its proportions
+// and is scaled by the smaller of the two factors, so that it is whole on every panel.
 inline constexpr int kPanelDesignWidth = 28635;
 inline constexpr int kPanelDesignHeight = 15600;
 
-// The factor by which full screens are scaled to the panel (1.0 = the design's own size).
+// The uniform factor: the smaller of the panel's two (1.0 = the design's own size).
 double screenScale();
-// Sets the factor for every window built from now on: twips, points and fonts follow it. A font
-// a window sets in points (QFont(family, 14)) is turned into pixels at this scale the moment
-// it is set, and the program's default font is rescaled, so a screen's texts shrink and grow
-// with its geometry whichever way the screen gave its fonts. Windows already built keep theirs.
+// Sets the uniform factor for every window built from now on, and a panel of the main screen's
+// design at that scale: twips, points and fonts follow it. A font a window sets in points
+// (QFont(family, 14)) is turned into pixels at this scale the moment it is set, and the
+// program's default font is rescaled, so a screen's texts shrink and grow with its geometry
+// whichever way the screen gave its fonts. Windows already built keep theirs.
 void setScreenScale(double s);
+
+// The panel the full screens cover, in the display's coordinates.
+QRect panelRect();
+// Makes that the panel, and the smaller of its factors over the main screen's design the
+// uniform factor (as setScreenScale does).
+void setPanel(const QRect& panel);
+// The panel's factors over the main screen's design, across and down.
+double panelWidthScale();
+double panelHeightScale();
 
 inline int twips(int t) { return int(t / 15.0 * screenScale() + 0.5); }
 inline QRect twipsRect(int left, int top, int width, int height) {
@@ -31,6 +43,12 @@ inline QRect twipsRect(int left, int top, int width, int height) {
 // Points (1/72 inch) to pixels at 96 dpi, scaled like the twips.
 inline int points(double pt) { return int(pt * 96.0 / 72.0 * screenScale() + 0.5); }
 
+// Where a window that the design places at these twips of the main screen opens: its place
+// follows the main screen as it covers the panel (across by the width, down by the height),
+// so a window that opened at the main screen's middle still does; its size keeps the design's
+// proportions. A window that opens at 0, 0 opens at the panel's corner.
+QRect windowRect(int left, int top, int width, int height);
+
 // The scale at which a design of that many twips just fits the available pixels, keeping its
 // proportions (below 1 on a smaller panel, above 1 on a larger one).
 double fitScale(int designWidthTwips, int designHeightTwips, const QSize& available);
@@ -38,8 +56,8 @@ double fitScale(int designWidthTwips, int designHeightTwips, const QSize& availa
 inline double panelScale(const QSize& available) {
   return fitScale(kPanelDesignWidth, kPanelDesignHeight, available);
 }
-// Makes screenScale() the panelScale of the primary screen's available area (the desktop
-// without its panels) and returns it; 1.0 when there is no screen.
+// Makes the primary screen's available area (the desktop without its panels) the panel and
+// returns the uniform factor; 1.0 when there is no screen.
 double scaleToPanel();
 
 // A font of the designs: the size in points as the design gives it, drawn in pixels so that a

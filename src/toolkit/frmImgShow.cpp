@@ -27,8 +27,9 @@ frmImgShow* frmImgShow::showPicture(const QPixmap& picture) {
   if (!instance_) instance_ = new frmImgShow();
   frmImgShow* w = instance_;
   w->img_->setPixmap(picture);
-  w->setFixedSize(twips(10000), twips(10000));
-  w->move(twips(1000), twips(1000));
+  const QRect place = mes::windowRect(1000, 1000, 10000, 10000);
+  w->setFixedSize(place.size());
+  w->move(place.topLeft());
   w->show();
   return w;
 }

@@ -28,6 +28,7 @@
 #include "data/ModBas.h"
 #include "data/Clock.h"
 #include "data/Prompts.h"
+#include "toolkit/Panel.h"
 #include "toolkit/ToolkitDialogs.h"
 #include "toolkit/TouchButton.h"
 #include "toolkit/Twips.h"
@@ -116,6 +117,7 @@ frm_S_dayReport::frm_S_dayReport(QWidget* parent) : QWidget(parent, Qt::Frameles
   Timer1->start(1000);
   // Timer2 ticks from the load on; without a run its ticks do nothing.
   Timer2->start(5000);
+  fillPanel(this);
 }
 
 void frm_S_dayReport::buildLayout() {

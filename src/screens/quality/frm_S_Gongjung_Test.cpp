@@ -45,7 +45,7 @@ frm_S_Gongjung_Test::frm_S_Gongjung_Test(QWidget* parent) : QWidget(parent, Qt::
   Navigator::adopt(kFormName, this);
   setObjectName(kFormName);
   setWindowTitle(kCaption);
-  setGeometry(twipsRect(120, 120, 19200, 15000));
+  setGeometry(windowRect(120, 120, 19200, 15000));
   paintBackground(this, 0x00E0E0E0);
 
   const QFont captionFont(kFont, 14, QFont::Bold);

@@ -16,6 +16,7 @@
 #include "screens/quality/frm_S_Search_Rework.h"
 #include "screens/quality/frm_S_jaju_employee.h"
 #include "toolkit/Navigator.h"
+#include "toolkit/Panel.h"
 #include "toolkit/ScreenParts.h"
 #include "toolkit/SpreadView.h"
 #include "toolkit/ToolkitDialogs.h"
@@ -124,6 +125,7 @@ frm_S_Rework::frm_S_Rework(QWidget* parent) : QWidget(parent, Qt::FramelessWindo
   CS1->Spr(ss);
   lsReworkSpreadInit();
   Timer1->start();
+  fillPanel(this);
 }
 
 void frm_S_Rework::lsReworkSpreadInit() {

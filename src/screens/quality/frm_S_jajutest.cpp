@@ -52,7 +52,7 @@ frm_S_jajutest::frm_S_jajutest(QWidget* parent) : QWidget(parent, Qt::FramelessW
   Navigator::adopt(kFormName, this);
   setObjectName(kFormName);
   setWindowTitle(kCaption);
-  setGeometry(twipsRect(120, 120, 19200, 15000));
+  setGeometry(windowRect(120, 120, 19200, 15000));
   paintBackground(this, 0x00E0E0E0);
 
   const QFont captionFont = designFont(kGulim, 12, true);

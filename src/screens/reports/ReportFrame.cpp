@@ -49,7 +49,7 @@ ReportFrame::ReportFrame(const QString& formName, const QString& findCaption, QW
   setWindowTitle(kCaption);
   setWindowFlag(Qt::FramelessWindowHint);
   // At the top left, narrower than the main screen, so that it stands in front of it.
-  setGeometry(twipsRect(0, 0, kWidth, kHeight));
+  setGeometry(windowRect(0, 0, kWidth, kHeight));
   setAutoFillBackground(true);
   setStyleSheet(QStringLiteral("ReportFrame { background-color: white; }"));
 

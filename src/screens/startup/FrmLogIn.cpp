@@ -62,7 +62,7 @@ FrmLogIn::FrmLogIn(std::optional<login::MasterDigest> master, QWidget* parent)
   setObjectName(login::kLogInScreen);
   setWindowTitle(login::text::kCaption);
   setAttribute(Qt::WA_DeleteOnClose);
-  setGeometry(twipsRect(4080, 2100, 9840, 10785));
+  setGeometry(windowRect(4080, 2100, 9840, 10785));
   paintBackground(this, kLogInBack);
 
   txt_member_code = box(this, "txt_member_code", 4920, kCodeLimit);

@@ -52,7 +52,7 @@ frm_S_Jakup::frm_S_Jakup(QWidget* parent) : QWidget(parent, Qt::Window | Qt::Fra
   Navigator::adopt(kRegistrationScreen, this);
   setObjectName(kRegistrationScreen);
   setAttribute(Qt::WA_DeleteOnClose);
-  setGeometry(twipsRect(0, 0, 18195, 15000));
+  setGeometry(windowRect(0, 0, 18195, 15000));
   setAutoFillBackground(true);
   setStyleSheet(QStringLiteral("frm_S_Jakup { background-color: %1; }").arg(winColor(kTooltipBack).name()));
 
@@ -75,6 +75,8 @@ frm_S_Jakup::frm_S_Jakup(QWidget* parent) : QWidget(parent, Qt::Window | Qt::Fra
   cmd_query->setFont(designFont(kGulim, 14.25, true));
   ss = new spread::SpreadView(this);
   ss->setGeometry(twipsRect(240, 2160, 17805, 11040));
+  // The worker picks a product by its model, part number and name: all three stay in sight.
+  ss->setFitColumns(true);
   cmdSave = pictureButton(this, QStringLiteral("등록"), twipsRect(2280, 13320, 2220, 1500));
   Command14 = pictureButton(this, QStringLiteral("닫기"), twipsRect(6240, 13320, 2220, 1500));
 

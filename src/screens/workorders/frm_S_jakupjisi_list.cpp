@@ -14,6 +14,7 @@
 #include "data/ModIP.h"
 #include "data/Clock.h"
 #include "toolkit/MessageDialogs.h"
+#include "toolkit/Panel.h"
 #include "data/Prompts.h"
 #include "toolkit/ScreenParts.h"
 #include "toolkit/ToolkitDialogs.h"
@@ -55,7 +56,7 @@ frm_S_jakupjisi_list::frm_S_jakupjisi_list(QWidget* parent) : QWidget(parent) {
   setGeometry(twipsRect(0, 0, 28635, 15600));
   // The message dialogs place themselves at a fraction of this screen's size.
   QPointer<frm_S_jakupjisi_list> self(this);
-  MessageDialog::mainWindowSize = [self] { return self ? self->size() : twipsRect(0, 0, 28635, 15600).size(); };
+  MessageDialog::mainWindowSize = [self] { return self ? self->size() : panelRect().size(); };
 
   auto* sizer = new QWidget(this);  // the design's resizing container
   sizer->setGeometry(twipsRect(120, 0, 28500, 15540));
@@ -85,6 +86,7 @@ frm_S_jakupjisi_list::frm_S_jakupjisi_list(QWidget* parent) : QWidget(parent) {
   btnFind_Click();
   btnJakupJisi->setChosen(true);  // the current screen, for the screen's whole life
   Timer1->start();
+  fillPanel(this);
 }
 
 frm_S_jakupjisi_list::~frm_S_jakupjisi_list() = default;
