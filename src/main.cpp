@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QProcessEnvironment>
 #include <cstdio>
+#include <memory>
 #include <unistd.h>
 
 #include "screens/production/ProductionDialogs.h"
@@ -15,6 +16,7 @@
 #include "rules/workorders/WorkOrderHandOver.h"
 #include "toolkit/DialogPrompter.h"
 #include "toolkit/Navigator.h"
+#include "toolkit/Panel.h"
 #include "toolkit/ToolkitDialogs.h"
 #include "toolkit/Twips.h"
 
@@ -45,9 +47,12 @@ int main(int argc, char* argv[]) {
   };
 
   FrmSplash::Hooks hooks = FrmSplash::systemHooks();
-  hooks.openMainScreen = [] {
-    // Full screens are designed for the main screen's size; fit that design to the panel.
+  std::unique_ptr<mes::Backdrop> backdrop;
+  hooks.openMainScreen = [&backdrop] {
+    // Full screens are designed for the main screen's size; they cover the panel, and the
+    // backdrop lies under every screen from the main screen on.
     mes::scaleToPanel();
+    backdrop = std::make_unique<mes::Backdrop>();
     mes::Navigator::show(mes::workorders::kListScreen);
   };
   auto* splash = new FrmSplash(hooks);

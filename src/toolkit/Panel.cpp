@@ -2,9 +2,12 @@
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
+#include <QApplication>
+#include <QEvent>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLayout>
+#include <QTimer>
 
 #include "toolkit/SpreadView.h"
 #include "toolkit/Twips.h"
@@ -49,6 +52,53 @@ void fillPanel(QWidget* screen) {
   const double down = double(panel.height()) / built.height();
   screen->setGeometry(panel);
   stretchControls(screen, across, down);
+}
+
+Backdrop::Backdrop()
+    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnBottomHint |
+                           Qt::WindowDoesNotAcceptFocus | Qt::WindowTransparentForInput) {
+  setObjectName(QStringLiteral("backdrop"));
+  // A desktop window to a window manager: kept below the others, never in the task bar.
+  setAttribute(Qt::WA_X11NetWmWindowTypeDesktop);
+  setAttribute(Qt::WA_ShowWithoutActivating);
+  paintBackground(this, kScreenBack);
+  qApp->installEventFilter(this);
+  follow();
+}
+
+Backdrop::~Backdrop() = default;
+
+bool Backdrop::eventFilter(QObject* watched, QEvent* event) {
+  switch (event->type()) {
+    case QEvent::Show:
+    case QEvent::Hide:
+    case QEvent::WindowStateChange:
+      if (watched != this && watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow() && !pending_) {
+        pending_ = true;
+        QTimer::singleShot(0, this, &Backdrop::follow);
+      }
+      break;
+    default: break;
+  }
+  return false;
+}
+
+void Backdrop::follow() {
+  pending_ = false;
+  bool anyShown = false;
+  for (const QWidget* w : QApplication::topLevelWidgets()) {
+    const Qt::WindowType type = w->windowType();
+    if (w == this || type == Qt::ToolTip || type == Qt::Popup) continue;
+    if (w->isVisible() && !w->isMinimized()) anyShown = true;
+  }
+  if (!anyShown) {
+    hide();
+    return;
+  }
+  if (geometry() != panelRect()) setGeometry(panelRect());
+  if (!isVisible()) show();
+  // A window shown last lies on top where no window manager keeps this one below.
+  lower();
 }
 
 }  // namespace mes

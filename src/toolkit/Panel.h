@@ -1,5 +1,6 @@
 #pragma once
-// The panel as the terminal's screens share it: full screens that cover it.
+// The panel as the terminal's screens share it: full screens that cover it, and a backdrop that
+// lies under every screen.
 //
 // A full screen is built from its design at the uniform factor (screenScale(), the smaller of
 // the panel's two), as every window is; the last step of its constructor is fillPanel(this).
@@ -14,5 +15,30 @@ namespace mes {
 // Makes the window cover the panel and stretches its controls with it. Controls a screen
 // places later keep the uniform factor: a full screen places all its controls when it is built.
 void fillPanel(QWidget* screen);
+
+// The main screen's background, which the backdrop shows where no screen covers the panel: the
+// designs' window colour (Windows' button face).
+inline constexpr unsigned kScreenBack = 0x00F0F0F0;
+
+// A window as large as the panel in the main screen's background colour, below every screen:
+// where a screen narrower than the panel stands alone (the inspections, the report lists), the
+// rest of the panel shows this rather than the bare display. It takes no touch and no focus.
+// It is shown while any other window of the program is, and hidden when none is (every screen
+// minimised), so that minimising the terminal still shows the desktop.
+class Backdrop : public QWidget {
+  Q_OBJECT
+ public:
+  Backdrop();
+  ~Backdrop() override;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  // Shows or hides the backdrop by the other windows, once the events of a change are done
+  // (a screen that hides itself while it shows another leaves no moment without a screen).
+  void follow();
+  bool pending_ = false;
+};
 
 }  // namespace mes

@@ -1,6 +1,6 @@
 // The panel helpers: scaling a full screen's design to the panel, a full screen that covers
-// it, the places of the windows over it, design fonts, and touch buttons whose exact colour
-// is their state.
+// it, the places of the windows over it and the backdrop under them, design fonts, and touch
+// buttons whose exact colour is their state.
 #include <QFrame>
 #include <QGroupBox>
 #include <QImage>
@@ -26,6 +26,7 @@ class TstTouch : public QObject {
   void fullScreenCoversThePanel_data();
   void fullScreenCoversThePanel();
   void windowsKeepTheirPlaceOnTheMainScreen();
+  void backdropLiesUnderTheScreens();
   void buttonColourIsItsState();
 };
 
@@ -127,6 +128,28 @@ void TstTouch::windowsKeepTheirPlaceOnTheMainScreen() {
   QCOMPARE(windowRect(0, 0, 18195, 15000).topLeft(), QPoint(0, 40));
   // A window the design ends at the main screen's foot stays on the panel.
   QVERIFY(panelRect().contains(windowRect(4080, 2100, 9840, 13500)));
+}
+
+void TstTouch::backdropLiesUnderTheScreens() {
+  setPanel(QRect(0, 0, 1280, 1024));
+  Backdrop backdrop;
+  QWidget screen;
+  screen.setGeometry(windowRect(120, 120, 19200, 15000));
+  screen.show();
+  QTRY_VERIFY(backdrop.isVisible());
+  QCOMPARE(backdrop.geometry(), panelRect());
+  QCOMPARE(backdrop.grab().toImage().pixelColor(1270, 1000), winColor(kScreenBack));
+  // It takes no touch and no focus, and asks to lie below every other window.
+  for (Qt::WindowType flag : {Qt::WindowTransparentForInput, Qt::WindowDoesNotAcceptFocus, Qt::WindowStaysOnBottomHint})
+    QVERIFY(backdrop.windowFlags() & flag);
+  // Minimising the terminal shows the desktop: with no screen shown the backdrop goes too, and
+  // it comes back with the screen.
+  screen.showMinimized();
+  QTRY_VERIFY(!backdrop.isVisible());
+  screen.showNormal();
+  QTRY_VERIFY(backdrop.isVisible());
+  screen.hide();
+  QTRY_VERIFY(!backdrop.isVisible());
 }
 
 void TstTouch::buttonColourIsItsState() {
