@@ -1,8 +1,8 @@
 // Every screen the navigator hands out and every dialog the prompter shows, laid out on the demo
 // data at the panel sizes the plant runs, from 1024x768 to 1920x1080, 4:3 and 5:4 included: no
-// caption, value, button or grid header is wider or taller than its box or cut short, nothing
-// sticks out of the box that holds it, the window itself lies on the panel, and a full screen
-// covers it. The screens and dialogs come from their registries, so one registered later is
+// caption, value, button, grid header or grid cell is wider or taller than its box or cut short,
+// nothing sticks out of the box that holds it, the window itself lies on the panel, and a full
+// screen covers it. The screens and dialogs come from their registries, so one registered later is
 // laid out here without a word in this test.
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
@@ -123,6 +123,21 @@ QStringList textFaults(const QWidget* w, bool gridsShowAllColumns) {
       const int room = grid->viewport()->width();
       if (gridsShowAllColumns && columns > room)
         out << QStringLiteral("%1: columns %2 wide in a grid of %3").arg(nameOf(w)).arg(columns).arg(room);
+    }
+    // The cells' texts as the grid sets them: inside the style's margins, broken at spaces.
+    const QAbstractItemModel* cells = grid->model();
+    const int margin = grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1;
+    for (int r = 0; r < cells->rowCount(); ++r) {
+      for (int c = 0; c < cells->columnCount(); ++c) {
+        // A column of no width holds what the screen keeps out of sight.
+        if (grid->isColumnHidden(c) || grid->columnWidth(c) == 0 || grid->isRowHidden(r)) continue;
+        const QModelIndex i = cells->index(r, c);
+        if (i.data(spread::SpreadModel::CellTypeRole).toInt() == spread::TypeCheckBox) continue;
+        const QRect box = grid->visualRect(i);
+        check(i.data(Qt::FontRole).value<QFont>(), box.adjusted(margin, 0, -margin, 0),
+              i.data(Qt::TextAlignmentRole).toInt() | Qt::TextWordWrap, i.data(Qt::DisplayRole).toString(),
+              nameOf(w) + QStringLiteral(" row %1").arg(r + 1));
+      }
     }
   }
   return out;
