@@ -212,10 +212,17 @@ TxResult runTransaction(const QString& location, const SqlList* list, const TxBu
     return report(e, message);
   };
 
+  // A count that differs is the caller's failure to tell: no box, only the location logged.
+  auto missed = [&] {
+    fail(DbError{}, QString());
+    return failed(Outcome::MissedRowCount, DbError{});
+  };
+
   SqlList built;
   if (build) {
     SqlTx tx;
     std::optional<SqlList> r = (*build)(tx);
+    if (tx.missedRowCount) return missed();
     if (!r || tx.failed) return fail(tx.error, tx.error.description);
     built = std::move(*r);
     list = &built;
@@ -225,11 +232,7 @@ TxResult runTransaction(const QString& location, const SqlList* list, const TxBu
     int affected = -1;
     if (!execStatement(db, st, err, &affected, nullptr)) return fail(err, err.description);
     const int expected = forcedCount >= 0 ? forcedCount : st.expectRows;
-    // A count that differs is the caller's failure to tell: no box, only the location logged.
-    if (expected >= 0 && affected != expected) {
-      fail(DbError{}, QString());
-      return failed(Outcome::MissedRowCount, DbError{});
-    }
+    if (expected >= 0 && affected != expected) return missed();
   }
   if (!commitTx(db, err)) return fail(err, err.description);
   pointer::normal();
@@ -338,6 +341,19 @@ std::optional<Recordset> SqlTx::open(const SqlStatement& st) {
     return std::nullopt;
   }
   return rs;
+}
+
+bool SqlTx::exec(const SqlStatement& st) {
+  int affected = -1;
+  if (!execStatement(gAdoCn().database(), st, error, &affected, nullptr)) {
+    failed = true;
+    return false;
+  }
+  if (st.expectRows >= 0 && affected != st.expectRows) {
+    missedRowCount = failed = true;
+    return false;
+  }
+  return true;
 }
 
 std::optional<QVariant> SqlTx::value(const SqlStatement& st) {

@@ -90,6 +90,11 @@ class SqlTx {
   std::optional<Recordset> open(const SqlStatement& st);
   // First field of the first row; empty text for no row or NULL; nullopt on failure.
   std::optional<QVariant> value(const SqlStatement& st);
+  // Runs a write at once, ahead of the reads that follow it, so that the rows it locks are locked
+  // first (the order row before the run table's numbers). False when it fails or misses its
+  // expected row count; the builder then returns nullopt and the save rolls back, a missed
+  // count untold as in a statement list.
+  bool exec(const SqlStatement& st);
   // Ends the save without an error from the database (the builder's own reason).
   void fail(const QString& description) {
     error = DbError{kProviderFailure, description};
@@ -99,6 +104,7 @@ class SqlTx {
 
   DbError error;
   bool failed = false;
+  bool missedRowCount = false;
 };
 using TxBuilder = std::function<std::optional<SqlList>(SqlTx&)>;
 

@@ -50,6 +50,8 @@ class TstModDB : public QObject {
   void documentNumbers_data();
   void documentNumbers();
   void documentNumbersRunOutInsteadOfWrapping();
+  void builderWritesBeforeItReads_data();
+  void builderWritesBeforeItReads();
   void badDriverShowsConnectBox();
 };
 
@@ -420,6 +422,53 @@ void TstModDB::documentNumbersRunOutInsteadOfWrapping() {
   QCOMPARE(env.scalar("SELECT COUNT(*) FROM D").toInt(), 1);
   QCOMPARE(env.prompts.asked.size(), 1);
   QCOMPARE(env.prompts.asked[0].text, QString("20261212 일자의 번호 999개를 모두 사용하였습니다. (D)"));
+}
+
+void TstModDB::builderWritesBeforeItReads_data() {
+  QTest::addColumn<QString>("driver");
+  QTest::addColumn<QString>("first");  // the write the builder runs before it reads
+  QTest::addColumn<int>("outcome");
+  for (const char* d : test::kDrivers) {
+    QTest::addRow("%s one row", d) << d << "UPDATE T SET n = 11 WHERE id = 1" << int(TxResult::Outcome::Ok);
+    QTest::addRow("%s row moved on", d) << d << "UPDATE T SET n = 11 WHERE id = 99"
+                                        << int(TxResult::Outcome::MissedRowCount);
+    QTest::addRow("%s refused", d) << d << "INSERT INTO T (id, v) VALUES (9, 'boom')"
+                                   << int(TxResult::Outcome::Reported);
+  }
+}
+
+// A builder's write runs where it stands, before the reads behind it, and belongs to the save:
+// a later failure takes it back, and a missed count is the caller's to tell.
+void TstModDB::builderWritesBeforeItReads() {
+  QFETCH(QString, driver);
+  QFETCH(QString, first);
+  QFETCH(int, outcome);
+  test::Env env;
+  QVERIFY(env.openDb(driver, false, kFixture));
+  QVariant seen;
+  bool readAfterFailure = false;
+  const TxResult r = execTx("loc", [&](SqlTx& tx) -> std::optional<SqlList> {
+    if (!tx.exec(SqlStatement(first, {}, 1))) {
+      readAfterFailure = true;
+      return std::nullopt;
+    }
+    const auto n = tx.value({"SELECT SUM(n) FROM T"});
+    if (!n) return std::nullopt;
+    seen = *n;
+    return SqlList{{"INSERT INTO T (id, v, n) VALUES (?, ?, ?)", {4, "sum", *n}}};
+  });
+  QCOMPARE(int(r.outcome), outcome);
+  if (r.ok()) {
+    QCOMPARE(seen.toInt(), 41);  // the write's own row counted
+    QCOMPARE(env.scalar("SELECT n FROM T WHERE id = 4").toInt(), 41);
+    QVERIFY(env.prompts.asked.isEmpty());
+    return;
+  }
+  QVERIFY(readAfterFailure);
+  QCOMPARE(env.scalar("SELECT SUM(n) FROM T").toInt(), 40);
+  QCOMPARE(env.scalar("SELECT COUNT(*) FROM T").toInt(), 3);
+  QCOMPARE(env.prompts.asked.size(), r.untold() ? 0 : 1);
+  QCOMPARE(env.readFile("202612.err").count("ERR LOCATION : loc / "), 1);
 }
 
 void TstModDB::badDriverShowsConnectBox() {
