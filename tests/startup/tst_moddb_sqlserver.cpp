@@ -83,7 +83,8 @@ class TstModDBSqlServer : public QObject {
   void endOfRunWithKoreanText();
   void serverErrorRollsBackTheSave_data();
   void serverErrorRollsBackTheSave();
-  void startLocksInsideItsTransaction();
+  void newRunNumberedUnderTheOrderRow_data();
+  void newRunNumberedUnderTheOrderRow();
   void loginArrivesAsConfigured_data();
   void loginArrivesAsConfigured();
   void closingBraceIsRefusedBeforeConnecting_data();
@@ -306,16 +307,37 @@ void TstModDBSqlServer::serverErrorRollsBackTheSave() {
   }
 }
 
-void TstModDBSqlServer::startLocksInsideItsTransaction() {
+void TstModDBSqlServer::newRunNumberedUnderTheOrderRow_data() {
+  QTest::addColumn<bool>("further");  // the continue-input's further run, else a start
+  QTest::newRow("start") << false;
+  QTest::newRow("continue-input") << true;
+}
+
+// The order row is locked by its update before the run table's numbers are drawn, as every save
+// locks the order before its run; the number, the machine's running orders and the order row
+// stay locked until the commit.
+void TstModDBSqlServer::newRunNumberedUnderTheOrderRow() {
+  QFETCH(bool, further);
   test::Env env;
   Peer peer;
   QVERIFY(connectTo(peer));
   peer.clear();
   peer.setScript([](const Peer::Event& e) -> std::optional<Peer::Reply> {
-    if (e.kind != Peer::Event::Rpc || !e.text.contains(QLatin1String("SELECT MAX"))) return std::nullopt;
+    if (e.kind != Peer::Event::Rpc) return std::nullopt;
     Peer::Reply r;
-    r.columns = QStringList{"m"};
-    r.rows = {{QStringLiteral("20261212004")}};
+    if (e.text.contains(QLatin1String("SELECT MAX(Op_Seq)"))) {
+      r.columns = QStringList{"m"};
+      r.rows = {{QStringLiteral("20261212004")}};
+    } else if (e.text.contains(QLatin1String("SELECT MAX(idx)"))) {
+      r.columns = QStringList{"m"};
+      r.rows = {{QStringLiteral("7")}};
+    } else if (e.text.contains(QLatin1String("prod_no,"))) {
+      r.columns = QStringList{"prod_no", "process_code", "product_code", "order_qty", "jisi_date",
+                              "employee_No", "employee_su", "equipment_code"};
+      r.rows = {{"20261212001", "P10", "PA", "100", "2026-12-12", "1002", "1", "E1"}};
+    } else {
+      return std::nullopt;
+    }
     return r;
   });
   workorders::OrderRow row;
@@ -323,16 +345,27 @@ void TstModDBSqlServer::startLocksInsideItsTransaction() {
   row.seq = QStringLiteral("20261212001001");
   row.equipmentCode = QStringLiteral("E1");
   row.orderDate = QStringLiteral("2026-12-12");
-  QCOMPARE(workorders::startNewRun(row), std::optional<QString>(QStringLiteral("20261212005001")));
-  const auto sent = oneTransaction(peer.events(), QStringLiteral("commit"));
-  QCOMPARE(sent.size(), 3);
-  // The number is drawn under its lock, the machine's running orders are read under theirs, and
-  // both hold until the commit.
-  QVERIFY2(sent[0].text.contains(QLatin1String("FROM P_SANGSAN_MASTER WITH (UPDLOCK, HOLDLOCK)")), qPrintable(sent[0].text));
-  QVERIFY2(sent[1].text.contains(QLatin1String("UPDATE B_JAKUPJISI_MASTER")), qPrintable(sent[1].text));
-  QVERIFY2(sent[1].text.contains(QLatin1String("B_BUSY WITH (UPDLOCK, HOLDLOCK)")), qPrintable(sent[1].text));
-  QVERIFY(sent[2].text.contains(QLatin1String("INSERT INTO P_SANGSAN_MASTER")));
-  QVERIFY(sent[2].params[3].text == QStringLiteral("20261212005001"));
+  const auto key = further ? workorders::continueRun(row.seq, {QStringLiteral("4"), QStringLiteral("7")})
+                           : workorders::startNewRun(row);
+  QCOMPARE(key, std::optional<QString>(QStringLiteral("20261212005001")));
+  QStringList sent;
+  for (const auto& call : oneTransaction(peer.events(), QStringLiteral("commit"))) sent << call.text;
+  if (further) {
+    // The order's values are read under its row's lock.
+    QVERIFY(!sent.isEmpty());
+    QVERIFY2(sent.takeFirst().contains(QLatin1String("From B_JAKUPJISI_MASTER WITH (UPDLOCK, HOLDLOCK)")),
+             qPrintable(sent.join('\n')));
+  }
+  QCOMPARE(sent.size(), further ? 4 : 3);
+  QVERIFY2(sent[0].contains(QLatin1String("UPDATE B_JAKUPJISI_MASTER")), qPrintable(sent[0]));
+  QVERIFY2(sent[0].contains(QLatin1String("B_BUSY WITH (UPDLOCK, HOLDLOCK)")), qPrintable(sent[0]));
+  if (further) {
+    // The latest run, checked against the dialog's view under the order row's lock.
+    QVERIFY2(sent[1].contains(QLatin1String("SELECT MAX(idx) FROM P_SANGSAN_MASTER")), qPrintable(sent[1]));
+    sent.removeAt(1);
+  }
+  QVERIFY2(sent[1].contains(QLatin1String("FROM P_SANGSAN_MASTER WITH (UPDLOCK, HOLDLOCK)")), qPrintable(sent[1]));
+  QVERIFY(sent[2].contains(QLatin1String("INSERT INTO P_SANGSAN_MASTER")));
 }
 
 void TstModDBSqlServer::loginArrivesAsConfigured_data() {

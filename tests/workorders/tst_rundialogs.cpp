@@ -1,6 +1,7 @@
 // The run dialogs of the work-order screens: the countdowns' ticks called directly and their
-// cancel, and the continue-input dialog's confirm (a further run numbered as a start is, the
-// order set running only from '1'), its refusals that keep it open, and its cancel.
+// cancel, and the continue-input dialog's confirm (a further run of an order in any status,
+// numbered as a start is, against the order as the dialog showed it), its refusals that keep it
+// open, and its cancel.
 #include <QLabel>
 #include <QSignalSpy>
 #include <QSqlQuery>
@@ -33,7 +34,7 @@ QStringList orderWithOneRun(const QString& status, const QString& equipment = QS
 }
 
 int runs(test::Env& env) { return env.scalar("SELECT COUNT(*) FROM P_SANGSAN_MASTER").toInt(); }
-QString status(test::Env& env) { return env.scalar("SELECT end_yn FROM B_JAKUPJISI_MASTER").toString(); }
+QString orderStatus(test::Env& env) { return env.scalar("SELECT end_yn FROM B_JAKUPJISI_MASTER").toString(); }
 
 std::unique_ptr<frm_MSG_003> shown003(const QString& seq) {
   auto d = std::make_unique<frm_MSG_003>();
@@ -50,10 +51,12 @@ class TstRunDialogs : public QObject {
   void countdown_data();
   void countdown();
   void countdownLooks();
-  void continueInputStartsAFurtherRun_data() { test::driverRows(); }
+  void continueInputStartsAFurtherRun_data();
   void continueInputStartsAFurtherRun();
   void continueInputRefusedStaysOpen_data();
   void continueInputRefusedStaysOpen();
+  void twoDialogsOnOneOrderAddOneRun_data();
+  void twoDialogsOnOneOrderAddOneRun();
   void continueInputCancel();
 };
 
@@ -132,10 +135,27 @@ void TstRunDialogs::countdownLooks() {
   QVERIFY(placed.windowFlags() & Qt::Tool);
 }
 
+void TstRunDialogs::continueInputStartsAFurtherRun_data() {
+  QTest::addColumn<QString>("driver");
+  QTest::addColumn<QString>("status");
+  QTest::addColumn<QString>("equipment");
+  for (const char* d : test::kDrivers) {
+    // Whatever the order's status: a finished order goes back to running.
+    QTest::addRow("%s done", d) << d << "4" << "E1";
+    QTest::addRow("%s waiting for inspection", d) << d << "3" << "E1";
+    QTest::addRow("%s stopped", d) << d << "5" << "E1";
+    QTest::addRow("%s registered", d) << d << "1" << "E1";
+    // An exempt machine may run the order's runs side by side.
+    QTest::addRow("%s running on an exempt machine", d) << d << "2" << "R005";
+  }
+}
+
 void TstRunDialogs::continueInputStartsAFurtherRun() {
   QFETCH(QString, driver);
+  QFETCH(QString, status);
+  QFETCH(QString, equipment);
   test::Env env;
-  QVERIFY(env.openDb(driver, false, orderWithOneRun("1")));
+  QVERIFY(env.openDb(driver, false, orderWithOneRun(status, equipment)));
   frm_MSG_003::AA = QStringLiteral("before");
   auto d = shown003(kSeq);
   QCOMPARE(d->Lb_msg->text(), QStringLiteral("계속 입력을 하시겠습니까?"));
@@ -145,57 +165,62 @@ void TstRunDialogs::continueInputStartsAFurtherRun() {
   QCOMPARE(frm_MSG_003::AA, QStringLiteral("before"));
   QVERIFY(env.prompts.asked.isEmpty());
   QCOMPARE(runs(env), 2);
-  QCOMPARE(status(env), QString("2"));
-  // The next counter of the order's date, with the order's own values.
+  QCOMPARE(orderStatus(env), QString("2"));
+  // The next counter of the order's date, with the order's own values; the first run stays.
   QSqlQuery q(gAdoCn().database());
   QVERIFY(q.exec("SELECT Prod_no, Seq, Op_Seq, Op_Seq_sub, Process_Code, Equipment_Code, Product_Code,"
                  " JisiQty, Qty, Bad_Qty, Sdate, Stime, Edate, JISI_DATE, jakup_Date, employee_Su,"
                  " employee_No FROM P_SANGSAN_MASTER ORDER BY idx DESC"));
   QVERIFY(q.next());
-  const QVariantList expected = {"20261211004", kSeq, "20261211002", "20261211002001", "P10", "E1", "PA",
+  const QVariantList expected = {"20261211004", kSeq, "20261211002", "20261211002001", "P10", equipment, "PA",
                                  250, 0, 0, "2026-12-12", "09:30", "", "2026-12-11", "2026-12-11", 4,
                                  "1007"};
   for (int i = 0; i < expected.size(); ++i)
     QVERIFY2(q.value(i).toString() == expected[i].toString(), qPrintable(QString::number(i) + " " + q.value(i).toString()));
+  QVERIFY(q.next());
+  QCOMPARE(q.value(3).toString(), QString("20261211001001"));
 }
 
 void TstRunDialogs::continueInputRefusedStaysOpen_data() {
   QTest::addColumn<QString>("status");
   QTest::addColumn<QString>("seq");
-  QTest::addColumn<QString>("extra");  // more SQL for the fixture
-  QTest::addColumn<bool>("databaseBox");  // the data access told its own reason first
-  // A finished order is never set running again: its stock is posted.
-  QTest::newRow("done") << "4" << kSeq << "" << false;
-  QTest::newRow("waiting for inspection") << "3" << kSeq << "" << false;
-  QTest::newRow("running") << "2" << kSeq << "" << false;
-  QTest::newRow("stopped") << "5" << kSeq << "" << false;
-  QTest::newRow("no such order") << "1" << "20261211099001" << "" << false;
+  QTest::addColumn<QString>("extra");      // more SQL for the fixture
+  QTest::addColumn<QString>("afterShow");  // another panel's change once the dialog is shown
+  QTest::addColumn<bool>("databaseBox");   // the data access told its own reason first
+  // No second running run on one machine: the order's own running run counts.
+  QTest::newRow("running") << "2" << kSeq << "" << "" << false;
+  QTest::newRow("no such order") << "1" << "20261211099001" << "" << "" << false;
   QTest::newRow("equipment busy")
-      << "1" << kSeq
+      << "4" << kSeq
       << "INSERT INTO B_JAKUPJISI_MASTER (prod_no, seq, equipment_code, end_yn) VALUES ('x', 'x1', 'E1', '2')"
-      << false;
+      << "" << false;
+  QTest::newRow("status changed since shown")
+      << "4" << kSeq << "" << "UPDATE B_JAKUPJISI_MASTER SET end_yn = '3'" << false;
   QTest::newRow("database refuses")
       << "1" << kSeq
       << "CREATE TRIGGER refuse BEFORE INSERT ON P_SANGSAN_MASTER BEGIN SELECT RAISE(ABORT, 'run refused'); END"
-      << true;
+      << "" << true;
 }
 
 void TstRunDialogs::continueInputRefusedStaysOpen() {
   QFETCH(QString, status);
   QFETCH(QString, seq);
   QFETCH(QString, extra);
+  QFETCH(QString, afterShow);
   QFETCH(bool, databaseBox);
   test::Env env;
   QStringList sql = orderWithOneRun(status);
   if (!extra.isEmpty()) sql << extra;
   QVERIFY(env.openDb("QSQLITE", false, sql));
-  const int ordersBefore = env.scalar("SELECT COUNT(*) FROM B_JAKUPJISI_MASTER WHERE end_yn = '2'").toInt();
   frm_MSG_003::AA.clear();
   auto d = shown003(seq);
+  if (!afterShow.isEmpty()) QVERIFY(env.exec(afterShow));
+  const QString statusBefore = env.scalar("SELECT end_yn FROM B_JAKUPJISI_MASTER WHERE seq = ?", {kSeq}).toString();
+  const int ordersBefore = env.scalar("SELECT COUNT(*) FROM B_JAKUPJISI_MASTER WHERE end_yn = '2'").toInt();
   QTest::mouseClick(d->Command14, Qt::LeftButton);
   QVERIFY(d->isVisible());
   QCOMPARE(runs(env), 1);
-  QCOMPARE(env.scalar("SELECT end_yn FROM B_JAKUPJISI_MASTER WHERE seq = ?", {kSeq}).toString(), status);
+  QCOMPARE(env.scalar("SELECT end_yn FROM B_JAKUPJISI_MASTER WHERE seq = ?", {kSeq}).toString(), statusBefore);
   QCOMPARE(env.scalar("SELECT COUNT(*) FROM B_JAKUPJISI_MASTER WHERE end_yn = '2'").toInt(), ordersBefore);
   QCOMPARE(env.prompts.asked.size(), databaseBox ? 2 : 1);
   const PromptRequest& box = env.prompts.asked.last();
@@ -209,6 +234,40 @@ void TstRunDialogs::continueInputRefusedStaysOpen() {
   QTest::mouseClick(d->Command1, Qt::LeftButton);
   QVERIFY(!d->isVisible());
   QCOMPARE(frm_MSG_003::AA, QStringLiteral("Cancel"));
+}
+
+void TstRunDialogs::twoDialogsOnOneOrderAddOneRun_data() {
+  QTest::addColumn<QString>("driver");
+  QTest::addColumn<QString>("status");
+  QTest::addColumn<QString>("equipment");
+  for (const char* d : test::kDrivers) {
+    QTest::addRow("%s done", d) << d << "4" << "E1";
+    // The status alone does not change here: the run the first one added does.
+    QTest::addRow("%s running on an exempt machine", d) << d << "2" << "R005";
+  }
+}
+
+// Two panels show the question for one order; both workers confirm.
+void TstRunDialogs::twoDialogsOnOneOrderAddOneRun() {
+  QFETCH(QString, driver);
+  QFETCH(QString, status);
+  QFETCH(QString, equipment);
+  test::Env env;
+  QVERIFY(env.openDb(driver, false, orderWithOneRun(status, equipment)));
+  auto first = shown003(kSeq);
+  auto second = shown003(kSeq);
+  QTest::mouseClick(first->Command14, Qt::LeftButton);
+  QVERIFY(!first->isVisible());
+  QTest::mouseClick(second->Command14, Qt::LeftButton);
+  QVERIFY(second->isVisible());
+  QCOMPARE(runs(env), 2);
+  QCOMPARE(orderStatus(env), QString("2"));
+  QCOMPARE(env.prompts.asked.size(), 1);
+  QCOMPARE(env.prompts.asked[0].text, QStringLiteral("저장실패"));
+  // Shown afresh, the question is about the order as it stands now.
+  auto again = shown003(kSeq);
+  QTest::mouseClick(again->Command14, Qt::LeftButton);
+  QCOMPARE(runs(env), equipment == "R005" ? 3 : 2);
 }
 
 void TstRunDialogs::continueInputCancel() {
@@ -225,7 +284,7 @@ void TstRunDialogs::continueInputCancel() {
     QCOMPARE(frm_MSG_003::AA, QStringLiteral("Cancel"));
   }
   QCOMPARE(runs(env), 1);
-  QCOMPARE(status(env), QString("1"));
+  QCOMPARE(orderStatus(env), QString("1"));
   QVERIFY(env.prompts.asked.isEmpty());
 }
 

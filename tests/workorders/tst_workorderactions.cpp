@@ -72,6 +72,8 @@ class TstWorkOrderActions : public QObject {
   void staleSecondTerminal_data();
   void staleSecondTerminal();
   void busyCheckedAgainInsideTheSave();
+  void runTableReadUnderTheOrderRow_data();
+  void runTableReadUnderTheOrderRow();
   void cancelDeletesOnlyAnUnstartedOrder();
   void runningRunKeyOnlyWhenTheRunExists();
   void openRefusals();
@@ -271,6 +273,7 @@ void TstWorkOrderActions::staleSecondTerminal_data() {
   QTest::newRow("start") << "start";
   QTest::newRow("resume") << "resume";
   QTest::newRow("cancel") << "cancel";
+  QTest::newRow("continue-input") << "continue";
 }
 
 void TstWorkOrderActions::staleSecondTerminal() {
@@ -279,14 +282,17 @@ void TstWorkOrderActions::staleSecondTerminal() {
   QVERIFY(env.openDb("QSQLITE", false, kMasters));
   // R005 is exempt from the busy rule, so only the status guards the second attempt.
   const bool resume = action == "resume";
-  QVERIFY(addOrder("20261212001001", resume ? "5" : "1", "R005"));
+  QVERIFY(addOrder("20261212001001", resume ? "5" : action == "continue" ? "4" : "1", "R005"));
   if (resume)
     QVERIFY(exec("INSERT INTO P_SANGSAN_MASTER (Seq, Op_Seq, Op_Seq_sub, Min) VALUES"
                  " ('20261212001001', '20261212001', '20261212001001', 30)"));
   // Both terminals read the row while it still showed its old status.
   const OrderRow stale = rowOf("20261212001001", resume ? "작업중단" : "미완료", "R005");
+  const auto seen = readOrderView(stale.seq);
+  QVERIFY(seen);
   auto act = [&]() -> bool {
     if (action == "start") return startNewRun(stale).has_value();
+    if (action == "continue") return continueRun(stale.seq, *seen).has_value();
     if (action == "resume") return resumeRun(stale).has_value();
     return cancelOrder(stale);
   };
@@ -314,6 +320,51 @@ void TstWorkOrderActions::busyCheckedAgainInsideTheSave() {
   QCOMPARE(resumeRun(rowOf("20261212002001", "작업중단")), std::nullopt);
   QCOMPARE(count(env, "SELECT COUNT(*) FROM P_SANGSAN_MASTER"), 1);
   QCOMPARE(count(env, "SELECT COUNT(*) FROM B_JAKUPJISI_MASTER WHERE end_yn = '2'"), 1);
+}
+
+void TstWorkOrderActions::runTableReadUnderTheOrderRow_data() {
+  QTest::addColumn<QString>("driver");
+  QTest::addColumn<QString>("action");
+  QTest::addColumn<QString>("status");     // the order's
+  QTest::addColumn<QString>("meanwhile");  // the run committed while the save waited for the order
+  QTest::addColumn<QString>("key");        // the run the save goes on with
+  for (const char* d : test::kDrivers) {
+    QTest::addRow("%s start", d) << d << "start" << "1" << "'other', '20261212001', '20261212001001'"
+                                 << "20261212002001";
+    QTest::addRow("%s continue-input", d) << d << "continue" << "4"
+                                          << "'other', '20261212002', '20261212002001'" << "20261212003001";
+    QTest::addRow("%s resume", d) << d << "resume" << "5" << "NEW.seq, '20261212002', '20261212002001'"
+                                  << "20261212002001";
+  }
+}
+
+// What a save reads of the run table (the next number, the run to resume) it reads once the
+// order's update holds the order row: on SQL Server another terminal's save of the same order
+// waits there, so a run it commits meanwhile is seen. The trigger stands for that save.
+void TstWorkOrderActions::runTableReadUnderTheOrderRow() {
+  QFETCH(QString, driver);
+  QFETCH(QString, action);
+  QFETCH(QString, status);
+  QFETCH(QString, meanwhile);
+  QFETCH(QString, key);
+  test::Env env;
+  QVERIFY(env.openDb(driver, false, kMasters));
+  const QString seq = "20261212005001";
+  QVERIFY(addOrder(seq, status));
+  if (action != "start")
+    QVERIFY(exec("INSERT INTO P_SANGSAN_MASTER (Seq, Op_Seq, Op_Seq_sub) VALUES (?, '20261212001', '20261212001001')",
+                 {seq}));
+  const auto seen = readOrderView(seq);
+  QVERIFY(seen);
+  QVERIFY(env.exec("CREATE TRIGGER meanwhile AFTER UPDATE OF end_yn ON B_JAKUPJISI_MASTER WHEN NEW.end_yn = '2' "
+                   "BEGIN INSERT INTO P_SANGSAN_MASTER (Seq, Op_Seq, Op_Seq_sub) VALUES (" + meanwhile + "); END"));
+  std::optional<QString> got;
+  if (action == "start") got = startNewRun(rowOf(seq, "미완료"));
+  if (action == "continue") got = continueRun(seq, *seen);
+  if (action == "resume") got = resumeRun(rowOf(seq, "작업중단"));
+  QCOMPARE(got, std::optional<QString>(key));
+  QVERIFY(env.prompts.asked.isEmpty());
+  QCOMPARE(env.scalar("SELECT end_yn FROM B_JAKUPJISI_MASTER").toString(), QString("2"));
 }
 
 void TstWorkOrderActions::cancelDeletesOnlyAnUnstartedOrder() {

@@ -78,10 +78,11 @@ StartPath startPathOf(const QString& text) {
   return StartPath::HandOverOnly;
 }
 
-SqlList lsBuildStartSQL(const OrderRow& row, const QString& docNo, const QString& runKey,
-                        const QDateTime& now) {
+namespace {
+
+SqlStatement runInsert(const OrderRow& row, const QString& docNo, const QString& runKey, const QDateTime& now) {
   const QString today = now.toString(QStringLiteral("yyyy-MM-dd"));
-  SqlStatement insert(
+  return SqlStatement(
       QStringLiteral(
           "\nINSERT INTO P_SANGSAN_MASTER"
           "\n    (Prod_no, Seq, Op_Seq, Op_Seq_sub, Process_Code, Equipment_Code, Product_Code,"
@@ -93,26 +94,43 @@ SqlList lsBuildStartSQL(const OrderRow& row, const QString& docNo, const QString
        row.orderDate, row.orderDate, row.crew, row.workerCode, today,
        now.toString(QStringLiteral("HHmmss")), gUserID},
       1);
+}
+
+SqlStatement runResumed(const QString& runKey, const QDateTime& now) {
+  const QString today = now.toString(QStringLiteral("yyyy-MM-dd"));
+  return SqlStatement(QStringLiteral("\nUPDATE P_SANGSAN_MASTER"
+                                     "\nSET StopDate = ?, StopTime = ?, Last_date = ?,"
+                                     " Last_time = ?, User_id = ?"
+                                     "\nWHERE Op_Seq_sub = ?"),
+                      {today, now.toString(QStringLiteral("HH:mm")), today,
+                       now.toString(QStringLiteral("HHmmss")), gUserID, runKey},
+                      1);
+}
+
+// The order's latest run, by insertion: a number the database never gives twice, so a run
+// cancelled and started again still reads as a change.
+SqlStatement lastRunQuery(const QString& seq) {
+  return SqlStatement(QStringLiteral("\nSELECT MAX(idx) FROM P_SANGSAN_MASTER\nWHERE Seq = ?"), {seq});
+}
+
+}  // namespace
+
+SqlList lsBuildStartSQL(const OrderRow& row, const QString& docNo, const QString& runKey,
+                        const QDateTime& now) {
   // The order row first, as in every save that touches an order and its run.
-  return {setRunning(row, order_status::kRegistered, true), insert};
+  return {setRunning(row, order_status::kRegistered, true), runInsert(row, docNo, runKey, now)};
 }
 
 SqlList lsBuildResumeSQL(const OrderRow& row, const QString& runKey, const QDateTime& now) {
-  const QString today = now.toString(QStringLiteral("yyyy-MM-dd"));
-  SqlStatement resumed(QStringLiteral("\nUPDATE P_SANGSAN_MASTER"
-                                      "\nSET StopDate = ?, StopTime = ?, Last_date = ?,"
-                                      " Last_time = ?, User_id = ?"
-                                      "\nWHERE Op_Seq_sub = ?"),
-                       {today, now.toString(QStringLiteral("HH:mm")), today,
-                        now.toString(QStringLiteral("HHmmss")), gUserID, runKey},
-                       1);
-  return {setRunning(row, order_status::kStopped, false), resumed};
+  return {setRunning(row, order_status::kStopped, false), runResumed(runKey, now)};
 }
 
 namespace {
 
-// Numbers a new run of the order inside the saving transaction and builds its statements.
-std::optional<SqlList> newRunStatements(SqlTx& tx, const OrderRow& row, const QDateTime& now, QString& runKey) {
+// Numbers a new run of the order inside the saving transaction and builds its row. Called once
+// the order's update has locked the order row: the run table's numbers are drawn under it, so
+// two terminals never take the order and the numbers in opposite order.
+std::optional<SqlList> numberedRun(SqlTx& tx, const OrderRow& row, const QDateTime& now, QString& runKey) {
   // Runs are numbered from the order's date, not from today.
   const QDate orderDate = QDate::fromString(row.orderDate, QStringLiteral("yyyy-MM-dd"));
   if (!orderDate.isValid()) return std::nullopt;
@@ -120,30 +138,42 @@ std::optional<SqlList> newRunStatements(SqlTx& tx, const OrderRow& row, const QD
                                  orderDate.toString(QStringLiteral("yyyyMMdd")));
   if (!docNo) return std::nullopt;
   runKey = *docNo + QStringLiteral("001");
-  return lsBuildStartSQL(row, *docNo, runKey, now);
-}
-
-std::optional<QString> saveNewRun(const QString& location,
-                                  const std::function<std::optional<OrderRow>(SqlTx&)>& order) {
-  const QDateTime now = mes::clock().now();
-  QString runKey;
-  const bool ok = gfExecSQLTx(location, [&](SqlTx& tx) -> std::optional<SqlList> {
-    const std::optional<OrderRow> row = order(tx);
-    if (!row) return std::nullopt;
-    return newRunStatements(tx, *row, now, runKey);
-  });
-  if (!ok) return std::nullopt;
-  return runKey;
+  return SqlList{runInsert(row, *docNo, runKey, now)};
 }
 
 }  // namespace
 
 std::optional<QString> startNewRun(const OrderRow& row) {
-  return saveNewRun(kSaveLocation, [&](SqlTx&) { return std::optional<OrderRow>(row); });
+  const QDateTime now = mes::clock().now();
+  QString runKey;
+  const bool ok = gfExecSQLTx(kSaveLocation, [&](SqlTx& tx) -> std::optional<SqlList> {
+    if (!tx.exec(setRunning(row, order_status::kRegistered, true))) return std::nullopt;
+    return numberedRun(tx, row, now, runKey);
+  });
+  if (!ok) return std::nullopt;
+  return runKey;
 }
 
-std::optional<QString> continueRun(const QString& seq) {
-  return saveNewRun(kContinueLocation, [&](SqlTx& tx) -> std::optional<OrderRow> {
+std::optional<OrderView> readOrderView(const QString& seq) {
+  const QVariantList r = gfGetRow(
+      SqlStatement(QStringLiteral("\nSELECT B_JM.end_yn,"
+                                  "\n    (SELECT MAX(P_SM.idx) FROM P_SANGSAN_MASTER P_SM WHERE P_SM.Seq = B_JM.seq)"
+                                  "\nFROM B_JAKUPJISI_MASTER B_JM"
+                                  "\nWHERE B_JM.seq = ?"),
+                   {seq}),
+      kContinueLocation);
+  if (r.isEmpty()) return std::nullopt;  // reported by the read
+  OrderView v;
+  v.status = Recordset::textOf(r.value(0));
+  v.lastRun = Recordset::textOf(r.value(1));
+  return v;
+}
+
+std::optional<QString> continueRun(const QString& seq, const OrderView& seen) {
+  const QDateTime now = mes::clock().now();
+  QString runKey;
+  const bool ok = gfExecSQLTx(kContinueLocation, [&](SqlTx& tx) -> std::optional<SqlList> {
+    // Read under the order row's lock, which the update below keeps.
     const auto rs = tx.open(SqlStatement(QStringLiteral("\nselect"
                                                         "\n    prod_no,"
                                                         "\n    process_code,"
@@ -153,8 +183,9 @@ std::optional<QString> continueRun(const QString& seq) {
                                                         "\n    employee_No,"
                                                         "\n    employee_su,"
                                                         "\n    equipment_code"
-                                                        "\nFrom B_JAKUPJISI_MASTER"
-                                                        "\nwhere seq = ?"),
+                                                        "\nFrom B_JAKUPJISI_MASTER%1"
+                                                        "\nwhere seq = ?")
+                                             .arg(tx.dialect().updateLock()),
                                          {seq}));
     if (!rs) return std::nullopt;
     // Without the order there is nothing to copy: the save fails instead of storing empty values.
@@ -169,14 +200,25 @@ std::optional<QString> continueRun(const QString& seq) {
     row.workerCode = rs->text(5);
     row.crew = rs->value(6).toInt();
     row.equipmentCode = rs->text(7);
-    return row;
+    // Set running from the status the dialog showed, whatever it was; a second panel that
+    // showed the same finds it changed, or (a running order of an exempt machine) finds the
+    // run the first one added.
+    if (!tx.exec(setRunning(row, seen.status, false))) return std::nullopt;
+    const auto last = tx.value(lastRunQuery(seq));
+    if (!last) return std::nullopt;
+    if (Recordset::textOf(*last) != seen.lastRun) return std::nullopt;
+    return numberedRun(tx, row, now, runKey);
   });
+  if (!ok) return std::nullopt;
+  return runKey;
 }
 
 std::optional<QString> resumeRun(const OrderRow& row) {
   const QDateTime now = mes::clock().now();
   QString runKey;
   const bool ok = gfExecSQLTx(kSaveLocation, [&](SqlTx& tx) -> std::optional<SqlList> {
+    // The order row first; its run is looked up under that lock.
+    if (!tx.exec(setRunning(row, order_status::kStopped, false))) return std::nullopt;
     const auto key = tx.value(SqlStatement(
         QStringLiteral("\nSELECT Op_Seq_sub FROM P_SANGSAN_MASTER\nWHERE Seq = ?\nORDER BY idx DESC"),
         {row.seq}));
@@ -184,7 +226,7 @@ std::optional<QString> resumeRun(const OrderRow& row) {
     runKey = key->toString();
     // Without a run the order would stay running with nothing to open, end or cancel.
     if (runKey.isEmpty()) return std::nullopt;
-    return lsBuildResumeSQL(row, runKey, now);
+    return SqlList{runResumed(runKey, now)};
   });
   if (!ok) return std::nullopt;
   return runKey;

@@ -61,16 +61,26 @@ SqlList lsBuildStartSQL(const OrderRow& row, const QString& docNo, const QString
                         const QDateTime& now);
 // The two statements of a resume: the order's '5' -> '2', then the run's resume moment.
 SqlList lsBuildResumeSQL(const OrderRow& row, const QString& runKey, const QDateTime& now);
-// Numbers a run from the order's date inside the saving transaction and saves it; the run
-// key on success, nullopt after a failure (already reported by the data access).
+// Sets the order running, then numbers the run from the order's date under the order row's lock
+// and inserts it, in one transaction; the run key on success, nullopt after a failure (already
+// reported by the data access, or a missed row count).
 std::optional<QString> startNewRun(const OrderRow& row);
 // The error-log location of the continue-input dialog's save.
 inline const QString kContinueLocation = QStringLiteral("frm_MSG_003");
-// A further run of the order with that seq, started as a new run is: the order's values read
-// inside the same transaction, the run numbered from the order's date and inserted, the order
-// set running only from '1' and while its equipment (unless exempt) runs nothing else. The run
-// key on success; nullopt after a failure, or when no order has that seq, with nothing written.
-std::optional<QString> continueRun(const QString& seq);
+// What the continue-input dialog saw of the order when it opened.
+struct OrderView {
+  QString status;   // end_yn; empty when no order has that seq
+  QString lastRun;  // the idx of its latest run; empty without a run
+};
+// Reads the order's view; nullopt when the read failed (reported by the data access).
+std::optional<OrderView> readOrderView(const QString& seq);
+// A further run of the order with that seq, whatever its status (an order done goes back to
+// running): the order's values read under its row's lock, the order set running only while it
+// still stands as seen (same status, same latest run) and while no order of its equipment
+// (unless exempt) is running, itself included; then the run numbered from the order's date and inserted. Two panels
+// confirming on one view add one run. The run key on success; nullopt after a failure, or when
+// no order has that seq, with nothing written.
+std::optional<QString> continueRun(const QString& seq, const OrderView& seen);
 // Sets a stopped order running again and stamps its run's resume moment; the run key on
 // success. Refused (nullopt, nothing written) when the order has no run or is no longer stopped.
 std::optional<QString> resumeRun(const OrderRow& row);

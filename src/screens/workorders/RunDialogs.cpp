@@ -1,6 +1,7 @@
 #include "screens/workorders/RunDialogs.h"
 
 #include <QLabel>
+#include <QShowEvent>
 
 #include "data/AppContext.h"
 #include "data/Prompts.h"
@@ -93,8 +94,16 @@ frm_MSG_003::frm_MSG_003(QWidget* parent)
   connect(Command1, &QPushButton::clicked, this, &frm_MSG_003::reject);
 }
 
+void frm_MSG_003::showEvent(QShowEvent* event) {
+  MessageDialog::showEvent(event);
+  // What the worker is asked about: a confirm compares and sets against it, so two panels that
+  // showed the same order add one run. The window system's own showing (a restore) is no new
+  // question.
+  if (!event->spontaneous()) seen_ = workorders::readOrderView(lblseq->text());
+}
+
 void frm_MSG_003::confirm() {
-  if (workorders::continueRun(lblseq->text())) {
+  if (seen_ && workorders::continueRun(lblseq->text(), *seen_)) {
     accept();
     return;
   }

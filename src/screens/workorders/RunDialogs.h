@@ -9,9 +9,13 @@
 //
 // frm_MSG_003 asks "계속 입력을 하시겠습니까?": "계속입력" starts a further run of the order whose
 // seq stands in lblseq and closes; when that save fails it says "저장실패" and stays open.
-// "작업종료" (or Escape) closes with AA = "Cancel".
+// "작업종료" (or Escape) closes with AA = "Cancel". The order is read as the dialog is shown, and
+// the run is added only while the order still stands so.
 #include <QString>
 #include <QTimer>
+#include <optional>
+
+#include "rules/workorders/WorkOrderActions.h"
 
 #include "toolkit/MessageDialogs.h"
 
@@ -68,8 +72,12 @@ class frm_MSG_003 : public MessageDialog {
   static inline QString AA;
   void reject() override;
 
+ protected:
+  void showEvent(QShowEvent* event) override;
+
  private:
   void confirm();
+  std::optional<workorders::OrderView> seen_;
 };
 
 }  // namespace mes
