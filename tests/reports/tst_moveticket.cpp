@@ -1,6 +1,6 @@
-// The move ticket: the run's checks, the work table written as one record per ticket in one
-// transaction, the tag as a PDF (one A4 landscape page, two tags side by side, the fields of
-// this run only), and the barcode numbers drawn inside a save.
+// The move ticket: the run's checks and the work table's one record per ticket in one
+// transaction, the tag as a PDF (one A4 landscape page, two tags side by side, the fields of this
+// run only), and the barcode numbers drawn inside a save.
 #include <QApplication>
 #include <QFile>
 #include <QImage>
@@ -9,10 +9,13 @@
 #include <QTimer>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTest>
 
 #include "TestSupport.h"
 #include "rules/reports/ReportTexts.h"
+#include "data/BusyPointer.h"
 #include "data/ModDB.h"
 #include "rules/reports/MoveTicket.h"
 #include "screens/reports/MoveTicketPrint.h"
@@ -207,6 +210,42 @@ class TstMoveTicket : public QObject {
     QCOMPARE(env.prompts.asked.first().text, message);
     QCOMPARE(env.prompts.asked.first().title, kErrorTitle);
     QVERIFY(!QFile::exists(env.path("t.pdf")));
+    QCOMPARE(env.scalar("SELECT group_concat(op_seq_sub) FROM S_DATAREPORT1").toString(),
+             QString("EARLIER"));
+  }
+
+  void runCancelledAsTheTicketBegins_data() { test::driverRows(); }
+  // Another panel cancels the run the moment this panel's save begins (its hourglass shows): the
+  // run is checked inside the save, so no tag comes out and the last ticket's record stays.
+  void runCancelledAsTheTicketBegins() {
+    QFETCH(QString, driver);
+    test::Env env;
+    QVERIFY(env.openDb(driver, false, runsSql()));
+    QVERIFY(env.exec("INSERT INTO S_DATAREPORT1 (idx, op_seq_sub) VALUES ('1', 'EARLIER')"));
+    const QString panel = QStringLiteral("other panel");
+    {
+      QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", panel);
+      other.setDatabaseName(env.path("MES_TEST.sqlite"));
+      QVERIFY(other.open());
+      int cancels = 0;
+      pointer::setShower([&](bool busy) {
+        if (!busy || cancels++) return;
+        QSqlQuery q(other);
+        q.prepare("DELETE FROM P_SANGSAN_MASTER WHERE Op_Seq_sub = ?");
+        q.addBindValue(firstRow().runNo);
+        QVERIFY(q.exec());
+      });
+      PdfTicketOutput pdf(env.path("t.pdf"));
+      const TicketOutcome outcome = printMoveTicket(firstRow(), pdf);
+      pointer::setShower(nullptr);
+      other.close();
+      QCOMPARE(cancels, 1);
+      QCOMPARE(outcome, TicketOutcome::NotMade);
+      QVERIFY(!QFile::exists(env.path("t.pdf")));
+    }
+    QSqlDatabase::removeDatabase(panel);
+    QCOMPARE(env.prompts.asked.size(), 1);
+    QCOMPARE(env.prompts.asked.first().text, kRunNotEnded);
     QCOMPARE(env.scalar("SELECT group_concat(op_seq_sub) FROM S_DATAREPORT1").toString(),
              QString("EARLIER"));
   }

@@ -85,35 +85,44 @@ SqlList ticketStatements(const TicketData& t) {
 }
 
 std::optional<TicketData> prepareMoveTicket(const MoveTicketRow& row) {
-  // The run's good quantity and lot in one read: no row, or a quantity not yet written, is a
-  // run that has not ended; a lot still NULL is a run ended without its lot step.
-  const QVariantList run = gfGetRow(
-      SqlStatement(QStringLiteral("\nSELECT P_SM.Qty, P_SM.lot_no"
-                                  "\nFROM P_SANGSAN_MASTER P_SM"
-                                  "\nWHERE P_SM.Op_Seq_sub = ?"),
-                   {row.runNo}),
-      kListCaption);
-  if (run.isEmpty()) return std::nullopt;  // reported by the read
-  if (run.size() < 2 || run.at(0).isNull() || run.at(0).toString().isEmpty()) {
-    prompter().messageBox(kRunNotEnded, kErrorTitle, PromptIcon::Critical);
+  QString refusal;
+  std::optional<TicketData> ticket;
+  const TxResult saved = execTx(kListCaption, [&](SqlTx& tx) -> std::optional<SqlList> {
+    // The run's good quantity and lot, read in the ticket's own transaction under the run row's
+    // lock: a run cancelled on another panel before it gets no ticket, and a cancel after waits
+    // until the record is written. No row, or a quantity not yet written, is a run that has not
+    // ended; a lot still NULL is a run ended without its lot step.
+    const auto run = tx.open(SqlStatement(QStringLiteral("\nSELECT P_SM.Qty, P_SM.lot_no"
+                                                         "\nFROM P_SANGSAN_MASTER P_SM%1"
+                                                         "\nWHERE P_SM.Op_Seq_sub = ?")
+                                              .arg(tx.dialect().updateLock()),
+                                          {row.runNo}));
+    if (!run) return std::nullopt;
+    // A refusal writes nothing: the transaction ends with no statement.
+    if (run->eof() || run->text(0).isEmpty()) {
+      refusal = kRunNotEnded;
+      return SqlList{};
+    }
+    if (run->isNull(1)) {
+      refusal = kNoLot;
+      return SqlList{};
+    }
+    ticket = ticketData(row, run->text(1));
+    return ticketStatements(*ticket);
+  });
+  if (saved.ok() && !refusal.isEmpty()) {
+    prompter().messageBox(refusal, kErrorTitle, PromptIcon::Critical);
     return std::nullopt;
   }
-  if (run.at(1).isNull()) {
-    prompter().messageBox(kNoLot, kErrorTitle, PromptIcon::Critical);
-    return std::nullopt;
-  }
-  const QString lot = run.at(1).toString();
-
-  const TicketData t = ticketData(row, lot);
-  if (!gfExecSQLList(ticketStatements(t), kListCaption)) {
-    // The data access has shown its own report; nothing is printed, so no stale record can
-    // come out as this ticket.
+  if (!saved.ok()) {
+    // The data access has shown its own report where it could; nothing is printed, so no stale
+    // record can come out as this ticket.
     prompter().messageBox(kSaveFailedTight, kErrorTitle, PromptIcon::Critical);
     return std::nullopt;
   }
   // The tag is painted from the record just written, not read back: a ticket of another
   // terminal may empty and refill the table the moment this transaction ends.
-  return t;
+  return ticket;
 }
 
 std::optional<QString> lsNextBarcodeSeq(SqlTx& tx, const QDate& day) {

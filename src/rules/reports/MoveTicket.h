@@ -64,7 +64,7 @@ TicketData ticketData(const MoveTicketRow& row, const QString& lot);
 // written, both halves at once. They run in one transaction.
 SqlList ticketStatements(const TicketData& ticket);
 
-// Checks the run (ended, with a lot) and writes its record into the work table in one
+// Checks the run (ended, with a lot) and writes its record into the work table, both in one
 // transaction. nullopt when the ticket must not be printed (refused, or the write failed); the
 // worker has been told why.
 std::optional<TicketData> prepareMoveTicket(const MoveTicketRow& row);
