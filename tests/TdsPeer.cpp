@@ -3,6 +3,10 @@
 #include <QMutexLocker>
 #include <QtEndian>
 
+#include "TestSupport.h"
+#include "data/ModBas.h"
+#include "data/ModDB.h"
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -543,6 +547,35 @@ void TdsPeer::session(int fd) {
     }
     sendMessage(fd, kReply, out.d);
   }
+}
+
+bool connectTerminal(const TdsPeer& peer, const QString& user, const QString& password) {
+  gDBDriver = QStringLiteral("FreeTDS");
+  gServerIP = QStringLiteral("127.0.0.1,%1").arg(peer.port());
+  gDBUser = user;
+  gDBPwd = password.isNull() ? throwawaySecret() : password;
+  gDBName = QStringLiteral("MES_VORNA");
+  return gfDBConnect();
+}
+
+QList<TdsPeer::Event> oneTransaction(const QList<TdsPeer::Event>& events, const QString& end, bool batches) {
+  using Event = TdsPeer::Event;
+  qsizetype begin = -1, finish = -1;
+  for (qsizetype i = 0; i < events.size(); ++i) {
+    const auto& e = events[i];
+    if (e.kind != Event::Transaction) continue;
+    if (e.transaction == QLatin1String("begin") && begin < 0) begin = i;
+    else if (begin >= 0 && finish < 0) finish = i;
+  }
+  if (begin < 0 || finish < 0 || events[finish].transaction != end) return {};
+  QList<Event> inside;
+  for (qsizetype i = 0; i < events.size(); ++i) {
+    const Event::Kind kind = events[i].kind;
+    if (kind != Event::Rpc && (!batches || kind != Event::Batch)) continue;
+    if (i < begin || i > finish) return {};  // a statement of the save outside its transaction
+    inside.append(events[i]);
+  }
+  return inside;
 }
 
 }  // namespace mes::test

@@ -80,4 +80,14 @@ class TdsPeer {
   Script script_;
 };
 
+// Points the terminal's settings at the peer and connects as the terminal does.
+bool connectTerminal(const TdsPeer& peer, const QString& user = QStringLiteral("mes_terminal"),
+                     const QString& password = QString());
+
+// The one transaction of a save: every statement lies between its begin and its end, which is
+// `end` ("commit" or "rollback"), and nothing was committed or rolled back in between. Returns the
+// calls inside it, or, with batches, every statement inside it; empty when that does not hold.
+QList<TdsPeer::Event> oneTransaction(const QList<TdsPeer::Event>& events, const QString& end,
+                                     bool batches = false);
+
 }  // namespace mes::test

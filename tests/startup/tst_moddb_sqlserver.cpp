@@ -25,6 +25,8 @@
 
 using namespace mes;
 using Peer = test::TdsPeer;
+using test::connectTerminal;
+using test::oneTransaction;
 
 namespace {
 
@@ -32,42 +34,11 @@ QByteArray utf16le(const QString& s) {
   return QByteArray(reinterpret_cast<const char*>(s.utf16()), s.size() * 2);
 }
 
-// Points the settings at the peer and connects as the terminal does.
-bool connectTo(const Peer& peer, const QString& user = QStringLiteral("mes_terminal"),
-               const QString& password = test::throwawaySecret()) {
-  gDBDriver = QStringLiteral("FreeTDS");
-  gServerIP = QStringLiteral("127.0.0.1,%1").arg(peer.port());
-  gDBUser = user;
-  gDBPwd = password;
-  gDBName = QStringLiteral("MES_VORNA");
-  return gfDBConnect();
-}
-
 QList<Peer::Event> calls(const QList<Peer::Event>& events) {
   QList<Peer::Event> out;
   for (const auto& e : events)
     if (e.kind == Peer::Event::Rpc) out.append(e);
   return out;
-}
-
-// The one transaction of a save: every call lies between its begin and its commit, and nothing
-// was rolled back or committed in between. Returns the calls inside it.
-QList<Peer::Event> oneTransaction(const QList<Peer::Event>& events, const QString& end) {
-  qsizetype begin = -1, finish = -1;
-  for (qsizetype i = 0; i < events.size(); ++i) {
-    const auto& e = events[i];
-    if (e.kind != Peer::Event::Transaction) continue;
-    if (e.transaction == QLatin1String("begin") && begin < 0) begin = i;
-    else if (begin >= 0 && finish < 0) finish = i;
-  }
-  if (begin < 0 || finish < 0 || events[finish].transaction != end) return {};
-  QList<Peer::Event> inside;
-  for (qsizetype i = 0; i < events.size(); ++i) {
-    if (events[i].kind != Peer::Event::Rpc) continue;
-    if (i < begin || i > finish) return {};  // a statement of the save outside its transaction
-    inside.append(events[i]);
-  }
-  return inside;
 }
 
 }  // namespace
@@ -135,7 +106,7 @@ void TstModDBSqlServer::textArrivesAsUnicode() {
   QFETCH(bool, isNull);
   test::Env env;
   Peer peer{Peer::Collation(collation)};
-  QVERIFY(connectTo(peer));
+  QVERIFY(connectTerminal(peer));
   peer.clear();
   QVERIFY(gfExecSQL(SqlStatement(QStringLiteral("UPDATE P_SANGSAN_MASTER SET Sangsan_Bigo = ? "
                                                 "WHERE Op_Seq_sub = ?"),
@@ -162,7 +133,7 @@ void TstModDBSqlServer::textArrivesAsUnicode() {
 void TstModDBSqlServer::numbersKeepTheirTypes() {
   test::Env env;
   Peer peer;
-  QVERIFY(connectTo(peer));
+  QVERIFY(connectTerminal(peer));
   peer.clear();
   QVERIFY(gfExecSQL(SqlStatement(QStringLiteral("UPDATE B_JAKUPJISI_MASTER SET Qty = ?, Bad_Qty = ?, "
                                                 "employee_Su = ? WHERE seq = ?"),
@@ -193,7 +164,7 @@ void TstModDBSqlServer::endOfRunWithKoreanText() {
   QFETCH(QStringList, products);
   test::Env env;
   Peer peer;
-  QVERIFY(connectTo(peer));
+  QVERIFY(connectTerminal(peer));
   peer.clear();
   const closeout::Outcome out = closeout::saveEnd(run);
   QVERIFY2(out.saved, qPrintable(out.message));
@@ -271,7 +242,7 @@ void TstModDBSqlServer::serverErrorRollsBackTheSave() {
   QFETCH(bool, late);
   test::Env env;
   Peer peer;
-  QVERIFY(connectTo(peer));
+  QVERIFY(connectTerminal(peer));
   peer.clear();
   peer.setScript([&](const Peer::Event& e) -> std::optional<Peer::Reply> {
     if (e.kind != Peer::Event::Rpc || !e.text.contains(failOn)) return std::nullopt;
@@ -320,7 +291,7 @@ void TstModDBSqlServer::newRunNumberedUnderTheOrderRow() {
   QFETCH(bool, further);
   test::Env env;
   Peer peer;
-  QVERIFY(connectTo(peer));
+  QVERIFY(connectTerminal(peer));
   peer.clear();
   peer.setScript([](const Peer::Event& e) -> std::optional<Peer::Reply> {
     if (e.kind != Peer::Event::Rpc) return std::nullopt;
@@ -384,7 +355,7 @@ void TstModDBSqlServer::loginArrivesAsConfigured() {
   QFETCH(QString, password);
   test::Env env;
   Peer peer;
-  QVERIFY(connectTo(peer, user, password));
+  QVERIFY(connectTerminal(peer, user, password));
   const auto events = peer.events();
   QVERIFY(!events.isEmpty());
   QCOMPARE(events[0].kind, Peer::Event::Login);
@@ -426,7 +397,7 @@ void TstModDBSqlServer::closingBraceIsRefusedBeforeConnecting() {
 void TstModDBSqlServer::resultsReadBack() {
   test::Env env;
   Peer peer;
-  QVERIFY(connectTo(peer));
+  QVERIFY(connectTerminal(peer));
   peer.setScript([](const Peer::Event& e) -> std::optional<Peer::Reply> {
     if (e.kind != Peer::Event::Rpc) return std::nullopt;
     Peer::Reply r;
@@ -521,7 +492,7 @@ void TstModDBSqlServer::siteChoiceSwitchesBeforeItsReads() {
     r.rows = {{QStringLiteral("1")}};
     return r;
   });
-  QVERIFY(connectTo(peer));
+  QVERIFY(connectTerminal(peer));
   QCOMPARE(peer.events().first().database, QStringLiteral("MES_VORNA"));
   // What one read sends; and what it should send, after the switch when the reader makes one.
   auto read = [&] {
@@ -602,7 +573,7 @@ void TstModDBSqlServer::executorReadsWhatQtReads() {
 void TstModDBSqlServer::serverGoneIsALostConnection() {
   test::Env env;
   auto peer = std::make_unique<Peer>();
-  QVERIFY(connectTo(*peer));
+  QVERIFY(connectTerminal(*peer));
   // The server goes away under the open connection.
   peer.reset();
   const SqlStatement save(QStringLiteral("UPDATE P_SANGSAN_MASTER SET Sangsan_Bigo = ? WHERE Op_Seq_sub = ?"),
