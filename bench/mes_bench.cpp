@@ -358,8 +358,9 @@ QList<Action> actions(const Scene& s) {
   out.append({QStringLiteral("inspection save"),
               [in] { return inspection::saveInspection(in) == inspection::SaveOutcome::Saved; },
               [in, d, today] {
-                SqlList l = inspection::inspectionRows(in, d + QStringLiteral("999"), mes::clock().now());
-                inspection::lsTestStockPosting(l, in.productCode, in.seq, in.runNo, in.good, today, in.productKind,
+                SqlList l{inspection::releaseOrder(in.seq)};
+                l += inspection::inspectionRows(in, d + QStringLiteral("999"), mes::clock().now());
+                inspection::lsTestStockPosting(l, in.productCode, in.runNo, in.good, today, in.productKind,
                                                in.processCode);
                 return l;
               },

@@ -136,10 +136,8 @@ SqlStatement releaseOrder(const QString& seq) {
       kReleaseSql, {order_status::kDone, seq, order_status::kAwaitingInspection}, 1);
 }
 
-void lsTestStockPosting(SqlList& list, const QString& productCode, const QString& seq,
-                        const QString& runNo, double good, const QString& postingDate,
-                        const QString& productKind, const QString& processCode) {
-  list.append(releaseOrder(seq));
+void lsTestStockPosting(SqlList& list, const QString& productCode, const QString& runNo, double good,
+                        const QString& postingDate, const QString& productKind, const QString& processCode) {
   // The receipts the end of the run held back for the inspection, of the inspected good quantity
   // of all the order's runs, under the run that was open when the inspection began.
   const QString lot = inspectionLot(postingDate, processCode);
@@ -151,11 +149,12 @@ SaveOutcome saveInspection(const Inspection& in) {
   const QDateTime now = clock().now();
   const QString day = now.toString(QStringLiteral("yyyy-MM-dd"));
   const TxResult saved = execTx(kCaption, [&](SqlTx& tx) -> std::optional<SqlList> {
+    // The order row first, and the inspection's number drawn under it, as every save locks.
+    if (!tx.exec(releaseOrder(in.seq))) return std::nullopt;
     const auto number = lsGetTestNum(tx, now.date());
     if (!number) return std::nullopt;
     SqlList list = inspectionRows(in, *number, now);
-    lsTestStockPosting(list, in.productCode, in.seq, in.runNo, in.good, day, in.productKind,
-                       in.processCode);
+    lsTestStockPosting(list, in.productCode, in.runNo, in.good, day, in.productKind, in.processCode);
     return list;
   });
   if (saved.ok()) return SaveOutcome::Saved;

@@ -108,11 +108,11 @@ SqlList inspectionRows(const Inspection& in, const QString& number, const QDateT
 // was running or stopped, can never post the same order twice).
 SqlStatement releaseOrder(const QString& seq);
 
-// Appends the order's release and the stock postings of the inspected good quantity: the work-in-
-// process receipt and, for a finished product, the finished-goods movements.
-void lsTestStockPosting(SqlList& list, const QString& productCode, const QString& seq,
-                        const QString& runNo, double good, const QString& postingDate,
-                        const QString& productKind, const QString& processCode);
+// Appends the stock postings of the inspected good quantity: the work-in-process receipt and, for
+// a finished product, the finished-goods movements. The order's release is not among them: the
+// save runs it first, before it draws the inspection's number, so the order row is locked first.
+void lsTestStockPosting(SqlList& list, const QString& productCode, const QString& runNo, double good,
+                        const QString& postingDate, const QString& productKind, const QString& processCode);
 
 enum class SaveOutcome {
   Saved,

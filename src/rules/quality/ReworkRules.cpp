@@ -219,10 +219,13 @@ SqlStatement reworkRecord(const Rework& r, const QString& number, const QDateTim
       1);
 }
 
+SqlStatement closeReworkDefect(const QString& runNo) {
+  return SqlStatement(kCloseSql, {kClosed, runNo, kReworkDefect, kClosed.toUpper()}, 1);
+}
+
 void lsReworkStockPosting(SqlList& list, const QString& reProductCode, const QString& runNo,
                           double receipt, const QString& postingDate, const QString& lot,
                           const QString& reProductKind) {
-  list.append(SqlStatement(kCloseSql, {kClosed, runNo, kReworkDefect, kClosed.toUpper()}, 1));
   gsAddGoodReceipt(list, stock::kind::kRework, reProductCode, reProductKind, lot, receipt, postingDate, runNo);
 }
 
@@ -230,6 +233,8 @@ SaveOutcome saveRework(const Rework& r) {
   const QDateTime now = mes::clock().now();
   const QString day = now.toString(QStringLiteral("yyyy-MM-dd"));
   const TxResult saved = execTx(kCaption, [&](SqlTx& tx) -> std::optional<SqlList> {
+    // The run's defect row first, and the rework's number drawn under it, as every save locks.
+    if (!tx.exec(closeReworkDefect(r.runNo))) return std::nullopt;
     const auto number = lsReworkNum(tx, now.date());
     if (!number) return std::nullopt;
     SqlList list{reworkRecord(r, *number, now)};

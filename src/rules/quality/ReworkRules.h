@@ -111,10 +111,13 @@ std::optional<QString> lsReworkNum(SqlTx& tx, const QDate& day);
 // The rework record numbered `number`, saved at `now`.
 SqlStatement reworkRecord(const Rework& rework, const QString& number, const QDateTime& now);
 
-// Appends the defect's closure and the receipt of the reworked part: the "Rework(재작업)"
-// receipt into work in process under the reworked run's document numbers and, for a finished
-// product, the finished-goods movements. The closure must find the run's rework defect still
-// open, or the whole save rolls back: two terminals reworking one defect post it once.
+// The closure of the run's rework defect: it must find the defect still open, or the whole save
+// rolls back, so two terminals reworking one defect post it once. The save runs it first, before
+// it draws the rework's number, so the defect row is locked first.
+SqlStatement closeReworkDefect(const QString& runNo);
+// Appends the receipt of the reworked part: the "Rework(재작업)" receipt into work in process
+// under the reworked run's document numbers and, for a finished product, the finished-goods
+// movements.
 void lsReworkStockPosting(SqlList& list, const QString& reProductCode, const QString& runNo,
                           double receipt, const QString& postingDate, const QString& lot,
                           const QString& reProductKind);
