@@ -492,7 +492,13 @@ ReadResult readRows(const SqlStatement& st, const ReadPolicy& policy, const QStr
     r.status = ReadResult::Status::Failed;
     r.error = err;
     dropIfServerGone();
-    if (policy.rebuildOnProviderFailure && err.number == kProviderFailure && gAdoCn().isOpen()) gfDBConnect();
+    if (!gAdoCn().isOpen()) {
+      // The connection was lost under this read: a new outage, asked and shown as every loss
+      // is, even by a reader whose earlier failures are only logged.
+      reportError(err, err.description, location);
+      return r;
+    }
+    if (policy.rebuildOnProviderFailure && err.number == kProviderFailure) gfDBConnect();
     report(err, err.description);
   }
   return r;

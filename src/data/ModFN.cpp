@@ -1,6 +1,8 @@
 #include "data/ModFN.h"
 
 #include <QFile>
+#include <optional>
+#include <utility>
 
 #include "data/AppContext.h"
 #include "data/ModBas.h"
@@ -40,19 +42,32 @@ bool reportError(const DbError& error, const QString& message, const QString& lo
   // One error box at a time: a timer tick that fails again while the handler's box or its
   // reconnection question is open is logged, not shown on top of it.
   static bool boxOpen = false;
+  // A connection lost again under those boxes, after the question of the last loss has been
+  // answered (the recovery's own boxes are still up): that loss is a new outage, and it is
+  // asked and shown, once they have closed, exactly as the first was.
+  static std::optional<QString> lostUnderBox;
   bool told = false;
   // While the database is away, its one box and one question have been shown already.
-  if (!boxOpen) {
-    boxOpen = true;
+  const auto tell = [&](const QString& text) {
     if (!gAdoCn().isOpen() && outage().takeQuestion()) {
       gsDBReconnect();
       told = true;
     }
-    if (!message.isEmpty() && (!outage().active || outage().takeBox())) {
-      prompter().messageBox(message, kProgramTitle, PromptIcon::None, PromptButtons::Ok);
+    if (!text.isEmpty() && (!outage().active || outage().takeBox())) {
+      prompter().messageBox(text, kProgramTitle, PromptIcon::None, PromptButtons::Ok);
       told = true;
     }
+  };
+  if (!boxOpen) {
+    boxOpen = true;
+    tell(message);
+    while (lostUnderBox) {
+      const QString lost = *std::exchange(lostUnderBox, std::nullopt);
+      if (!gAdoCn().isOpen()) tell(lost);
+    }
     boxOpen = false;
+  } else if (!gAdoCn().isOpen() && !outage().active && !lostUnderBox) {
+    lostUnderBox = message;
   }
   pointer::normal();
   writeErrorLog(error, message, location);

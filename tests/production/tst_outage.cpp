@@ -1,6 +1,6 @@
 // A database that goes away while the production entry screen runs its two timers: a server
 // port that nothing listens on, a server that accepts and never answers, the database file
-// removed. The worker sees one box and one reconnection question for the whole outage, whichever
+// removed, a SQL Server (the TDS peer) killed and started again. The worker sees one box and one reconnection question for the whole outage, whichever
 // timer or command meets it first; no timer tries to connect under a box or during the outage;
 // a command in the outage shows its own failure; and everything works again once the database
 // is back.
@@ -20,6 +20,7 @@
 #include <unistd.h>
 
 #include "DayReportFixture.h"
+#include "TdsPeer.h"
 #include "TestSupport.h"
 #include "data/ModBas.h"
 #include "rules/production/ProductionTexts.h"
@@ -34,6 +35,7 @@ const QString kRun = QStringLiteral("20261212002001");
 const QString kOrder = QStringLiteral("20261212003001");
 const QString kConnectBox = QStringLiteral("데이타베이스를 OPEN 할수 없습니다.");
 const QString kQuestion = QStringLiteral("데이터베이스와의 접속이 끊여졌습니다.\n재시도 하시겠습니까?");
+const QString kConnected = QStringLiteral("접속되었습니다.");
 
 // A socket on 127.0.0.1; listening, it accepts every connection and never sends a byte (a
 // server that has stopped answering); closed, its port is one nothing listens on.
@@ -83,6 +85,24 @@ class Listener {
   std::thread thread_;
 };
 
+// The running run on the production screen, its ticks delivered by hand as the loop would
+// deliver them (a test that wants them on the loop starts them again).
+frm_S_dayReport* screenWithRun(test::Env& env) {
+  if (!env.openDb("QSQLITE", true, test::kStartedDoorTrimRun)) return nullptr;
+  frm_S_dayReport* s = test::handOverToDayReport(kOrder, kRun, "P30", "E301", "미완료");
+  if (!s) return nullptr;
+  s->Timer1->stop();
+  s->Timer2->stop();
+  return s;
+}
+
+// The terminal pointed at a SQL Server on that local port, its connection closed.
+void serverAt(quint16 port) {
+  gDBDriver = QStringLiteral("FreeTDS");
+  gServerIP = QStringLiteral("127.0.0.1,%1").arg(port);
+  gAdoCn().reset();
+}
+
 }  // namespace
 
 class TstOutage : public QObject {
@@ -92,6 +112,8 @@ class TstOutage : public QObject {
   void oneBoxOneQuestionPerOutage_data();
   void oneBoxOneQuestionPerOutage();
   void timersOnTheLoop();
+  void everyLossAskedAlike_data();
+  void everyLossAskedAlike();
 };
 
 void TstOutage::oneBoxOneQuestionPerOutage_data() {
@@ -104,12 +126,8 @@ void TstOutage::oneBoxOneQuestionPerOutage_data() {
 void TstOutage::oneBoxOneQuestionPerOutage() {
   QFETCH(QString, road);
   test::Env env;
-  QVERIFY(env.openDb("QSQLITE", true, test::kStartedDoorTrimRun));
-  frm_S_dayReport* s = test::handOverToDayReport(kOrder, kRun, "P30", "E301", "미완료");
+  frm_S_dayReport* s = screenWithRun(env);
   QVERIFY(s);
-  // The ticks are delivered by hand below, as the loop would deliver them.
-  s->Timer1->stop();
-  s->Timer2->stop();
   gDBTimeout = 2;
 
   // The database goes away. The file's connection is left as it is: the terminal must notice.
@@ -119,9 +137,7 @@ void TstOutage::oneBoxOneQuestionPerOutage() {
   if (road == "file removed") {
     QVERIFY(QFile::rename(file, parked));
   } else {
-    gDBDriver = "FreeTDS";
-    gServerIP = QStringLiteral("127.0.0.1,%1").arg(server.port());
-    gAdoCn().reset();
+    serverAt(server.port());
   }
 
   // Both timers fire again under every box, as a modal box's own loop lets them.
@@ -197,17 +213,15 @@ void TstOutage::oneBoxOneQuestionPerOutage() {
 
 void TstOutage::timersOnTheLoop() {
   test::Env env;
-  QVERIFY(env.openDb("QSQLITE", true, test::kStartedDoorTrimRun));
-  frm_S_dayReport* s = test::handOverToDayReport(kOrder, kRun, "P30", "E301", "미완료");
+  frm_S_dayReport* s = screenWithRun(env);
   QVERIFY(s);
   Listener server(false);
-  gDBDriver = "FreeTDS";
-  gServerIP = QStringLiteral("127.0.0.1,%1").arg(server.port());
-  gAdoCn().reset();
+  serverAt(server.port());
   // Both timers left running on the loop, fast; every box stays open a while, and the loop
   // delivers their ticks under it.
   s->Timer1->setInterval(20);
   s->Timer2->setInterval(20);
+  s->Timer1->start();
   s->Timer2->start();
   int ticks = 0;
   const auto counting = connect(s->Timer2, &QTimer::timeout, this, [&] { ++ticks; });
@@ -222,6 +236,81 @@ void TstOutage::timersOnTheLoop() {
   QCOMPARE(env.prompts.asked.size(), 2);
   QVERIFY(env.prompts.asked[0].text.startsWith(kConnectBox));
   QCOMPARE(env.prompts.asked[1].text, kQuestion);
+  env.prompts.onAsk = nullptr;
+  delete frm_S_dayReport::instance();
+}
+
+void TstOutage::everyLossAskedAlike_data() {
+  QTest::addColumn<QString>("again");
+  QTest::newRow("after the timers read anew") << "after";
+  QTest::newRow("under the recovery's last box, a tick there meets it") << "under, met there";
+  QTest::newRow("under the recovery's last box, the next tick meets it") << "under, met after";
+}
+
+// A SQL Server lost, back on Retry, and lost again: the second loss is asked and shown exactly
+// as the first, wherever the timers meet it.
+void TstOutage::everyLossAskedAlike() {
+  QFETCH(QString, again);
+  test::Env env;
+  frm_S_dayReport* s = screenWithRun(env);
+  QVERIFY(s);
+  const auto tick = [&] {
+    s->Timer1_Timer();
+    s->Timer2_Timer();
+  };
+  auto server = std::make_unique<test::TdsPeer>();
+  const auto serve = [&] {
+    server = std::make_unique<test::TdsPeer>();
+    gServerIP = QStringLiteral("127.0.0.1,%1").arg(server->port());
+  };
+  gDBUser = QStringLiteral("mes_terminal");
+  gDBPwd = test::throwawaySecret();
+  serverAt(server->port());
+  tick();
+  QVERIFY(gAdoCn().isOpen());
+  QVERIFY(env.prompts.asked.isEmpty());
+
+  // Every question is answered Retry with the server back; the timers tick under every box.
+  bool killUnderBox = again.startsWith("under");
+  const bool tickAfterKill = again != "under, met after";
+  env.prompts.onAsk = [&](const PromptRequest& r) {
+    if (r.buttons == PromptButtons::RetryCancel) {
+      serve();
+      env.prompts.answer(Answer::Retry);
+    } else if (killUnderBox && r.icon == PromptIcon::None) {
+      // The recovery's last box is still up when the server goes away again.
+      killUnderBox = false;
+      server.reset();
+      if (!tickAfterKill) return;
+    }
+    tick();
+  };
+  server.reset();
+  tick();
+  if (again == "after") {
+    tick();
+    server.reset();
+  }
+  tick();
+  tick();
+
+  const QList<PromptRequest> asked = env.prompts.asked;
+  QCOMPARE(asked.size(), 6);
+  for (int first = 0; first < 6; first += 3) {
+    QCOMPARE(asked[first].text, kQuestion);
+    QCOMPARE(asked[first].buttons, PromptButtons::RetryCancel);
+    QCOMPARE(asked[first + 1].text, kConnected);
+    // The error handler's own box with the driver's words.
+    QCOMPARE(asked[first + 2].icon, PromptIcon::None);
+    QCOMPARE(asked[first + 2].buttons, PromptButtons::Ok);
+    QVERIFY(!asked[first + 2].text.startsWith(kConnectBox));
+  }
+  // Back for good: the ticks read from the server again, with nothing more to answer.
+  QVERIFY(gAdoCn().isOpen());
+  server->clear();
+  tick();
+  QCOMPARE(env.prompts.asked.size(), 6);
+  QVERIFY(!server->events().isEmpty());
   env.prompts.onAsk = nullptr;
   delete frm_S_dayReport::instance();
 }
