@@ -114,6 +114,7 @@ class TstOutage : public QObject {
   void timersOnTheLoop();
   void everyLossAskedAlike_data();
   void everyLossAskedAlike();
+  void clockRunsUnderATimersBox();
 };
 
 void TstOutage::oneBoxOneQuestionPerOutage_data() {
@@ -311,6 +312,26 @@ void TstOutage::everyLossAskedAlike() {
   tick();
   QCOMPARE(env.prompts.asked.size(), 6);
   QVERIFY(!server->events().isEmpty());
+  env.prompts.onAsk = nullptr;
+  delete frm_S_dayReport::instance();
+}
+
+// The seconds tick on while a tick's own boxes (the connection's, then the question) wait for
+// the worker.
+void TstOutage::clockRunsUnderATimersBox() {
+  test::Env env;
+  frm_S_dayReport* s = screenWithRun(env);
+  QVERIFY(s);
+  Listener server(false);
+  serverAt(server.port());
+  QStringList shown;
+  env.prompts.onAsk = [&](const PromptRequest&) {
+    env.clock.advanceSecs(1);
+    s->Timer1_Timer();
+    shown.append(s->lblTime->text());
+  };
+  s->Timer1_Timer();
+  QCOMPARE(shown, QStringList({"09:30:06", "09:30:07"}));
   env.prompts.onAsk = nullptr;
   delete frm_S_dayReport::instance();
 }

@@ -29,6 +29,7 @@
 #include "data/Clock.h"
 #include "data/Prompts.h"
 #include "toolkit/Panel.h"
+#include "toolkit/ScreenParts.h"
 #include "toolkit/ToolkitDialogs.h"
 #include "toolkit/TouchButton.h"
 #include "toolkit/Twips.h"
@@ -397,13 +398,13 @@ void frm_S_dayReport::setProductionFromParts() {
 // Timers
 
 void frm_S_dayReport::Timer1_Timer() {
+  // The clock runs on whatever the database does, under a box of an earlier tick as well.
+  showClock(lblDate, lblTime);
   // A tick that is still open (its error box is up) is not entered again by the next one.
   if (inTimer1_) return;
   const QScopedValueRollback<bool> busy(inTimer1_, true);
-  const QDateTime now = mes::clock().now();
-  lblDate->setText(now.toString(QStringLiteral("yyyy-MM-dd")));
-  lblTime->setText(now.toString(QStringLiteral("HH:mm:ss")));
   if (lblStDate->text().isEmpty()) return;
+  const QDateTime now = mes::clock().now();
 
   RunMoments m;
   m.storedMinutes = readStoredMinutes(ticks_, lblOp_seq_sub);
