@@ -14,6 +14,7 @@
 #include "data/ModFN.h"
 #include "data/BusyPointer.h"
 #include "data/OdbcStatement.h"
+#include "data/OffThread.h"
 #include "data/Prompts.h"
 
 #include <sys/stat.h>
@@ -172,6 +173,30 @@ void dropIfFileGone() {
 // statement with the driver's words.
 void dropIfServerGone() {
   if (gAdoCn().isOpen() && odbc::connectionDead(gAdoCn().database())) gAdoCn().lose();
+}
+
+// The terminal's connection belongs to the window thread, and opening it holds that thread for
+// the whole login time-out when the server drops connection attempts or accepts and never
+// answers: the panel would neither paint nor answer. So the server is first reached on a
+// connection of the attempt's own, logged in and closed again on a worker thread under the same
+// time-outs, and the terminal's connection is opened only once the server has answered. cause
+// receives the driver's words when it has not.
+bool reachServer(const QString& connectionText, const QString& options, QString& cause) {
+  static int serial = 0;
+  const QString name = QStringLiteral("mes-reach-%1").arg(++serial);
+  bool answered = false;
+  runOffWindowThread([&] {
+    {
+      QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), name);
+      db.setDatabaseName(connectionText);
+      db.setConnectOptions(options);
+      answered = db.open();
+      if (!answered) cause = DbError::from(db.lastError()).description;
+      db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+  });
+  return answered;
 }
 
 bool ensureConnected() {
@@ -403,14 +428,18 @@ bool gfDBConnect() {
       cause = QStringLiteral("[DB_SETTING] %1: \"}\" cannot be passed to the FreeTDS driver; "
                              "change the value in defaults.ini").arg(key);
     } else {
-      db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), name);
-      db.setDatabaseName(QStringLiteral("DRIVER={FreeTDS};Server=") + odbcValue(gServerIP) +
-                         QStringLiteral(";UID=") + odbcValue(gDBUser) + QStringLiteral(";PWD=") +
-                         odbcValue(gDBPwd) + QStringLiteral(";Database=") + odbcValue(gDBName) +
-                         QStringLiteral(";TDS_Version=7.4;ClientCharset=UTF-8;Timeout=%1").arg(gDBTimeout));
+      const QString text =
+          QStringLiteral("DRIVER={FreeTDS};Server=") + odbcValue(gServerIP) + QStringLiteral(";UID=") +
+          odbcValue(gDBUser) + QStringLiteral(";PWD=") + odbcValue(gDBPwd) + QStringLiteral(";Database=") +
+          odbcValue(gDBName) + QStringLiteral(";TDS_Version=7.4;ClientCharset=UTF-8;Timeout=%1").arg(gDBTimeout);
       // Without a login time-out a server that accepts and never answers hangs for minutes.
-      db.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=%1;SQL_ATTR_CONNECTION_TIMEOUT=%1")
-                               .arg(gDBTimeout));
+      const QString options =
+          QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=%1;SQL_ATTR_CONNECTION_TIMEOUT=%1").arg(gDBTimeout);
+      if (reachServer(text, options, cause)) {
+        db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), name);
+        db.setDatabaseName(text);
+        db.setConnectOptions(options);
+      }
     }
     if (db.isValid()) {
       ok = db.open();
@@ -466,7 +495,7 @@ ReadResult readRows(const SqlStatement& st, const ReadPolicy& policy, const QStr
   dropIfFileGone();
   if (!gAdoCn().isOpen()) {
     const bool reopen = policy.onClosed == OnClosed::Reconnect || policy.onClosed == OnClosed::ReconnectOrReport;
-    // A tick comes every second, and each attempt can hold the window for the login time-out.
+    // A tick comes every second, and each attempt can last the login time-out.
     if (policy.fromTimer && outage().holdsTimers()) {
       r.status = ReadResult::Status::NoConnection;
       r.error = closedError();

@@ -54,8 +54,8 @@ class DbConnection {
 // A database that goes away is met once: from the first failed connection (or the first
 // reconnection question) until a connection opens again, the worker is shown one box and asked
 // the reconnection question once, whichever timer or command meets it first; every later
-// failure is only logged, and no timer tries to connect, since each attempt can hold the window
-// for the login time-out.
+// failure is only logged, and no timer tries to connect, since each attempt can last the login
+// time-out (the window goes on painting meanwhile, but takes no touches).
 struct Outage {
   bool active = false;      // the database is away
   bool connecting = false;  // gfDBConnect is under way, its failure box included

@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <atomic>
@@ -22,6 +23,7 @@
 #include "DayReportFixture.h"
 #include "TdsPeer.h"
 #include "TestSupport.h"
+#include "data/BusyPointer.h"
 #include "data/ModBas.h"
 #include "rules/production/ProductionTexts.h"
 #include "screens/Screens.h"
@@ -37,11 +39,14 @@ const QString kConnectBox = QStringLiteral("데이타베이스를 OPEN 할수 �
 const QString kQuestion = QStringLiteral("데이터베이스와의 접속이 끊여졌습니다.\n재시도 하시겠습니까?");
 const QString kConnected = QStringLiteral("접속되었습니다.");
 
-// A socket on 127.0.0.1; listening, it accepts every connection and never sends a byte (a
-// server that has stopped answering); closed, its port is one nothing listens on.
+// A socket on 127.0.0.1 standing for a server that does not answer: closed, its port is one
+// nothing listens on (connection refused); silent, it accepts every connection and never sends a
+// byte; dropping, its queue of connections is full and never taken from, so the system drops
+// every further connection attempt unanswered, as a firewall that drops them does.
 class Listener {
  public:
-  explicit Listener(bool listening) {
+  enum Kind { Closed, Silent, Dropping };
+  explicit Listener(Kind kind) {
     fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in a{};
     a.sin_family = AF_INET;
@@ -50,9 +55,17 @@ class Listener {
     ::bind(fd_, reinterpret_cast<sockaddr*>(&a), len);
     ::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len);
     port_ = ntohs(a.sin_port);
-    if (!listening) {
+    if (kind == Closed) {
       ::close(fd_);
       fd_ = -1;
+      return;
+    }
+    if (kind == Dropping) {
+      // A queue of one, taken by a connection of our own.
+      ::listen(fd_, 0);
+      const int filler = ::socket(AF_INET, SOCK_STREAM, 0);
+      ::connect(filler, reinterpret_cast<sockaddr*>(&a), len);
+      held_.push_back(filler);
       return;
     }
     ::listen(fd_, 16);
@@ -115,6 +128,8 @@ class TstOutage : public QObject {
   void everyLossAskedAlike_data();
   void everyLossAskedAlike();
   void clockRunsUnderATimersBox();
+  void windowLivesThroughTheAttempt_data();
+  void windowLivesThroughTheAttempt();
 };
 
 void TstOutage::oneBoxOneQuestionPerOutage_data() {
@@ -132,7 +147,7 @@ void TstOutage::oneBoxOneQuestionPerOutage() {
   gDBTimeout = 2;
 
   // The database goes away. The file's connection is left as it is: the terminal must notice.
-  Listener server(road == "silent server");
+  Listener server(road == "silent server" ? Listener::Silent : Listener::Closed);
   const QString file = env.path("MES_TEST.sqlite");
   const QString parked = env.path("parked.sqlite");
   if (road == "file removed") {
@@ -154,7 +169,7 @@ void TstOutage::oneBoxOneQuestionPerOutage() {
     s->Timer1_Timer();
     s->Timer2_Timer();
   }
-  qInfo("%s: the first ticks held the window %lld ms (login time-out %d s)", qPrintable(road),
+  qInfo("%s: the first ticks took %lld ms (login time-out %d s)", qPrintable(road),
         held.elapsed(), gDBTimeout);
   QCOMPARE(env.prompts.asked.size(), 2);
   QVERIFY(env.prompts.asked[0].text.startsWith(kConnectBox));
@@ -216,7 +231,7 @@ void TstOutage::timersOnTheLoop() {
   test::Env env;
   frm_S_dayReport* s = screenWithRun(env);
   QVERIFY(s);
-  Listener server(false);
+  Listener server(Listener::Closed);
   serverAt(server.port());
   // Both timers left running on the loop, fast; every box stays open a while, and the loop
   // delivers their ticks under it.
@@ -322,7 +337,7 @@ void TstOutage::clockRunsUnderATimersBox() {
   test::Env env;
   frm_S_dayReport* s = screenWithRun(env);
   QVERIFY(s);
-  Listener server(false);
+  Listener server(Listener::Closed);
   serverAt(server.port());
   QStringList shown;
   env.prompts.onAsk = [&](const PromptRequest&) {
@@ -333,6 +348,99 @@ void TstOutage::clockRunsUnderATimersBox() {
   s->Timer1_Timer();
   QCOMPARE(shown, QStringList({"09:30:06", "09:30:07"}));
   env.prompts.onAsk = nullptr;
+  delete frm_S_dayReport::instance();
+}
+
+void TstOutage::windowLivesThroughTheAttempt_data() {
+  QTest::addColumn<QString>("road");
+  QTest::addColumn<QString>("by");
+  for (const char* by : {"Retry", "command"}) {
+    QTest::addRow("server that never answers, %s", by) << "silent server" << by;
+    QTest::addRow("server that drops connection attempts, %s", by) << "dropping" << by;
+    QTest::addRow("server killed, %s", by) << "killed" << by;
+  }
+}
+
+// The worker's Retry, or a command in an outage, tries to connect while the server does not
+// answer: the window goes on painting and ticking (its clock runs), the hourglass shows, the
+// worker's touches in the meantime are dropped, not acted on afterwards, and what the worker is
+// told is what a failed attempt always tells.
+void TstOutage::windowLivesThroughTheAttempt() {
+  QFETCH(QString, road);
+  QFETCH(QString, by);
+  test::Env env;
+  frm_S_dayReport* s = screenWithRun(env);
+  QVERIFY(s);
+  gDBTimeout = 1;
+  gDBUser = QStringLiteral("mes_terminal");
+  gDBPwd = test::throwawaySecret();
+  std::unique_ptr<Listener> server;
+  if (road == "killed") {
+    auto peer = std::make_unique<test::TdsPeer>();
+    serverAt(peer->port());
+    QVERIFY(gfDBConnect());
+    peer.reset();
+    gAdoCn().lose();
+  } else {
+    server = std::make_unique<Listener>(road == "silent server" ? Listener::Silent : Listener::Dropping);
+    serverAt(server->port());
+  }
+
+  // The screen's timers on the loop, fast; a timer of the test's own counts the loop's turns
+  // during the attempt, moves the clock on and touches a button once.
+  s->Timer1->setInterval(20);
+  s->Timer2->setInterval(20);
+  s->Timer1->start();
+  s->Timer2->start();
+  QPushButton button;
+  button.show();
+  int clicks = 0;
+  connect(&button, &QPushButton::clicked, this, [&] { ++clicks; });
+  int turns = 0;
+  bool hourglass = true;
+  QTimer loop;
+  loop.setInterval(20);
+  connect(&loop, &QTimer::timeout, this, [&] {
+    if (!outage().connecting) return;
+    hourglass = hourglass && pointer::isBusy();
+    env.clock.advanceSecs(1);
+    if (turns++ == 0) {
+      QTest::mouseClick(&button, Qt::LeftButton);
+      QTest::keyClick(&button, Qt::Key_Space);
+    }
+  });
+  loop.start();
+  if (by == "Retry") {
+    env.prompts.answer(Answer::Retry);
+    gsDBReconnect();
+  } else {
+    env.prompts.answer("3");
+    s->lblJakupsu_Click();
+  }
+  loop.stop();
+  const QString clock = s->lblTime->text();
+  // Whatever the window still holds is delivered now: the touches must not be among it.
+  QTest::qWait(100);
+  s->Timer1->stop();
+  s->Timer2->stop();
+  QCOMPARE(clicks, 0);
+
+  QStringList told;
+  for (const PromptRequest& r : env.prompts.asked) told.append(r.text.section(QLatin1Char('\n'), 0, 0));
+  const QStringList expected =
+      by == "Retry" ? QStringList{kQuestion.section(QLatin1Char('\n'), 0, 0), kConnectBox,
+                                  QStringLiteral("접속실패!!! 전산실에 문의하여 주십시요...")}
+                    : QStringList{QString(), kConnectBox, kQuestion.section(QLatin1Char('\n'), 0, 0),
+                                  production::text::kSaveFailed};
+  QCOMPARE(told, expected);
+  if (road != "killed") {
+    // The attempt lasted the login time-out, and the loop turned all through it.
+    QVERIFY2(turns >= 3, qPrintable(QString::number(turns)));
+    QVERIFY(hourglass);
+    QVERIFY(clock != QStringLiteral("09:30:05"));
+  }
+  // One attempt: no tick began another while it lasted.
+  if (road == "silent server") QCOMPARE(server->accepted(), 1);
   delete frm_S_dayReport::instance();
 }
 
