@@ -157,15 +157,23 @@ void TstReworkSave::searchListsOpenDefectsOncePerRePart() {
   QVERIFY(test::searchRows("").isEmpty());
 }
 
+// The closing mark in any letter case closes a defect; every other flag leaves it open, flags
+// that merely look like the mark included. The search lists exactly the defects the save may
+// close: a defect copied while open and flagged meanwhile saves only when it is still listed.
 void TstReworkSave::searchSkipsClosedDefects_data() {
   QTest::addColumn<QString>("flag");
   QTest::addColumn<bool>("listed");
   QTest::newRow("NULL") << "NULL" << true;
   QTest::newRow("empty") << "''" << true;
   QTest::newRow("other text") << "'X'" << true;
+  QTest::newRow("sorts before the mark") << "'Fi'" << true;
+  QTest::newRow("sorts after the mark") << "'Fin2'" << true;
+  QTest::newRow("trailing blank") << "'fin '" << true;
+  QTest::newRow("leading blank") << "' Fin'" << true;
   QTest::newRow("Fin") << "'Fin'" << false;
   QTest::newRow("fin") << "'fin'" << false;
   QTest::newRow("FIN") << "'FIN'" << false;
+  QTest::newRow("fIN") << "'fIN'" << false;
 }
 
 void TstReworkSave::searchSkipsClosedDefects() {
@@ -173,10 +181,14 @@ void TstReworkSave::searchSkipsClosedDefects() {
   QFETCH(bool, listed);
   for (const char* driver : test::kDrivers) {
     test::Env env;
-    QVERIFY(env.openDb(driver, true,
-                       {QStringLiteral("UPDATE P_BADQTY SET Rework_Chk = %1 WHERE Op_seq_sub = '%2'")
-                            .arg(flag, test::kAssemblyDefectRun)}));
+    QVERIFY(env.openDb(driver, true));
+    const QList<ReworkDefect> open = test::searchRows("RW03");
+    QCOMPARE(open.size(), 2);
+    QVERIFY(env.exec(QStringLiteral("UPDATE P_BADQTY SET Rework_Chk = %1 WHERE Op_seq_sub = '%2'")
+                         .arg(flag, test::kAssemblyDefectRun)));
     QCOMPARE(test::searchRows("RW03").size(), listed ? 2 : 0);
+    QCOMPARE(saveRework(test::reworkOf(open[0], 4, "RW03")),
+             listed ? SaveOutcome::Saved : SaveOutcome::RowCountMissed);
   }
 }
 
@@ -219,10 +231,14 @@ void TstReworkSave::searchFieldsFillTheGridsColumns() {
   QCOMPARE(rs.fieldNames(), ids);
   QVERIFY(gfOpenRS(reworkTypeQuery(), rs, kTypeListName));
   QCOMPARE(rs.fieldNames(), QStringList({typeColumns()[0].id, typeColumns()[1].id}));
-  // The search finds the open defects through the index of the defect code.
+  // The search seeks the open defects alone on the (code, flag) index, the flag NULL, below the
+  // closing mark and above it: the defects closed over the years are never read.
   const QStringList plan = env.plan(reworkSearchQuery("RW02", "a", "b", "c"));
-  QVERIFY2(plan.filter("P_B USING").size() == 1 && plan.filter("SCAN P_B").isEmpty(),
-           qPrintable(plan.join('\n')));
+  const QStringList defects = plan.filter("P_B ");
+  QVERIFY2(defects.size() == 3 && plan.filter("SCAN P_B").isEmpty(), qPrintable(plan.join('\n')));
+  for (const char* seek : {"(ProcessBad_code=? AND Rework_Chk=?)", "(ProcessBad_code=? AND Rework_Chk<?)",
+                              "(ProcessBad_code=? AND Rework_Chk>?)"})
+    QVERIFY2(!defects.filter("IX_P_BADQTY_code_rework " + QString(seek)).isEmpty(), qPrintable(plan.join('\n')));
 }
 
 void TstReworkSave::numbers_data() {

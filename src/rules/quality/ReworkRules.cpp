@@ -58,10 +58,7 @@ const QString kSearchSql = QStringLiteral(
     "\nJOIN B_REWORK B_R ON B_R.Rework_Code = B_RS.rework_code"
     "\nJOIN B_PRODUCT_MASTER B_PM2 ON B_PM2.product_code = B_RS.Re_Product_code"
     "\nJOIN B_CAR B_C2 ON B_C2.car_code = B_PM2.car_code"
-    "\nWHERE P_B.ProcessBad_code = ?"
-    // Closed in any letter case, whatever the column's collation: a defect listed again would
-    // be received into stock a second time.
-    "\nAND UPPER(COALESCE(P_B.Rework_Chk, '')) <> ?");
+    "\nWHERE ");
 
 const QString kRecordSql = QStringLiteral(
     "\nINSERT INTO S_REWORK_MASTER"
@@ -75,8 +72,23 @@ const QString kCloseSql = QStringLiteral(
     "\nUPDATE P_BADQTY"
     "\nSET Rework_Chk = ?"
     "\nWHERE Op_seq_sub = ?"
-    "\nAND ProcessBad_code = ?"
-    "\nAND UPPER(COALESCE(Rework_Chk, '')) <> ?");
+    "\nAND ");
+
+// Appends the condition that a rework defect is still open, the flag NULL or anything but the
+// closing mark in any letter case, with its binds: the search lists what the save may close, and
+// nothing else. The flag column compares without regard to case on both engines (NOCASE here, a
+// CI collation on the server), so "fin" and "FIN" fall in the gap around the mark; a defect
+// listed again would be received into stock a second time.
+// Written as three seeks of the (code, flag) index, NULL, below the mark and above it, each with
+// the code of its own: the search then reads the open defects alone. A "<>" or a function of the
+// flag cannot seek, and would read every rework defect ever closed, however many years of them.
+void appendOpenDefect(SqlStatement& st, const QString& alias) {
+  const QString code = alias + QStringLiteral(".ProcessBad_code = ?");
+  const QString flag = alias + QStringLiteral(".Rework_Chk");
+  st.text += QStringLiteral("((%1 AND %2 IS NULL)\n    OR (%1 AND %2 < ?)\n    OR (%1 AND %2 > ?))")
+                 .arg(code, flag);
+  st.bind(kReworkDefect).bind(kReworkDefect).bind(kClosed).bind(kReworkDefect).bind(kClosed);
+}
 
 const QString kRecordTable = QStringLiteral("S_REWORK_MASTER");
 const QString kNumberColumn = QStringLiteral("ReWork_Num");
@@ -149,7 +161,8 @@ SqlStatement reworkTypeQuery() {
 
 SqlStatement reworkSearchQuery(const QString& reworkCode, const QString& processNameFilter,
                                const QString& pumbunFilter, const QString& carNameFilter) {
-  SqlStatement st(kSearchSql, {reworkCode, kReworkDefect, kClosed.toUpper()});
+  SqlStatement st(kSearchSql, {reworkCode});
+  appendOpenDefect(st, QStringLiteral("P_B"));
   const auto filter = [&](const QString& typed, const char* column) {
     if (typed.isEmpty()) return;
     st.text += QStringLiteral("\n    AND %1 LIKE ? ESCAPE '\\'").arg(QLatin1String(column));
@@ -220,7 +233,9 @@ SqlStatement reworkRecord(const Rework& r, const QString& number, const QDateTim
 }
 
 SqlStatement closeReworkDefect(const QString& runNo) {
-  return SqlStatement(kCloseSql, {kClosed, runNo, kReworkDefect, kClosed.toUpper()}, 1);
+  SqlStatement close(kCloseSql, {kClosed, runNo}, 1);
+  appendOpenDefect(close, QStringLiteral("P_BADQTY"));
+  return close;
 }
 
 void lsReworkStockPosting(SqlList& list, const QString& reProductCode, const QString& runNo,
