@@ -4,10 +4,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTest>
+#include <sqlite3.h>
 
 #include "data/AppContext.h"
 #include "data/DbScript.h"
@@ -95,6 +98,24 @@ QStringList Env::plan(const SqlStatement& st) {
   if (!q.exec()) return {QStringLiteral("failed: ") + q.lastError().text()};
   QStringList out;
   while (q.next()) out << q.value(3).toString();
+  return out;
+}
+
+QStringList Env::statementsRun(const std::function<void()>& f) {
+  const QVariant handle = gAdoCn().database().driver()->handle();
+  if (qstrcmp(handle.typeName(), "sqlite3*") != 0) return {QStringLiteral("not the embedded driver")};
+  sqlite3* db = *static_cast<sqlite3* const*>(handle.constData());
+  QStringList out;
+  const auto record = [](unsigned, void* list, void* stmt, void*) {
+    static_cast<QStringList*>(list)->append(QString::fromUtf8(sqlite3_sql(static_cast<sqlite3_stmt*>(stmt))));
+    return 0;
+  };
+  sqlite3_trace_v2(db, SQLITE_TRACE_STMT, record, &out);
+  f();
+  sqlite3_trace_v2(db, 0, nullptr, nullptr);
+  // Qt hands some statements to SQLite with its placeholders numbered (":0"): as written again.
+  static const QRegularExpression numbered(QStringLiteral(R"((?<![\w':]):\d+\b)"));
+  for (QString& text : out) text.replace(numbered, QStringLiteral("?"));
   return out;
 }
 

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <functional>
 #include <memory>
 
 #include "data/ModDB.h"
@@ -45,6 +46,9 @@ class Env {
   // SQLite's plan of the statement, one detail line per step ("SEARCH ... USING INDEX ...",
   // "SCAN ..."); a single "failed: ..." line when it cannot be planned.
   QStringList plan(const SqlStatement& st);
+  // The statements the embedded connection (QSQLITE) runs while f runs, in order, as written
+  // (placeholders "?"): how often a screen reads what.
+  QStringList statementsRun(const std::function<void()>& f);
   QByteArray readFile(const QString& name) const;
   void writeFile(const QString& name, const QByteArray& content) const;
 

@@ -233,6 +233,17 @@ BEGIN
 END
 GO
 
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_B_JAKUPJISI_MASTER_equip_date' AND object_id = OBJECT_ID(N'dbo.B_JAKUPJISI_MASTER'))
+BEGIN
+    BEGIN TRY
+        CREATE INDEX IX_B_JAKUPJISI_MASTER_equip_date ON dbo.B_JAKUPJISI_MASTER ([equipment_code], [jisi_date]);
+    END TRY
+    BEGIN CATCH
+        PRINT N'IX_B_JAKUPJISI_MASTER_equip_date: ' + ERROR_MESSAGE();
+    END CATCH
+END
+GO
+
 IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_B_JAKUPJISI_MASTER_jisi_date' AND object_id = OBJECT_ID(N'dbo.B_JAKUPJISI_MASTER'))
 BEGIN
     BEGIN TRY

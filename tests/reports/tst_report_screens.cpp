@@ -99,6 +99,8 @@ class TstReportScreens : public QObject {
   void openedFromEveryListButton();
   void processButtonNarrowsRefreshWidens();
   void addressThatServesNothing();
+  void buttonsReadOnceWithEveryListLoad_data();
+  void buttonsReadOnceWithEveryListLoad();
   void firstSevenProcessesByName();
   void pickerTakesEffectAtTheNextReload();
   void pickersCalendar_data();
@@ -219,6 +221,26 @@ void TstReportScreens::addressThatServesNothing() {
     QCOMPARE(w->ss->MaxRows(), 0);
   }
   QVERIFY(t.env.prompts.asked.isEmpty());
+}
+
+// The first opening builds the screen, which loads its list, and then refreshes it: the
+// process buttons are read once with each of the two loads, not once more for the build.
+void TstReportScreens::buttonsReadOnceWithEveryListLoad_data() {
+  QTest::addColumn<QString>("key");
+  QTest::addColumn<QString>("list");
+  QTest::newRow("defects") << kBadqtyScreen << defectListQuery(kToday, kHere, QString()).text;
+  QTest::newRow("downtime") << kBigadongScreen << downtimeListQuery(kToday, kHere, QString()).text;
+  QTest::newRow("runs") << kSangsanScreen << productionListQuery(kToday, kHere, QString()).text;
+}
+
+void TstReportScreens::buttonsReadOnceWithEveryListLoad() {
+  QFETCH(QString, key);
+  QFETCH(QString, list);
+  Terminal t;
+  QVERIFY(t.open());
+  const QStringList run = t.env.statementsRun([&] { t.report<ReportFrame>(key); });
+  QCOMPARE(run.count(list), 2);
+  QCOMPARE(run.count(processButtonsQuery(kHere, kToday).text), 2);
 }
 
 void TstReportScreens::firstSevenProcessesByName() {

@@ -200,10 +200,16 @@ void TstReportLists::listsRunOnTheirIndexes_data() {
     QTest::newRow(qPrintable("runs" + tag))
         << productionListQuery(kToday, kHere, process) << "IX_P_SANGSAN_MASTER_jisi_date (JISI_DATE=?)";
   }
-  QTest::newRow("buttons, the day's orders")
-      << processButtonsQuery(kHere, kToday) << "IX_B_JAKUPJISI_MASTER_jisi_date (jisi_date=?)";
-  QTest::newRow("buttons, the running ones")
-      << processButtonsQuery(kHere, kToday) << "IX_B_JAKUPJISI_MASTER_end_jisi (end_yn=?)";
+  // The buttons start from this terminal's equipment and seek each one's own orders, never the
+  // plant's running orders or its day.
+  QTest::newRow("buttons, this terminal's equipment")
+      << processButtonsQuery(kHere, kToday) << "SEARCH B_EQ USING INDEX IX_B_EQUIPMENT_ipaddress (ipaddress=?)";
+  QTest::newRow("buttons, its running orders")
+      << processButtonsQuery(kHere, kToday)
+      << "IX_B_JAKUPJISI_MASTER_equip_end (equipment_code=? AND end_yn=?)";
+  QTest::newRow("buttons, its orders of the day")
+      << processButtonsQuery(kHere, kToday)
+      << "IX_B_JAKUPJISI_MASTER_equip_date (equipment_code=? AND jisi_date=?)";
 }
 
 void TstReportLists::listsRunOnTheirIndexes() {

@@ -108,18 +108,23 @@ Look defectLook() { return {.rowHeight = 35, .fontSize = 13, .bold = true, .oper
 Look listLook() { return {.rowHeight = 35, .fontSize = 13, .bold = true, .operationMode = 0}; }
 
 SqlStatement processButtonsQuery(const QString& address, const QDate& day) {
-  // The day's orders through their date, the running orders of other days through their status:
-  // each half of the OR on an index of its own, so the buttons cost what they show however long
-  // the order history grows.
+  // This terminal's equipment first, through its address; then each one's own orders through
+  // two seeks: its running orders of other days on (equipment_code, end_yn), its orders of the
+  // day on (equipment_code, jisi_date). The buttons cost this terminal's orders, however many the
+  // plant's other terminals run or leave running. The equipment's key stands in both halves of
+  // the OR, or neither half could seek by it; CROSS JOIN keeps the equipment the outer loop on
+  // the embedded engine, which would otherwise start from every running order of the plant, and
+  // is an inner join by the WHERE on the server.
   return SqlStatement(
       QStringLiteral("\nSELECT DISTINCT B_JAK.process_code AS PROCESS_CODE, B_PR.process_name AS PROCESS_NAME"
-                     "\nFROM B_JAKUPJISI_MASTER B_JAK"
+                     "\nFROM B_EQUIPMENT B_EQ"
+                     "\nCROSS JOIN B_JAKUPJISI_MASTER B_JAK"
                      "\nJOIN B_PROCESS B_PR ON B_PR.process_code = B_JAK.process_code"
-                     "\nJOIN B_EQUIPMENT B_EQ ON B_EQ.equipment_code = B_JAK.equipment_code"
                      "\nWHERE B_EQ.ipaddress = ?"
-                     "\nAND ((B_JAK.jisi_date <> ? AND B_JAK.end_yn = ?) OR B_JAK.jisi_date = ?)"
+                     "\nAND ((B_JAK.equipment_code = B_EQ.equipment_code AND B_JAK.end_yn = ? AND B_JAK.jisi_date <> ?)"
+                     "\n  OR (B_JAK.equipment_code = B_EQ.equipment_code AND B_JAK.jisi_date = ?))"
                      "\nORDER BY B_PR.process_name"),
-      {address, dayText(day), order_status::kRunning, dayText(day)});
+      {address, order_status::kRunning, dayText(day), dayText(day)});
 }
 
 QList<workorders::TerminalButton> loadProcessButtons(const QString& address, const QDate& day) {

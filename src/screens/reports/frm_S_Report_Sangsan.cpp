@@ -55,8 +55,8 @@ frm_S_Report_Sangsan::frm_S_Report_Sangsan(QWidget* parent)
   CS1.SetColumns(productionColumns(), listLook());
   CS1.SetCellText(col::kSmallLabel, spread::kAll, kLabelButtonCaption);
   CS1.SetCellText(col::kLargeLabel, spread::kAll, kLabelButtonCaption);
+  // The list's load reads the process buttons first.
   lsListQuery();
-  lsProcessButtons();
   markOwnButton(btnJakupList);
 }
 

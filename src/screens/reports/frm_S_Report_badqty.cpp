@@ -11,7 +11,7 @@ using namespace mes;
 frm_S_Report_badqty::frm_S_Report_badqty(QWidget* parent)
     : ReportFrame(reports::kBadqtyScreen, QStringLiteral("불량내역 전체조회"), parent) {
   CS1.SetColumns(reports::defectColumns(), reports::defectLook());
-  lsProcessButtons();
+  // The list's load reads the process buttons first.
   lsListQuery();
   markOwnButton(btnBadList);
 }

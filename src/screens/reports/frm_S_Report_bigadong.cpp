@@ -11,7 +11,7 @@ using namespace mes;
 frm_S_Report_bigadong::frm_S_Report_bigadong(QWidget* parent)
     : ReportFrame(reports::kBigadongScreen, QStringLiteral("비가동내역 전체조회"), parent) {
   CS1.SetColumns(reports::downtimeColumns(), reports::listLook());
-  lsProcessButtons();
+  // The list's load reads the process buttons first.
   lsListQuery();
   markOwnButton(btnBigadongList);
 }
