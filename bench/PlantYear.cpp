@@ -1,5 +1,6 @@
 #include "PlantYear.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <cmath>
 #include <sqlite3.h>
@@ -55,6 +56,43 @@ const char* const kHistory[] = {
     "  m.product, 100, 99, 1, r.day, r.day, '08:00', '10:00', 120, r.day, r.day, 1, '1002',"
     "  'L' || strftime('%Y%m%d', r.day), r.day, '100000', ''"
     " FROM run r JOIN mix m ON m.k = r.line ORDER BY r.r",
+    // Defects: one run in three found a part or two bad, under its process's defect code. One
+    // in fifty booked two for rework ('ER999'): reworked ('Fin') but for the last three days'.
+    "INSERT INTO P_BADQTY (Prod_No, Seq, Op_seq, Op_seq_sub, ProcessBad_code, Bad_Qty, Process_Code,"
+    " EquipMent_Code, Bigo, Product_code, Employee_no, Last_Date, Last_Time, User_Id, Rework_Chk)"
+    " SELECT d.prod_no, d.prod_no || '001', d.op_seq, d.op_seq || '001',"
+    "  CASE WHEN d.rework THEN 'ER999' WHEN m.process = 'P10' THEN 'ER001' WHEN m.process = 'P20' THEN 'ER004'"
+    "   ELSE 'ER006' END,"
+    "  1 + d.rework, m.process, m.equipment, '', m.product, '1002', d.day, '100000', '',"
+    "  CASE WHEN d.rework AND d.day < date(?1, '-3 days') THEN 'Fin' END"
+    " FROM (SELECT r.r, 0 AS rework, r.prod_no, r.op_seq, r.day, r.line FROM run r WHERE r.r % 3 = 0"
+    "       UNION ALL"
+    "       SELECT r.r, 1, r.prod_no, r.op_seq, r.day, r.line FROM run r WHERE r.r % 50 = 7) d"
+    " JOIN mix m ON m.k = d.line ORDER BY d.r, d.rework",
+    // Downtime: one run in four stood ten minutes, for one of the five causes in turn.
+    "INSERT INTO P_BIGADONG (Prod_No, Seq, Op_seq, Op_seq_sub, bigadong_code, employee_su, Min,"
+    " EquipMent_Code, Bigo, Biga_date, Last_Date, Last_Time, User_Id)"
+    " SELECT r.prod_no, r.prod_no || '001', r.op_seq, r.op_seq || '001', 'BG0' || (1 + r.r / 4 % 5), 1, 10,"
+    "  m.equipment, '', r.day, r.day, '100000', ''"
+    " FROM run r JOIN mix m ON m.k = r.line WHERE r.r % 4 = 0 ORDER BY r.r",
+    // The article inspection of every order of FG-1001 under its standard in use, numbered within
+    // its day, and its readings item by item.
+    "INSERT INTO Q_CHOJUNGJONGTEST_RESULT (prod_no, seq, product_code, process_test_num,"
+    " process_test_check, process_test_result, process_test_select, process_test_su, process_tester_id,"
+    " lot_no, process_test_date, process_pass_su, process_bad_su, process_num, process_juya, bigo,"
+    " last_date, last_time, user_id)"
+    " SELECT '', strftime('%Y%m%d', o.day) || printf('%03d', 100 + o.nth) || '001', m.product, 'QS-2603-001',"
+    "  '1', '1', '0', 300, '1002', '', o.day, 300, 0, strftime('%Y%m%d', o.day) || printf('%03d', 1 + o.nth),"
+    "  '1', '', o.day, '090000', ''"
+    " FROM ord o JOIN mix m ON m.k = o.line WHERE m.product = 'FG-1001' ORDER BY o.i",
+    "INSERT INTO Q_CHOJUNGJONGTEST_RESULT_SUB (seq, process_test_num, process_test_num_sub,"
+    " process_test_date, product_code, process_num, x1, x2, x3, x4, x5, x6, x7, x8, x9, process_check,"
+    " process_test_result_sub, process_juya, contents_sub, last_date, last_time, user_id)"
+    " SELECT h.seq, h.process_test_num, s.process_test_num_sub, h.process_test_date, h.product_code,"
+    "  h.process_num, s.spec_min, s.spec_min, s.spec_max, '', '', '', '', '', '', 'OK', '합격', '1', '',"
+    "  h.last_date, h.last_time, ''"
+    " FROM Q_CHOJUNGJONGTEST_RESULT h JOIN Q_CHOJUNGJONGTEST_STD_SUB s ON s.process_test_num = h.process_test_num"
+    " ORDER BY h.rowid, s.sortby",
     // The movements, in the order of their days: each material's weekly lot received on the
     // Monday, then every run's receipt and its six issues from the week's lots.
     "CREATE TEMP TABLE mov AS"
@@ -94,11 +132,25 @@ bool fail(sqlite3* db, QString* error, const char* what) {
   return false;
 }
 
+// Raised whenever the history below changes what it holds.
+constexpr int kHistoryMake = 2;
+
+QString scriptDir() { return QStringLiteral(MES_DB_DIR); }
+
 }  // namespace
+
+QString plantMake() {
+  QCryptographicHash hash(QCryptographicHash::Sha1);
+  for (const char* name : {"/schema.sql", "/demo.sql"}) {
+    QFile f(scriptDir() + QLatin1String(name));
+    if (f.open(QIODevice::ReadOnly)) hash.addData(f.readAll());
+  }
+  return QStringLiteral("m%1-%2").arg(kHistoryMake).arg(QString::fromLatin1(hash.result().toHex().left(8)));
+}
 
 bool buildPlant(const QString& file, const PlantSize& size, const QDate& today, QString* error) {
   QFile::remove(file);
-  const QString dir = QStringLiteral(MES_DB_DIR);
+  const QString dir = scriptDir();
   if (!applySqlScripts(file, {dir + QStringLiteral("/schema.sql"), dir + QStringLiteral("/demo.sql")}, today, error))
     return false;
 

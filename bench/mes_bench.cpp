@@ -1,9 +1,10 @@
 // What each worker action costs on a plant's history: every action runs through the terminal's
-// own code on an embedded copy of a generated plant, and the same statements run again through
-// SQLite's C API as the floor no program could go below. Printed per action and history size:
-// the median time, its ratio to the floor, and the virtual-machine steps SQLite took (the cost
-// that does not depend on the machine), so that an action whose steps grow with the years of
-// history shows at once.
+// own code on an embedded copy of a generated plant, and every statement the terminal ran for it
+// runs again through SQLite's C API as the floor no program could go below: the same reads, and
+// for a save the same transaction with the same commit. Printed per action and history size: the
+// median time, its ratio to the floor, and the virtual-machine steps SQLite took for the terminal
+// and for the floor (the cost that does not depend on the machine), so that an action whose steps
+// grow with the years of history shows at once.
 //
 //   mes_bench [--years 1,3] [--orders-per-year 100000] [--runs 15] [--cache DIR]
 //
@@ -13,7 +14,9 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
@@ -28,9 +31,13 @@
 #include "data/ModDB.h"
 #include "data/Prompts.h"
 #include "rules/production/DayReportData.h"
+#include "rules/production/EntryGrids.h"
 #include "rules/production/MaterialGrid.h"
 #include "rules/production/RunCloseOut.h"
 #include "rules/quality/GongjungTestRules.h"
+#include "rules/quality/JajuTestRules.h"
+#include "rules/quality/ReworkRules.h"
+#include "rules/reports/ReportLists.h"
 #include "rules/workorders/WorkOrderActions.h"
 #include "rules/workorders/WorkOrderList.h"
 #include "rules/workorders/WorkOrderRegistration.h"
@@ -55,42 +62,93 @@ class BenchPrompter : public Prompter {
   int shown = 0;
 };
 
-// The same statements through SQLite's C API: prepared, bound, stepped to the end. A write runs
-// inside a transaction that is rolled back, so the floor leaves the plant as it found it, and
-// then pays one minimal commit of its own.
+// One statement as the terminal's connection ran it: its text with the values it was given
+// written in, so that it can run again anywhere, and the VM steps it took.
+struct Ran {
+  QByteArray sql;
+  qint64 steps = 0;
+};
+
+// Records what the terminal's connection runs between start() and stop(), statement after
+// statement, through SQLite's own trace of the connection Qt opened.
+class Recorder {
+ public:
+  void start() {
+    ran.clear();
+    live_.clear();
+    const QVariant handle = gAdoCn().database().driver()->handle();
+    db_ = qstrcmp(handle.typeName(), "sqlite3*") == 0 ? *static_cast<sqlite3* const*>(handle.constData()) : nullptr;
+    if (db_) sqlite3_trace_v2(db_, SQLITE_TRACE_STMT | SQLITE_TRACE_PROFILE, &Recorder::trace, this);
+  }
+  void stop() {
+    if (db_) sqlite3_trace_v2(db_, 0, nullptr, nullptr);
+    db_ = nullptr;
+  }
+  qint64 steps() const {
+    qint64 n = 0;
+    for (const Ran& r : ran) n += r.steps;
+    return n;
+  }
+  QList<Ran> ran;
+
+ private:
+  static int trace(unsigned what, void* self, void* statement, void* detail) {
+    auto* r = static_cast<Recorder*>(self);
+    auto* st = static_cast<sqlite3_stmt*>(statement);
+    if (what == SQLITE_TRACE_STMT) {
+      // A trigger's statements are announced as comments: they belong to the statement that fired
+      // them, and run again with it.
+      if (qstrncmp(static_cast<const char*>(detail), "--", 2) == 0) return 0;
+      char* expanded = sqlite3_expanded_sql(st);
+      r->live_.insert(st, r->ran.size());
+      r->ran.append({QByteArray(expanded ? expanded : sqlite3_sql(st)), 0});
+      sqlite3_free(expanded);
+    } else if (what == SQLITE_TRACE_PROFILE) {
+      // Finished: its steps, counted afresh should Qt run the statement again.
+      const auto at = r->live_.constFind(st);
+      if (at != r->live_.constEnd()) r->ran[*at].steps += sqlite3_stmt_status(st, SQLITE_STMTSTATUS_VM_STEP, 1);
+    }
+    return 0;
+  }
+  sqlite3* db_ = nullptr;
+  QHash<sqlite3_stmt*, qsizetype> live_;
+};
+
+// A save's statements open a transaction of their own; a read's do not.
+bool isWrite(const QList<Ran>& ran) {
+  for (const Ran& r : ran)
+    if (r.sql.startsWith("BEGIN")) return true;
+  return false;
+}
+
+// The terminal's statements again, through SQLite's C API on a connection of its own: prepared,
+// stepped to the end, in the order the terminal ran them. A save runs as the terminal ran it, its
+// transaction and the commit that writes its pages and syncs included; the action's reset undoes
+// it afterwards, outside the timing.
 class Floor {
  public:
   explicit Floor(const QString& file) { sqlite3_open(file.toUtf8().constData(), &db_); }
   ~Floor() { sqlite3_close(db_); }
 
-  // The VM steps of the list, or -1 when a statement failed.
-  qint64 run(const SqlList& list, bool write) {
-    if (write) sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+  // The VM steps of the statements, or -1 when one failed.
+  qint64 run(const QList<Ran>& ran) {
     qint64 steps = 0;
-    for (const SqlStatement& s : list) {
-      const qint64 n = step(s);
+    for (const Ran& r : ran) {
+      const qint64 n = step(r.sql);
       if (n < 0) {
-        steps = -1;
-        break;
+        // A transaction the failure left open would hold the write lock against the resets.
+        if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        return -1;
       }
       steps += n;
-    }
-    if (write) {
-      sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-      // What no durable write escapes: a commit that writes a page and syncs the journal. The
-      // rolled-back statements above did not pay it; one row rewritten as it was does.
-      sqlite3_exec(db_,
-                   "BEGIN IMMEDIATE; UPDATE B_PROCESS SET process_name = process_name"
-                   " WHERE rowid = (SELECT MIN(rowid) FROM B_PROCESS); COMMIT",
-                   nullptr, nullptr, nullptr);
     }
     return steps;
   }
 
   // SQLite's plan of the statement, one line per step.
-  QStringList plan(const SqlStatement& s) {
+  QStringList plan(const QByteArray& sql) {
     QStringList out;
-    sqlite3_stmt* st = prepared(SqlStatement(QStringLiteral("EXPLAIN QUERY PLAN ") + s.text, s.binds));
+    sqlite3_stmt* st = prepared("EXPLAIN QUERY PLAN " + sql);
     if (!st) return out;
     while (sqlite3_step(st) == SQLITE_ROW)
       out << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 3)));
@@ -99,40 +157,25 @@ class Floor {
   }
 
  private:
-  sqlite3_stmt* prepared(const SqlStatement& s) {
+  sqlite3_stmt* prepared(const QByteArray& sql) {
     sqlite3_stmt* st = nullptr;
-    const QByteArray text = s.text.toUtf8();
-    if (sqlite3_prepare_v2(db_, text.constData(), int(text.size()), &st, nullptr) != SQLITE_OK) {
-      std::fprintf(stderr, "  floor: %s\n%s\n", sqlite3_errmsg(db_), text.constData());
+    if (sqlite3_prepare_v2(db_, sql.constData(), int(sql.size()), &st, nullptr) != SQLITE_OK) {
+      std::fprintf(stderr, "  floor: %s\n%s\n", sqlite3_errmsg(db_), sql.constData());
       return nullptr;
-    }
-    for (int i = 0; i < s.binds.size(); ++i) {
-      const QVariant& v = s.binds[i];
-      switch (v.typeId()) {
-        case QMetaType::UnknownType: sqlite3_bind_null(st, i + 1); break;
-        case QMetaType::Bool:
-        case QMetaType::Int:
-        case QMetaType::UInt:
-        case QMetaType::LongLong:
-        case QMetaType::ULongLong: sqlite3_bind_int64(st, i + 1, v.toLongLong()); break;
-        case QMetaType::Double: sqlite3_bind_double(st, i + 1, v.toDouble()); break;
-        default: sqlite3_bind_text(st, i + 1, v.toString().toUtf8().constData(), -1, SQLITE_TRANSIENT);
-      }
     }
     return st;
   }
 
-  qint64 step(const SqlStatement& s) {
-    sqlite3_stmt* st = prepared(s);
+  qint64 step(const QByteArray& sql) {
+    sqlite3_stmt* st = prepared(sql);
     if (!st) return -1;
-    const QByteArray text = s.text.toUtf8();
     int rc;
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
     }
     const qint64 steps = sqlite3_stmt_status(st, SQLITE_STMTSTATUS_VM_STEP, 0);
     sqlite3_finalize(st);
     if (rc != SQLITE_DONE) {
-      std::fprintf(stderr, "  floor: %s\n%s\n", sqlite3_errmsg(db_), text.constData());
+      std::fprintf(stderr, "  floor: %s\n%s\n", sqlite3_errmsg(db_), sql.constData());
       return -1;
     }
     return steps;
@@ -143,15 +186,14 @@ class Floor {
 struct Action {
   QString name;
   std::function<bool()> run;              // through the terminal's code; false when it failed
-  std::function<SqlList()> statements;    // what the floor runs
   std::function<void()> reset = nullptr;  // after every run of a write, outside the timing
-  bool write = false;
 };
 
 struct Figures {
   double ms = 0;
   double floorMs = 0;
-  qint64 steps = -1;
+  qint64 steps = -1;       // the terminal's
+  qint64 floorSteps = -1;  // the floor's, for the same statements
   bool ok = true;
   QStringList plan;  // a read's plans, statement after statement
 };
@@ -199,7 +241,34 @@ struct Scene {
   closeout::RunOnScreen current;
   closeout::RunOnScreen backDated;
   inspection::Inspection inspection;
+  rework::Rework rework;          // of an open defect booked for 재도장
+  jaju::Inspection article;       // the first, middle and last article of the waiting order
+  QList<std::pair<QString, QString>> ledgers;  // each posting table and its last row before the actions
 };
+
+// The stock postings, receipts and lot history a save wrote, taken back: every row after the
+// scene's last one. The balances a back-dated posting shifted stay shifted; they cost no step.
+void undoPostings(const Scene& s) {
+  for (const auto& [table, last] : s.ledgers)
+    exec(QStringLiteral("DELETE FROM %1 WHERE rowid > ?").arg(table), {last.toLongLong()});
+}
+
+// The rows an entry window holds after its load, read by position as its grid is filled, with
+// the quantity of its first code keyed.
+QList<entry::Row> keyedEntry(const SqlStatement& load, const QList<spread::Column>& columns, const QString& codeId,
+                             const QString& qtyId, const QString& remarkId, const QString& keyed) {
+  const auto at = [&](const QString& id) {
+    for (int i = 0; i < columns.size(); ++i)
+      if (columns[i].id == id) return i;
+    return -1;
+  };
+  QList<entry::Row> rows;
+  Recordset rs = readRows(load, ReadPolicy::command(), kLocation).rows;
+  for (; !rs.eof(); rs.moveNext())
+    rows.append({rs.text(at(codeId)), rows.isEmpty() ? keyed : rs.text(at(qtyId)),
+                 at(remarkId) < 0 ? QString() : rs.text(at(remarkId))});
+  return rows;
+}
 
 closeout::RunOnScreen endOf(const QString& seq, const QString& run, const QString& day) {
   closeout::RunOnScreen s;
@@ -272,25 +341,68 @@ std::optional<Scene> setScene() {
   in.bad = 2;
   in.items = {{"A001", 2, 12000, inspection::kMarkOk}, {"D001", 0, 15000, inspection::kMarkOk},
               {"F001", 0, 18000, inspection::kMarkOk}};
+
+  // The first open defect the search lists for 재도장, reworked whole into the same part.
+  Recordset rs;
+  if (!gfOpenRS(rework::reworkSearchQuery(QStringLiteral("RW02"), {}, {}, {}), rs, kLocation)) return std::nullopt;
+  const rework::ReworkDefect defect = rework::defectOf([&](const QString& id) { return rs.value(id); });
+  rework::Rework& r = s.rework;
+  r.runNo = defect.runNo;
+  r.productCode = defect.productCode;
+  r.reProductCode = defect.reProductCode;
+  r.processCode = defect.processCode;
+  r.reworkCode = defect.reworkCode;
+  r.reProductKind = defect.reProductKind;
+  r.lot = rework::proposedLot(defect);
+  r.workerNo = QStringLiteral("1002");
+  r.reworkQty = r.good = defect.reworkQty;
+  r.usage = defect.usage;
+  r.receipt = defect.reworkQty * defect.usage;
+
+  // The article inspection of the waiting order, every reading on its item's lower limit.
+  jaju::Inspection& a = s.article;
+  a.seq = waitingSeq;
+  a.productCode = in.productCode;
+  a.standardNo = QStringLiteral("QS-2603-001");
+  a.shift = jaju::shiftDigit(QStringLiteral("주간"));
+  a.inspectorNo = QStringLiteral("1002");
+  a.quantity = QStringLiteral("100");
+  a.pass = a.complete = true;
+  a.date = QDate::fromString(s.today, Qt::ISODate);
+  if (!gfOpenRS(jaju::inspectionQuery(a.productCode, a.seq, a.shift), rs, kLocation)) return std::nullopt;
+  for (; !rs.eof(); rs.moveNext()) {
+    jaju::Row row;
+    row.itemNo = rs.text(jaju::col::kItemNo);
+    for (int n = 0; n < jaju::kJudged; ++n) row.readings[size_t(n)] = rs.text(jaju::col::kMin);
+    row.check = QStringLiteral("OK");
+    row.verdict = jaju::text::kPass;
+    a.rows.append(row);
+  }
+  if (r.runNo.isEmpty() || a.rows.isEmpty()) return std::nullopt;
+
+  for (const char* table : {"S_PRODUCT_STORE", "P_PRODUCT_STORE", "P_PRODUCT_IPGO", "S_LOT_HISTORY"})
+    s.ledgers.append({QString::fromLatin1(table),
+                      value(QStringLiteral("SELECT COALESCE(MAX(rowid), 0) FROM %1").arg(QLatin1String(table)))});
   return s;
 }
 
 QList<Action> actions(const Scene& s) {
   using namespace workorders;
   const QString today = s.today;
-  const QString d = QString(today).remove(QLatin1Char('-'));
+  const QDate day = QDate::fromString(today, Qt::ISODate);
   QList<Action> out;
+  auto read = [&](const QString& name, const SqlStatement& st) {
+    out.append({name, [st] { return readOk(st); }});
+  };
   auto list = [&](const QString& name, const ListFilter& f) {
-    const SqlStatement st = listQuery(f, CrewFrom::RunElseOrder, today, kAddress);
-    out.append({name, [st] { return readOk(st); }, [st] { return SqlList{st}; }});
+    read(name, listQuery(f, CrewFrom::RunElseOrder, today, kAddress));
   };
   list(QStringLiteral("list all"), ListFilter::none());
   list(QStringLiteral("list by process"), ListFilter::process(QStringLiteral("P10")));
   list(QStringLiteral("list by equipment"), ListFilter::equipment(QStringLiteral("E101"), QStringLiteral("P10")));
 
-  const SqlStatement products = productQuery(QStringLiteral("P10"), QStringLiteral("E101"), QString(), QString());
-  out.append({QStringLiteral("registration list"), [products] { return readOk(products); },
-              [products] { return SqlList{products}; }});
+  read(QStringLiteral("registration list"),
+       productQuery(QStringLiteral("P10"), QStringLiteral("E101"), QString(), QString()));
   const NewOrder order{QStringLiteral("P10"), QStringLiteral("E101"), QStringLiteral("SF-1001"),
                        QStringLiteral("82315-SD100"), 100};
   auto registered = std::make_shared<QString>();
@@ -300,9 +412,7 @@ QList<Action> actions(const Scene& s) {
                 *registered = n.value_or(QString());
                 return n.has_value();
               },
-              [order, d] { return SqlList{lsBuildJakupSQL(order, d + QStringLiteral("960"), mes::clock().now())}; },
-              [registered] { exec(QStringLiteral("DELETE FROM B_JAKUPJISI_MASTER WHERE prod_no = ?"), {*registered}); },
-              true});
+              [registered] { exec(QStringLiteral("DELETE FROM B_JAKUPJISI_MASTER WHERE prod_no = ?"), {*registered}); }});
 
   OrderRow row;
   row.status = order_status::kRegisteredText;
@@ -318,38 +428,31 @@ QList<Action> actions(const Scene& s) {
   row.crew = 1;
   out.append({QStringLiteral("start"),
               [row] { return !equipmentBusy(row.equipmentCode) && startNewRun(row).has_value(); },
-              [row, d] { return lsBuildStartSQL(row, d + QStringLiteral("950"), d + QStringLiteral("950001"), mes::clock().now()); },
               [row] {
                 exec(QStringLiteral("DELETE FROM P_SANGSAN_MASTER WHERE Seq = ?"), {row.seq});
                 exec(QStringLiteral("UPDATE B_JAKUPJISI_MASTER SET end_yn = '1' WHERE seq = ?"), {row.seq});
-              },
-              true});
+              }});
 
   const closeout::RunOnScreen cur = s.current;
-  out.append({QStringLiteral("production load"),
-              [cur] {
+  out.append({QStringLiteral("production load"), [cur] {
                 return dayreport::loadRun(cur.runNo, cur.equipmentCode).has_value() &&
                        !dayreport::loadTitle(cur.equipmentCode).isEmpty() && readOk(material::bomQuery(cur.productCode));
-              },
-              [cur] { return SqlList{dayreport::runQuery(cur.runNo, cur.equipmentCode), material::bomQuery(cur.productCode)}; }});
-  out.append({QStringLiteral("production ticks"),
-              [cur] {
+              }});
+  out.append({QStringLiteral("production ticks"), [cur] {
                 dayreport::TickReader reader(kLocation);
                 dayreport::readStoredMinutes(reader, cur.runNo);
                 dayreport::readOrderTotals(reader, cur.orderSeq);
                 return !reader.failing();
-              },
-              [cur] { return SqlList{dayreport::storedMinutesQuery(cur.runNo), dayreport::orderTotalsQuery(cur.orderSeq)}; }});
+              }});
 
-  const SqlStatement lots = lotpicker::lotListQuery(QStringLiteral("RM-3001"), today);
-  out.append({QStringLiteral("lot picker (busiest material)"), [lots] { return readOk(lots); },
-              [lots] { return SqlList{lots}; }});
+  read(QStringLiteral("lot picker (busiest material)"), lotpicker::lotListQuery(QStringLiteral("RM-3001"), today));
 
   auto end = [&](const QString& name, const closeout::RunOnScreen& run, int back) {
     out.append({name, [run, back] { return daysBack(back, [&] { return closeout::saveEnd(run).saved; }); },
-                [run, back] { return daysBack(back, [&] { return closeout::endStatements(run).value_or(SqlList{}); }); },
-                [run] { exec(QStringLiteral("UPDATE B_JAKUPJISI_MASTER SET end_yn = '2' WHERE seq = ?"), {run.orderSeq}); },
-                true});
+                [run, s] {
+                  exec(QStringLiteral("UPDATE B_JAKUPJISI_MASTER SET end_yn = '2' WHERE seq = ?"), {run.orderSeq});
+                  undoPostings(s);
+                }});
   };
   end(QStringLiteral("end, 10 materials"), s.current, 0);
   end(QStringLiteral("end, 10 materials, 30 days back"), s.backDated, 30);
@@ -357,19 +460,66 @@ QList<Action> actions(const Scene& s) {
   const inspection::Inspection in = s.inspection;
   out.append({QStringLiteral("inspection save"),
               [in] { return inspection::saveInspection(in) == inspection::SaveOutcome::Saved; },
-              [in, d, today] {
-                SqlList l{inspection::releaseOrder(in.seq)};
-                l += inspection::inspectionRows(in, d + QStringLiteral("999"), mes::clock().now());
-                inspection::lsTestStockPosting(l, in.productCode, in.runNo, in.good, today, in.productKind,
-                                               in.processCode);
-                return l;
-              },
-              [in] {
+              [in, s] {
                 exec(QStringLiteral("UPDATE B_JAKUPJISI_MASTER SET end_yn = '3' WHERE seq = ?"), {in.seq});
                 exec(QStringLiteral("DELETE FROM S_GONGJUNGTEST_RESULT_SUB WHERE seq = ?"), {in.seq});
                 exec(QStringLiteral("DELETE FROM S_GONGJUNGTEST_RESULT WHERE seq = ?"), {in.seq});
-              },
-              true});
+                undoPostings(s);
+              }});
+
+  const jaju::Inspection article = s.article;
+  out.append({QStringLiteral("article inspection load"), [article] {
+                return readOk(jaju::inspectionQuery(article.productCode, article.seq, article.shift)) &&
+                       gfGetValue(jaju::picturePathQuery(article.standardNo), kLocation).isValid();
+              }});
+  out.append({QStringLiteral("article inspection save"),
+              [article] { return jaju::saveInspection(article) == jaju::SaveOutcome::Saved; },
+              [article] {
+                exec(QStringLiteral("DELETE FROM Q_CHOJUNGJONGTEST_RESULT_SUB WHERE seq = ?"), {article.seq});
+                exec(QStringLiteral("DELETE FROM Q_CHOJUNGJONGTEST_RESULT WHERE seq = ?"), {article.seq});
+              }});
+
+  // The open rework defects of 재조립 (two settings of one product among them), and the rework of
+  // one defect booked for 재도장.
+  read(QStringLiteral("rework search"), rework::reworkSearchQuery(QStringLiteral("RW03"), {}, {}, {}));
+  const rework::Rework rw = s.rework;
+  out.append({QStringLiteral("rework save"), [rw] { return rework::saveRework(rw) == rework::SaveOutcome::Saved; },
+              [rw, s] {
+                exec(QStringLiteral("DELETE FROM S_REWORK_MASTER WHERE OP_SEQ_SUB = ?"), {rw.runNo});
+                exec(QStringLiteral("UPDATE P_BADQTY SET Rework_Chk = NULL WHERE Op_seq_sub = ? AND ProcessBad_code = ?"),
+                     {rw.runNo, rework::kReworkDefect});
+                undoPostings(s);
+              }});
+
+  // The defect and the downtime entry of the running order's run, each saved with its first code
+  // keyed.
+  const entry::RunKeys keys{cur.runNo, cur.productCode, cur.processCode, cur.equipmentCode, cur.crewSize};
+  const QString saved = QStringLiteral("101500");
+  const QList<entry::Row> defects =
+      keyedEntry(entry::defects::query(keys), entry::defects::columns(), entry::defects::col::kCode,
+                 entry::defects::col::kQty, entry::defects::col::kRemark, QStringLiteral("2"));
+  out.append({QStringLiteral("defect entry save"),
+              [keys, defects, today, saved] { return entry::defects::save(keys, defects, today, saved, nullptr).ok(); },
+              [keys] {
+                exec(QStringLiteral("DELETE FROM P_BADQTY WHERE Op_seq_sub = ?"), {keys.lblOp_seq_sub});
+                exec(QStringLiteral("UPDATE P_SANGSAN_MASTER SET Bad_Qty = NULL WHERE Op_seq_sub = ?"), {keys.lblOp_seq_sub});
+              }});
+  const QList<entry::Row> downtime =
+      keyedEntry(entry::downtime::query(keys), entry::downtime::columns(), entry::downtime::col::kCode,
+                 entry::downtime::col::kMinutes, QString(), QStringLiteral("10"));
+  out.append({QStringLiteral("downtime entry save"),
+              [keys, downtime, today, saved] { return entry::downtime::save(keys, downtime, today, saved).ok(); },
+              [keys] { exec(QStringLiteral("DELETE FROM P_BIGADONG WHERE Op_seq_sub = ?"), {keys.lblOp_seq_sub}); }});
+
+  // A report screen's refresh: its process buttons, then its list of the day.
+  auto report = [&](const QString& name, const SqlStatement& listQuery) {
+    out.append({name, [day, listQuery] {
+                  return !reports::loadProcessButtons(kAddress, day).isEmpty() && readOk(listQuery);
+                }});
+  };
+  report(QStringLiteral("defect list"), reports::defectListQuery(day, kAddress, QString()));
+  report(QStringLiteral("downtime list"), reports::downtimeListQuery(day, kAddress, QString()));
+  report(QStringLiteral("production list"), reports::productionListQuery(day, kAddress, QString()));
   return out;
 }
 
@@ -383,7 +533,7 @@ struct Options {
 // Measures every action on the plant of that size; empty after a failure to build or open it.
 std::optional<QList<Figures>> measure(const Options& o, double years, BenchPrompter& prompts, QStringList* names) {
   const QString cached = QDir(o.cache).filePath(
-      QStringLiteral("plant-%1-%2y.sqlite").arg(o.ordersPerYear).arg(years));
+      QStringLiteral("plant-%1-%2-%3y.sqlite").arg(bench::plantMake()).arg(o.ordersPerYear).arg(years));
   if (!QFileInfo::exists(cached)) {
     std::fprintf(stderr, "building %s ...\n", qPrintable(cached));
     QElapsedTimer t;
@@ -412,6 +562,7 @@ std::optional<QList<Figures>> measure(const Options& o, double years, BenchPromp
   app().clock = &benchClock();
 
   Floor floor(file);
+  Recorder recorder;
   QList<Figures> out;
   names->clear();
   for (const Action& a : actions(*scene)) {
@@ -419,24 +570,32 @@ std::optional<QList<Figures>> measure(const Options& o, double years, BenchPromp
     Figures f;
     std::vector<double> mine, bare;
     const int before = prompts.shown;
+    // The terminal and the floor take turns, so that both meet the disk and the caches alike: a
+    // save's time is mostly its commit's sync, which varies from one moment to the next.
     for (int i = 0; i < o.runs; ++i) {
+      recorder.start();
       QElapsedTimer t;
       t.start();
       const bool ok = a.run();
       mine.push_back(t.nsecsElapsed() / 1e6);
-      f.ok = f.ok && ok;
+      recorder.stop();
+      f.ok = f.ok && ok && !recorder.ran.isEmpty();
       if (a.reset) a.reset();
-    }
-    const SqlList statements = a.statements();
-    for (int i = 0; i < o.runs; ++i) {
-      QElapsedTimer t;
-      t.start();
-      f.steps = floor.run(statements, a.write);
+      // What the terminal has just run, statement for statement, is what the floor runs.
+      t.restart();
+      const qint64 floorSteps = floor.run(recorder.ran);
       bare.push_back(t.nsecsElapsed() / 1e6);
+      f.ok = f.ok && floorSteps >= 0;
+      if (a.reset) a.reset();
+      // The steps of the first turn, on the plant as the scene left it.
+      if (i == 0) {
+        f.steps = recorder.steps();
+        f.floorSteps = floorSteps;
+      }
     }
-    f.ok = f.ok && f.steps >= 0 && prompts.shown == before;
-    if (!a.write)
-      for (const SqlStatement& st : statements) f.plan << floor.plan(st);
+    f.ok = f.ok && prompts.shown == before;
+    if (!isWrite(recorder.ran))
+      for (const Ran& r : recorder.ran) f.plan << floor.plan(r.sql);
     f.ms = median(mine);
     f.floorMs = median(bare);
     out.append(f);
@@ -481,22 +640,24 @@ int main(int argc, char* argv[]) {
     perSize.append(*f);
   }
 
-  // One block of columns per history size: the terminal's median, the floor's, their ratio and
-  // the steps; then how the steps grew from the smallest history to the largest.
-  std::printf("%-30s", "");
-  for (double y : o.years) std::printf(" | %-40s", qPrintable(QStringLiteral("%1 plant-year(s)").arg(y)));
-  std::printf("\n%-30s", "action");
-  for (int i = 0; i < o.years.size(); ++i) std::printf(" | %9s %9s %7s %11s", "ms", "floor ms", "x floor", "VM steps");
+  // One block of columns per history size: the terminal's median, the floor's, their ratio, and
+  // the terminal's steps beside the floor's; then how the terminal's steps grew from the smallest
+  // history to the largest.
+  std::printf("%-32s", "");
+  for (double y : o.years) std::printf(" | %-52s", qPrintable(QStringLiteral("%1 plant-year(s)").arg(y)));
+  std::printf("\n%-32s", "action");
+  for (int i = 0; i < o.years.size(); ++i)
+    std::printf(" | %9s %9s %7s %11s %11s", "ms", "floor ms", "x floor", "VM steps", "floor steps");
   if (o.years.size() > 1) std::printf(" | %s", "steps grew");
   std::printf("\n");
   bool allOk = true;
   for (int a = 0; a < names.size(); ++a) {
-    std::printf("%-30s", qPrintable(names[a]));
+    std::printf("%-32s", qPrintable(names[a]));
     for (const QList<Figures>& s : perSize) {
       const Figures& f = s[a];
       allOk = allOk && f.ok;
-      std::printf(" | %9.2f %9.2f %7.1f %11lld", f.ms, f.floorMs, f.floorMs > 0 ? f.ms / f.floorMs : 0.0,
-                  static_cast<long long>(f.steps));
+      std::printf(" | %9.2f %9.2f %7.1f %11lld %11lld", f.ms, f.floorMs, f.floorMs > 0 ? f.ms / f.floorMs : 0.0,
+                  static_cast<long long>(f.steps), static_cast<long long>(f.floorSteps));
     }
     if (perSize.size() > 1) {
       const qint64 first = perSize.first()[a].steps;
