@@ -225,7 +225,7 @@ void TstInspectionSave::missedRowCountWritesNothing() {
   test::Env env;
   QVERIFY(env.openDb("QSQLITE", true, waitingSql(test::kInspectedRun) + QStringList{meanwhile}));
   const QStringList before = test::dumpDatabase();
-  QCOMPARE(saveInspection(finishedInspection()), SaveOutcome::RowCountMissed);
+  QCOMPARE(saveInspection(finishedInspection()), SaveOutcome::Untold);
   QCOMPARE(test::dumpDatabase(), before);
   QVERIFY(env.prompts.asked.isEmpty());
 }
@@ -236,7 +236,7 @@ void TstInspectionSave::badBeyondInspectedIsRefused() {
   const QStringList before = test::dumpDatabase();
   const Inspection in = inspectionOf(test::kInspectedRun, {{"A001", 30, 12000, ""}, {"D001", 21, 15000, ""}});
   QCOMPARE(in.good, -1.0);
-  QCOMPARE(saveInspection(in), SaveOutcome::Refused);
+  QCOMPARE(saveInspection(in), SaveOutcome::BadExceedsInspected);
   QCOMPARE(test::dumpDatabase(), before);
   QVERIFY(env.prompts.asked.isEmpty());
 }

@@ -83,8 +83,8 @@ int terminalMain(int argc, char** argv) {
     const ReworkDefect& d = defects[reverse ? kTerminalDefects - 1 - k : k];
     switch (saveRework(test::reworkOf(d, 2, "RW02"))) {
       case SaveOutcome::Saved: std::printf("saved %s\n", qPrintable(d.runNo)); break;
-      case SaveOutcome::RowCountMissed: break;
       case SaveOutcome::Failed: std::printf("failed %s\n", qPrintable(d.runNo)); break;
+      default: break;  // untold: the other terminal closed the defect first
     }
     QThread::msleep(3);
   }
@@ -384,7 +384,7 @@ void TstReworkSave::savedDefectLeavesTheSearch() {
   QVERIFY(test::searchRows("RW02").isEmpty());
   // A copy the worker still holds cannot be saved again.
   const QStringList before = test::dumpDatabase();
-  QCOMPARE(saveRework(painted), SaveOutcome::RowCountMissed);
+  QCOMPARE(saveRework(painted), SaveOutcome::Untold);
   QCOMPARE(test::dumpDatabase(), before);
 }
 
@@ -437,7 +437,7 @@ void TstReworkSave::closedMeanwhileWritesNothing() {
   const Rework r = test::reworkOf(paintedDefect(), 3, "RW02");
   QVERIFY(env.exec(meanwhile));
   const QStringList before = test::dumpDatabase();
-  QCOMPARE(saveRework(r), SaveOutcome::RowCountMissed);
+  QCOMPARE(saveRework(r), SaveOutcome::Untold);
   QCOMPARE(test::dumpDatabase(), before);
   QVERIFY(env.prompts.asked.isEmpty());
 }

@@ -6,7 +6,6 @@
 #include "rules/production/StockPosting.h"
 #include "data/AppContext.h"
 #include "data/ModBas.h"
-#include "data/Clock.h"
 #include "data/Quantity.h"
 
 namespace mes::inspection {
@@ -101,8 +100,6 @@ QString inspectionLot(const QString& postingDate, const QString& processCode) {
 }
 
 std::optional<QString> lsGetTestNum(SqlTx& tx, const QDate& day) {
-  // Drawn under the transaction's write lock: a second terminal waits for this save to end
-  // before it reads the day's highest number.
   return gfNextDocNo(tx, kResultTable, kNumberColumn, day.toString(QStringLiteral("yyyyMMdd")));
 }
 
@@ -145,22 +142,14 @@ void lsTestStockPosting(SqlList& list, const QString& productCode, const QString
 }
 
 SaveOutcome saveInspection(const Inspection& in) {
-  if (badExceedsInspected(in.inspected, in.bad)) return SaveOutcome::Refused;
-  const QDateTime now = clock().now();
-  const QString day = now.toString(QStringLiteral("yyyy-MM-dd"));
-  const TxResult saved = execTx(kCaption, [&](SqlTx& tx) -> std::optional<SqlList> {
-    // The order row first, and the inspection's number drawn under it, as every save locks.
-    if (!tx.exec(releaseOrder(in.seq))) return std::nullopt;
-    const auto number = lsGetTestNum(tx, now.date());
-    if (!number) return std::nullopt;
-    SqlList list = inspectionRows(in, *number, now);
-    lsTestStockPosting(list, in.productCode, in.runNo, in.good, day, in.productKind, in.processCode);
+  if (badExceedsInspected(in.inspected, in.bad)) return SaveOutcome::BadExceedsInspected;
+  return quality::saveNumbered(kCaption, releaseOrder(in.seq), lsGetTestNum,
+                               [&](const QString& number, const QDateTime& now) {
+    SqlList list = inspectionRows(in, number, now);
+    lsTestStockPosting(list, in.productCode, in.runNo, in.good, now.toString(QStringLiteral("yyyy-MM-dd")),
+                       in.productKind, in.processCode);
     return list;
   });
-  if (saved.ok()) return SaveOutcome::Saved;
-  // A missed row count rolls back without a box; tell that apart from a failure the data access
-  // has already shown.
-  return saved.untold() ? SaveOutcome::RowCountMissed : SaveOutcome::Failed;
 }
 
 }  // namespace mes::inspection

@@ -10,6 +10,7 @@
 
 #include "data/GridColumns.h"
 #include "data/ModDB.h"
+#include "rules/quality/QualitySave.h"
 #include "rules/quality/QualityTexts.h"
 
 namespace mes::inspection {
@@ -114,18 +115,12 @@ SqlStatement releaseOrder(const QString& seq);
 void lsTestStockPosting(SqlList& list, const QString& productCode, const QString& runNo, double good,
                         const QString& postingDate, const QString& productKind, const QString& processCode);
 
-enum class SaveOutcome {
-  Saved,
-  Refused,     // the bad quantities exceed the inspected quantity; nothing was run
-  // A statement missed its one row: the order no longer waits for inspection, or a posting
-  // found the product not once in the master; or the failure could only be logged (a box was
-  // open). Nothing was written, and nothing shown yet.
-  RowCountMissed,
-  Failed,  // reported by the data access with its box; nothing was written
-};
+using quality::SaveOutcome;
 
-// Checks, numbers and saves the inspection in one transaction at the clock's now. Shows nothing
-// itself: the caller tells the worker.
+// Checks, numbers and saves the inspection in one transaction at the clock's now: refused as
+// BadExceedsInspected before anything runs; Untold when the order no longer waits for inspection
+// or a posting found the product not once in the master. Shows nothing itself: the caller tells
+// the worker.
 SaveOutcome saveInspection(const Inspection& in);
 
 }  // namespace mes::inspection

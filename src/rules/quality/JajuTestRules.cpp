@@ -330,8 +330,7 @@ SaveOutcome saveInspection(const Inspection& in) {
     }
     return list;
   });
-  if (saved.ok()) return SaveOutcome::Saved;
-  return saved.untold() ? SaveOutcome::Untold : SaveOutcome::Failed;
+  return quality::outcomeOf(saved);
 }
 
 bool deleteInspection(const QString& standardNo, const QString& productCode, const QString& shift,

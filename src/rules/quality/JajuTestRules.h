@@ -12,6 +12,7 @@
 
 #include "data/GridColumns.h"
 #include "data/ModDB.h"
+#include "rules/quality/QualitySave.h"
 #include "rules/quality/QualityTexts.h"
 
 namespace mes::jaju {
@@ -111,18 +112,13 @@ struct Inspection {
   QList<Row> rows;
 };
 
-enum class SaveOutcome {
-  Saved,
-  NoRows,       // an empty grid: nothing was done
-  BadQuantity,  // the inspected quantity is no number: nothing was run
-  Failed,       // reported with its box (the data access's, or the save's own reason); nothing was written
-  Untold,       // failed and rolled back without a box: the caller tells the worker
-};
+using quality::SaveOutcome;
 
 // Inserts the inspection the first time and updates it afterwards, in one transaction under the
 // write lock: the header of the product, shift and work order line, and a detail row per item
 // (an item the standard gained after the first save is inserted). A header stored under another
-// standard number is refused, not passed over. The number is drawn inside the transaction.
+// standard number is refused, not passed over (Failed, with its box). The number is drawn inside
+// the transaction. NoRows for an empty grid and BadQuantity run nothing.
 SaveOutcome saveInspection(const Inspection& in);
 
 // Deletes the header and the details of the inspection in one transaction; true when committed

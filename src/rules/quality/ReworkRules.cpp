@@ -1,7 +1,6 @@
 #include "rules/quality/ReworkRules.h"
 
 #include "data/AppContext.h"
-#include "data/Clock.h"
 #include "data/ModBas.h"
 #include "data/Quantity.h"
 #include "data/SqlDialect.h"
@@ -216,8 +215,6 @@ std::optional<GoodQuantity> keyedGoodQuantity(const QString& answer, double rewo
 }
 
 std::optional<QString> lsReworkNum(SqlTx& tx, const QDate& day) {
-  // Drawn under the transaction's write lock: a second terminal waits for this save to end
-  // before it reads the day's highest number.
   return gfNextDocNo(tx, kRecordTable, kNumberColumn, day.toString(QStringLiteral("yyyyMMdd")));
 }
 
@@ -245,19 +242,13 @@ void lsReworkStockPosting(SqlList& list, const QString& reProductCode, const QSt
 }
 
 SaveOutcome saveRework(const Rework& r) {
-  const QDateTime now = mes::clock().now();
-  const QString day = now.toString(QStringLiteral("yyyy-MM-dd"));
-  const TxResult saved = execTx(kCaption, [&](SqlTx& tx) -> std::optional<SqlList> {
-    // The run's defect row first, and the rework's number drawn under it, as every save locks.
-    if (!tx.exec(closeReworkDefect(r.runNo))) return std::nullopt;
-    const auto number = lsReworkNum(tx, now.date());
-    if (!number) return std::nullopt;
-    SqlList list{reworkRecord(r, *number, now)};
-    lsReworkStockPosting(list, r.reProductCode, r.runNo, r.receipt, day, r.lot, r.reProductKind);
+  return quality::saveNumbered(kCaption, closeReworkDefect(r.runNo), lsReworkNum,
+                               [&](const QString& number, const QDateTime& now) {
+    SqlList list{reworkRecord(r, number, now)};
+    lsReworkStockPosting(list, r.reProductCode, r.runNo, r.receipt, now.toString(QStringLiteral("yyyy-MM-dd")),
+                         r.lot, r.reProductKind);
     return list;
   });
-  if (saved.ok()) return SaveOutcome::Saved;
-  return saved.untold() ? SaveOutcome::RowCountMissed : SaveOutcome::Failed;
 }
 
 }  // namespace mes::rework

@@ -13,6 +13,7 @@
 #include "data/GridColumns.h"
 #include "data/ModDB.h"
 #include "rules/quality/GongjungTestRules.h"
+#include "rules/quality/QualitySave.h"
 #include "rules/quality/QualityTexts.h"
 #include "rules/quality/ReworkHandOver.h"
 
@@ -122,16 +123,11 @@ void lsReworkStockPosting(SqlList& list, const QString& reProductCode, const QSt
                           double receipt, const QString& postingDate, const QString& lot,
                           const QString& reProductKind);
 
-enum class SaveOutcome {
-  Saved,
-  // The defect was no longer open (reworked on another terminal meanwhile), or a posting found
-  // the re-product not once in the master; or the failure could only be logged. Nothing was
-  // written, and nothing shown yet.
-  RowCountMissed,
-  Failed,  // reported by the data access with its box; nothing was written
-};
+using quality::SaveOutcome;
 
-// Numbers and saves the rework in one transaction at the clock's now. Shows nothing itself.
+// Numbers and saves the rework in one transaction at the clock's now: Untold when the defect was
+// no longer open (reworked on another terminal meanwhile) or a posting found the re-product not
+// once in the master. Shows nothing itself.
 SaveOutcome saveRework(const Rework& rework);
 
 }  // namespace mes::rework

@@ -3,8 +3,6 @@
 #include <QDateEdit>
 #include <QGroupBox>
 #include <QLabel>
-#include <QMouseEvent>
-#include <QTimer>
 
 #include "screens/quality/QualityParts.h"
 #include "screens/quality/frm_S_jaju_employee.h"
@@ -34,33 +32,15 @@ frm_S_Gongjung_Test* frm_S_Gongjung_Test::instance() { return Navigator::screen<
 
 bool frm_S_Gongjung_Test::isLoaded() { return Navigator::isLoaded(kFormName); }
 
-void frm_S_Gongjung_Test::Unload() {
-  Timer1->stop();
-  Navigator::unload(this);
-}
-
 frm_S_Gongjung_Test::~frm_S_Gongjung_Test() = default;
 
-frm_S_Gongjung_Test::frm_S_Gongjung_Test(QWidget* parent) : QWidget(parent, Qt::FramelessWindowHint) {
-  Navigator::adopt(kFormName, this);
-  setObjectName(kFormName);
-  setWindowTitle(kCaption);
-  setGeometry(windowRect(120, 120, 19200, 15000));
-  paintBackground(this, 0x00E0E0E0);
-
+frm_S_Gongjung_Test::frm_S_Gongjung_Test(QWidget* parent)
+    : QualityFrame(kFormName, kCaption, 19200, 15000, parent) {
   const QFont captionFont(kFont, 14, QFont::Bold);
   const QFont valueFont(kFont, 15, QFont::Bold);
   const QFont quantityFont(kFont, 18, QFont::Bold);
 
-  // Top bar: the clock.
-  lblDate = new QLabel(this);
-  lblTime = new QLabel(this);
-  for (QLabel* l : {lblDate, lblTime}) {
-    l->setFont(QFont(kFont, 22, QFont::Bold));
-    l->setAlignment(Qt::AlignCenter);
-  }
-  lblDate->setGeometry(twipsRect(11400, 120, 3600, 780));
-  lblTime->setGeometry(twipsRect(15120, 120, 3600, 780));
+  clockAtTop(QFont(kFont, 22, QFont::Bold));
 
   using namespace qualityparts;
   const Faces faces{captionFont, valueFont};
@@ -83,31 +63,17 @@ frm_S_Gongjung_Test::frm_S_Gongjung_Test(QWidget* parent) : QWidget(parent, Qt::
   lblBad_Cnt = field(Frame4, faces, QStringLiteral("불합격 수량"), "lblBad_Cnt", 9900, 1260, 2160, kEntryBack);
   lblOk_Cnt->setFont(quantityFont);
   lblBad_Cnt->setFont(quantityFont);
-  lbl_employee->installEventFilter(this);
+  onTouch(lbl_employee, [this] { lbl_employee_Click(); });
 
-  ss = new spread::SpreadView(this);
-  ss->setObjectName(QStringLiteral("ss"));
-  ss->setGeometry(twipsRect(120, 5580, 18960, 7800));
+  placeGrid(120, 5580, 18960, 7800);
 
   const QFont commandFont(kFont, 18, QFont::Bold);
   btnExit = commandButton(this, commandFont, QStringLiteral("취      소"), "btnExit", 10200);
   btn_Savejaju = commandButton(this, commandFont, QStringLiteral("등     록"), "btn_Savejaju", 14760);
   connect(btnExit, &QPushButton::clicked, this, &frm_S_Gongjung_Test::btnExit_Click);
   connect(btn_Savejaju, &QPushButton::clicked, this, &frm_S_Gongjung_Test::btn_Savejaju_Click);
-  connect(ss, &spread::SpreadView::Click, this, &frm_S_Gongjung_Test::ss_Click);
-  connect(ss, &spread::SpreadView::Change, this, &frm_S_Gongjung_Test::ss_Change);
 
-  Timer1 = new QTimer(this);
-  Timer1->setInterval(1000);
-  connect(Timer1, &QTimer::timeout, this, &frm_S_Gongjung_Test::Timer1_Timer);
-
-  // The load.
-  Timer1_Timer();
-  showToday({dtpSt_date, dtpTest_date});
-  CS1 = new clsSpread(this);
-  CS1->Spr(ss);
-  lsTestSpreadInit();
-  Timer1->start();
+  load({dtpSt_date, dtpTest_date}, [this] { lsTestSpreadInit(); });
 }
 
 void frm_S_Gongjung_Test::lsTestSpreadInit() {
@@ -156,17 +122,6 @@ void frm_S_Gongjung_Test::lsQuery() {
                             "\nORDER BY [검사구분], [검사항목]"),
                         {lblProduct_code});
   gBindResult = CS1->SetbindRS(st, kCaption);
-}
-
-void frm_S_Gongjung_Test::Timer1_Timer() { showClock(lblDate, lblTime); }
-
-bool frm_S_Gongjung_Test::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == lbl_employee && event->type() == QEvent::MouseButtonRelease &&
-      static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-    lbl_employee_Click();
-    return true;
-  }
-  return QWidget::eventFilter(watched, event);
 }
 
 void frm_S_Gongjung_Test::lbl_employee_Click() {
@@ -230,18 +185,10 @@ Inspection frm_S_Gongjung_Test::inspection() const {
 }
 
 void frm_S_Gongjung_Test::btn_Savejaju_Click() {
-  switch (saveInspection(inspection())) {
-    case SaveOutcome::Saved: {
-      notice(inspection::text::kSaved);
-      // The production entry screen stays loaded and hidden until the list hands it a run.
-      Navigator::open(workorders::kListScreen, workorders::ListReload{});
-      Unload();
-      return;
-    }
-    case SaveOutcome::Refused: notice(kBadExceedsInspected); return;
-    case SaveOutcome::RowCountMissed: notice(inspection::text::kSaveFailed); return;
-    case SaveOutcome::Failed: return;  // the data access has shown the database's message
-  }
+  if (!tellSaved(saveInspection(inspection()))) return;
+  // The production entry screen stays loaded and hidden until the list hands it a run.
+  Navigator::open(workorders::kListScreen, workorders::ListReload{});
+  Unload();
 }
 
 void frm_S_Gongjung_Test::btnExit_Click() {

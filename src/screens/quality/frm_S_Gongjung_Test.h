@@ -7,25 +7,20 @@
 // The production entry screen hands it an InspectionRequest at "검사 등록" (open()). The
 // hidden labels are plain texts of the same names; everything the worker sees is a widget.
 #include <QString>
-#include <QWidget>
 
 #include "rules/quality/GongjungTestRules.h"
 #include "rules/quality/InspectionRequest.h"
+#include "screens/quality/QualityFrame.h"
 #include "toolkit/Navigator.h"
 
 class QDateEdit;
 class QLabel;
-class QTimer;
-class clsSpread;
 
 namespace mes {
 class TouchButton;
-namespace spread {
-class SpreadView;
-}
 }  // namespace mes
 
-class frm_S_Gongjung_Test : public QWidget, public mes::Receives<mes::inspection::InspectionRequest> {
+class frm_S_Gongjung_Test : public QualityFrame, public mes::Receives<mes::inspection::InspectionRequest> {
   Q_OBJECT
  public:
   // Built by the navigator (and loaded, hidden), as the one screen of inspection::kFormName.
@@ -34,8 +29,6 @@ class frm_S_Gongjung_Test : public QWidget, public mes::Receives<mes::inspection
   static frm_S_Gongjung_Test* instance();
   // True while the screen exists, without creating it.
   static bool isLoaded();
-  // Unloads the screen: the next hand-over creates it afresh with empty labels and grid.
-  void Unload();
   ~frm_S_Gongjung_Test() override;
 
   // Takes the order handed over, with the good quantity at the inspected one and nothing bad,
@@ -63,14 +56,10 @@ class frm_S_Gongjung_Test : public QWidget, public mes::Receives<mes::inspection
   QString lblProcess_code;   // the run's process: the lot of the receipt
 
   // ---- Other controls.
-  QLabel* lblDate = nullptr;  // "yyyy-MM-dd", Timer1
-  QLabel* lblTime = nullptr;  // "HH:mm:ss", Timer1
   QDateEdit* dtpSt_date = nullptr;    // "작업일자": today, disabled, read by nothing
   QDateEdit* dtpTest_date = nullptr;  // "검사일": today, disabled, read by nothing
-  mes::spread::SpreadView* ss = nullptr;
   mes::TouchButton* btnExit = nullptr;       // "취      소"
   mes::TouchButton* btn_Savejaju = nullptr;  // "등     록"
-  QTimer* Timer1 = nullptr;
 
   // ---- Commands.
   // Back to the production entry screen; nothing is saved.
@@ -80,22 +69,16 @@ class frm_S_Gongjung_Test : public QWidget, public mes::Receives<mes::inspection
   // The inspector picker.
   void lbl_employee_Click();
   // A touch on a cell of 불량수량 or 검사완료 opens the inspection keypad.
-  void ss_Click(int col, int row);
+  void ss_Click(int col, int row) override;
   // The inspector picker's choice.
   void setInspector(const QString& employeeName, const QString& employeeNo);
 
   // What the screen holds for the save.
   mes::inspection::Inspection inspection() const;
 
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
-
  private:
   void lsTestSpreadInit();
   // good = inspected less the bad quantities of every row; with no rows the labels stay.
   void lsTotals();
-  void ss_Change(int col, int row);
-  void Timer1_Timer();
-
-  clsSpread* CS1 = nullptr;
+  void ss_Change(int col, int row) override;
 };

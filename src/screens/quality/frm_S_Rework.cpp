@@ -4,8 +4,6 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
-#include <QMouseEvent>
-#include <QTimer>
 
 #include "data/AppContext.h"
 #include "data/Clock.h"
@@ -46,13 +44,7 @@ frm_S_Rework* frm_S_Rework::loaded() {
 
 frm_S_Rework::~frm_S_Rework() = default;
 
-frm_S_Rework::frm_S_Rework(QWidget* parent) : QWidget(parent, Qt::FramelessWindowHint) {
-  Navigator::adopt(kFormName, this);
-  setObjectName(kFormName);
-  setWindowTitle(kCaption);
-  setGeometry(twipsRect(120, 120, 28500, 15600));
-  paintBackground(this, 0x00E0E0E0);
-
+frm_S_Rework::frm_S_Rework(QWidget* parent) : QualityFrame(kFormName, kCaption, 28500, 15600, parent) {
   const QFont captionFont = designFont(kGulim, 14, true);
   const QFont valueFont = designFont(kGulim, 15, true);
 
@@ -91,12 +83,10 @@ frm_S_Rework::frm_S_Rework(QWidget* parent) : QWidget(parent, Qt::FramelessWindo
   lblOk_Cnt = field(Frame4, faces, QStringLiteral("양품수량"), "lblOk_Cnt", 14700, 420, 2100);
   lblBad_Cnt = field(Frame4, faces, QStringLiteral("불합격 수량"), "lblBad_Cnt", 19080, 420, 2100);
   for (QLabel* l : {lblTest_Su, lblOk_Cnt, lblBad_Cnt}) l->setFont(designFont(kGulim, 18, true));
-  lblRework_Name->installEventFilter(this);
-  lbl_employee->installEventFilter(this);
+  onTouch(lblRework_Name, [this] { lblRework_Name_Click(); });
+  onTouch(lbl_employee, [this] { lbl_employee_Click(); });
 
-  ss = new spread::SpreadView(this);
-  ss->setObjectName(QStringLiteral("ss"));
-  ss->setGeometry(twipsRect(120, 4740, 28260, 9060));
+  placeGrid(120, 4740, 28260, 9060);
 
   // Bottom bar.
   QFrame* bottom = colourBand(this, twipsRect(0, 13920, 28500, 1680), kBar);
@@ -111,20 +101,9 @@ frm_S_Rework::frm_S_Rework(QWidget* parent) : QWidget(parent, Qt::FramelessWindo
   connect(btnCancel, &QPushButton::clicked, this, &frm_S_Rework::btnCancel_Click);
   connect(btnExit, &QPushButton::clicked, this, &frm_S_Rework::btnExit_Click);
   connect(btn_Savejaju, &QPushButton::clicked, this, &frm_S_Rework::btn_Savejaju_Click);
-  connect(ss, &spread::SpreadView::Click, this, &frm_S_Rework::ss_Click);
-  connect(ss, &spread::SpreadView::Change, this, &frm_S_Rework::ss_Change);
-
-  Timer1 = new QTimer(this);
-  Timer1->setInterval(1000);
-  connect(Timer1, &QTimer::timeout, this, &frm_S_Rework::Timer1_Timer);
 
   // The load: no query runs until the worker searches.
-  Timer1_Timer();
-  showToday({dtptest_date});
-  CS1 = new clsSpread(this);
-  CS1->Spr(ss);
-  lsReworkSpreadInit();
-  Timer1->start();
+  load({dtptest_date}, [this] { lsReworkSpreadInit(); });
   fillPanel(this);
 }
 
@@ -133,7 +112,6 @@ void frm_S_Rework::lsReworkSpreadInit() {
 }
 
 void frm_S_Rework::Unload() {
-  Timer1->stop();
   // The windows this screen opened go with it: none may hand a choice to a screen that is gone.
   for (QWidget* w : {static_cast<QWidget*>(typeList_), static_cast<QWidget*>(search_),
                      static_cast<QWidget*>(picker_)})
@@ -141,25 +119,7 @@ void frm_S_Rework::Unload() {
   typeList_.clear();
   search_.clear();
   picker_.clear();
-  hide();
-  Navigator::unload(this);
-}
-
-void frm_S_Rework::Timer1_Timer() { showClock(lblDate, lblTime); }
-
-bool frm_S_Rework::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::MouseButtonRelease &&
-      static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-    if (watched == lblRework_Name) {
-      lblRework_Name_Click();
-      return true;
-    }
-    if (watched == lbl_employee) {
-      lbl_employee_Click();
-      return true;
-    }
-  }
-  return QWidget::eventFilter(watched, event);
+  QualityFrame::Unload();
 }
 
 // ---- The windows in front
@@ -310,15 +270,9 @@ void frm_S_Rework::btn_Savejaju_Click() {
     notice(text::kNothingToSave);
     return;
   }
-  switch (saveRework(rework())) {
-    case SaveOutcome::Saved:
-      notice(text::kSaved);
-      Navigator::open(workorders::kListScreen, workorders::ListReload{});
-      Unload();
-      return;
-    case SaveOutcome::RowCountMissed: notice(text::kSaveFailed); return;
-    case SaveOutcome::Failed: return;  // the data access has shown the database's message
-  }
+  if (!tellSaved(saveRework(rework()))) return;
+  Navigator::open(workorders::kListScreen, workorders::ListReload{});
+  Unload();
 }
 
 void frm_S_Rework::btnCancel_Click() {

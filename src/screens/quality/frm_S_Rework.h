@@ -11,26 +11,21 @@
 // is gone.
 #include <QPointer>
 #include <QString>
-#include <QWidget>
 
 #include "rules/quality/ReworkRules.h"
+#include "screens/quality/QualityFrame.h"
 #include "screens/quality/frm_S_Rework_List.h"
 #include "screens/quality/frm_S_Search_Rework.h"
 #include "screens/quality/frm_S_jaju_employee.h"
 
 class QDateEdit;
 class QLabel;
-class QTimer;
-class clsSpread;
 
 namespace mes {
 class TouchButton;
-namespace spread {
-class SpreadView;
-}
 }  // namespace mes
 
-class frm_S_Rework : public QWidget {
+class frm_S_Rework : public QualityFrame {
   Q_OBJECT
  public:
   // Built by the navigator as the one screen of rework::kFormName, empty.
@@ -39,7 +34,7 @@ class frm_S_Rework : public QWidget {
   // The loaded screen, or nullptr.
   static frm_S_Rework* loaded();
   // Closes the windows it opened and unloads: the next showing builds it afresh.
-  void Unload();
+  void Unload() override;
 
   // ---- What the pickers give back.
   void setReworkType(const mes::rework::ReworkType& type);
@@ -66,25 +61,21 @@ class frm_S_Rework : public QWidget {
   QString lblemployee_no;
 
   // ---- Other controls.
-  QLabel* lblDate = nullptr;
-  QLabel* lblTime = nullptr;
   QDateEdit* dtptest_date = nullptr;  // "작업일자": today, disabled (the save takes today itself)
-  mes::spread::SpreadView* ss = nullptr;
-  clsSpread* CS1 = nullptr;
+  using QualityFrame::CS1;
   mes::TouchButton* btnJakupJisi = nullptr;  // "작업지시목록"
   mes::TouchButton* btnSmall = nullptr;      // "최소화"
   mes::TouchButton* btnJakup = nullptr;      // "재작업 검색"
   mes::TouchButton* btnCancel = nullptr;     // "취소": empties the screen
   mes::TouchButton* btnExit = nullptr;       // "취      소"
   mes::TouchButton* btn_Savejaju = nullptr;  // "등     록"
-  QTimer* Timer1 = nullptr;
 
   // ---- Commands.
   void lblRework_Name_Click();
   void btnJakup_Click();
   void lbl_employee_Click();
   // The good-quantity keypad on a touch of 양품수량.
-  void ss_Click(int col, int row);
+  void ss_Click(int col, int row) override;
   void btn_Savejaju_Click();
   void btnCancel_Click();
   void btnExit_Click();
@@ -98,18 +89,14 @@ class frm_S_Rework : public QWidget {
   frm_S_Search_Rework* search() const { return search_; }
   frm_S_jaju_employee* workerPicker() const { return picker_; }
 
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
-
  private:
   void lsReworkSpreadInit();
-  void ss_Change(int col, int row);
+  void ss_Change(int col, int row) override;
   // The row's good quantity, the labels and the receipt after a good quantity is keyed or typed;
   // false when it was refused (no number), which changes nothing.
   bool applyGoodQuantity(int row, const QString& entry);
   // A number cell showing every decimal of its value.
   void setNumber(const QString& colId, int row, double value);
-  void Timer1_Timer();
 
   QPointer<frm_S_Rework_List> typeList_;
   QPointer<frm_S_Search_Rework> search_;

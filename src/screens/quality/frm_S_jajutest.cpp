@@ -5,11 +5,9 @@
 #include <QGroupBox>
 #include <QImageReader>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPointer>
 #include <QRadioButton>
 #include <QThread>
-#include <QTimer>
 #include <memory>
 
 #include "data/AppContext.h"
@@ -48,28 +46,16 @@ QImage readPicture(const QString& dbPath, const picture::ShareSettings& share) {
 
 frm_S_jajutest::~frm_S_jajutest() = default;
 
-frm_S_jajutest::frm_S_jajutest(QWidget* parent) : QWidget(parent, Qt::FramelessWindowHint) {
-  Navigator::adopt(kFormName, this);
-  setObjectName(kFormName);
-  setWindowTitle(kCaption);
-  setGeometry(windowRect(120, 120, 19200, 15000));
-  paintBackground(this, 0x00E0E0E0);
-
+frm_S_jajutest::frm_S_jajutest(QWidget* parent) : QualityFrame(kFormName, kCaption, 19200, 15000, parent) {
   const QFont captionFont = designFont(kGulim, 12, true);
   const QFont valueFont = designFont(kGulim, 14, true);
 
-  // Top bar: the caption and the clock (맑은 고딕 21.75 bold).
+  // Top bar: the caption and the clock, in the designs' face at 21.75 bold.
+  const QFont topFont = designFont(kGulim, 21.75, true);
   auto* title = new QLabel(kCaption, this);
-  title->setFont(designFont(kGulim, 21.75, true));
+  title->setFont(topFont);
   title->setGeometry(twipsRect(240, 120, 6000, 780));
-  lblDate = new QLabel(this);
-  lblTime = new QLabel(this);
-  for (QLabel* l : {lblDate, lblTime}) {
-    l->setFont(designFont(kGulim, 21.75, true));
-    l->setAlignment(Qt::AlignCenter);
-  }
-  lblDate->setGeometry(twipsRect(11400, 120, 3600, 780));
-  lblTime->setGeometry(twipsRect(15120, 120, 3600, 780));
+  clockAtTop(topFont);
 
   auto* info = new QGroupBox(this);
   info->setGeometry(twipsRect(120, 1020, 14880, 3780));
@@ -85,7 +71,7 @@ frm_S_jajutest::frm_S_jajutest(QWidget* parent) : QWidget(parent, Qt::FramelessW
   lblpumbun = field(info, faces, QStringLiteral("품    번"), "lblpumbun", kA, 1920, kW);
   lblproduct_name = field(info, faces, QStringLiteral("품    명"), "lblproduct_name", kB, 1920, 7500);
   lbl_employee = field(info, faces, QStringLiteral("검사자"), "lbl_employee", kA, 2760, kW, kEntryBack);
-  lbl_employee->installEventFilter(this);
+  onTouch(lbl_employee, [this] { lbl_employee_Click(); });
 
   // The overall verdict: one group, selectable by hand; the input-complete mark apart from it.
   auto* verdict = new QWidget(info);
@@ -116,11 +102,9 @@ frm_S_jajutest::frm_S_jajutest(QWidget* parent) : QWidget(parent, Qt::FramelessW
   imgProduct->setAlignment(Qt::AlignCenter);
   imgProduct->setFont(designFont(kGulim, 12, true));
   imgProduct->setText(QStringLiteral("No Image Yet"));
-  imgProduct->installEventFilter(this);
+  onTouch(imgProduct, [this] { imgProduct_Click(); });
 
-  ss = new spread::SpreadView(this);
-  ss->setObjectName(QStringLiteral("ss"));
-  ss->setGeometry(twipsRect(120, 4920, 18960, 8400));
+  placeGrid(120, 4920, 18960, 8400);
 
   const QFont commandFont = designFont(kGulim, 18, true);
   btn_deletejaju = commandButton(this, commandFont, QStringLiteral("초중종검사삭제"), "btn_deletejaju", 5640);
@@ -130,20 +114,9 @@ frm_S_jajutest::frm_S_jajutest(QWidget* parent) : QWidget(parent, Qt::FramelessW
   connect(btn_Savejaju, &QPushButton::clicked, this, &frm_S_jajutest::btn_Savejaju_Click);
   connect(btn_deletejaju, &QPushButton::clicked, this, &frm_S_jajutest::btn_deletejaju_Click);
   connect(btnExit, &QPushButton::clicked, this, &frm_S_jajutest::btnExit_Click);
-  connect(ss, &spread::SpreadView::Click, this, &frm_S_jajutest::ss_Click);
-  connect(ss, &spread::SpreadView::Change, this, &frm_S_jajutest::ss_Change);
-
-  Timer1 = new QTimer(this);
-  Timer1->setInterval(1000);
-  connect(Timer1, &QTimer::timeout, this, &frm_S_jajutest::Timer1_Timer);
 
   // The load: dates, the grid's layout and the clock. Nothing is read and nothing connected.
-  Timer1_Timer();
-  showToday({dtpSt_date, dtptest_date});
-  CS1 = new clsSpread(this);
-  CS1->Spr(ss);
-  lsJajuSpreadInit();
-  Timer1->start();
+  load({dtpSt_date, dtptest_date}, [this] { lsJajuSpreadInit(); });
 }
 
 void frm_S_jajutest::lsJajuSpreadInit() {
@@ -151,8 +124,6 @@ void frm_S_jajutest::lsJajuSpreadInit() {
   // The captions under 검사항목 and SPEC, as legible as the row above them.
   CS1->SetHeadInit(1, 12, true, 30);
 }
-
-void frm_S_jajutest::Timer1_Timer() { showClock(lblDate, lblTime); }
 
 void frm_S_jajutest::open(const ArticleInspectionRequest& in) {
   lbl_seq->setText(in.lbl_seq);
@@ -232,18 +203,6 @@ void frm_S_jajutest::pictureFailed(quint64 serial) {
   pictureLoading_ = false;
   // The picture stays as it was.
   prompter().messageBox(text::kPictureError, text::kPictureErrorTitle, PromptIcon::Critical);
-}
-
-bool frm_S_jajutest::eventFilter(QObject* watched, QEvent* event) {
-  if ((watched == lbl_employee || watched == imgProduct) && event->type() == QEvent::MouseButtonRelease &&
-      static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-    if (watched == lbl_employee)
-      lbl_employee_Click();
-    else
-      imgProduct_Click();
-    return true;
-  }
-  return QWidget::eventFilter(watched, event);
 }
 
 void frm_S_jajutest::imgProduct_Click() { gsShowImage(imgProduct->pixmap()); }
@@ -329,16 +288,7 @@ Inspection frm_S_jajutest::inspection() const {
 }
 
 void frm_S_jajutest::btn_Savejaju_Click() {
-  switch (saveInspection(inspection())) {
-    case SaveOutcome::Saved:
-      notice(text::kSaved);
-      lsReloadForm();
-      return;
-    case SaveOutcome::NoRows: return;
-    case SaveOutcome::BadQuantity: notice(text::kQuantityNotNumber); return;
-    case SaveOutcome::Untold: notice(text::kSaveFailed); return;
-    case SaveOutcome::Failed: return;  // its box has said why
-  }
+  if (tellSaved(saveInspection(inspection()))) lsReloadForm();
 }
 
 void frm_S_jajutest::btn_deletejaju_Click() {
@@ -361,8 +311,4 @@ void frm_S_jajutest::lsReloadForm() {
   Navigator::screen(kFormName);
 }
 
-void frm_S_jajutest::btnExit_Click() {
-  Timer1->stop();
-  hide();
-  Navigator::unload(this);
-}
+void frm_S_jajutest::btnExit_Click() { Unload(); }

@@ -10,27 +10,22 @@
 // else: the picture share is connected only when a picture is first needed.
 #include <QImage>
 #include <QString>
-#include <QWidget>
 
 #include "rules/quality/ArticleInspectionRequest.h"
 #include "rules/quality/JajuTestRules.h"
+#include "screens/quality/QualityFrame.h"
 #include "toolkit/Navigator.h"
 
 class QButtonGroup;
 class QDateEdit;
 class QLabel;
 class QRadioButton;
-class QTimer;
-class clsSpread;
 
 namespace mes {
 class TouchButton;
-namespace spread {
-class SpreadView;
-}
 }  // namespace mes
 
-class frm_S_jajutest : public QWidget, public mes::Receives<mes::jaju::ArticleInspectionRequest> {
+class frm_S_jajutest : public QualityFrame, public mes::Receives<mes::jaju::ArticleInspectionRequest> {
   Q_OBJECT
  public:
   // Built by the navigator (loaded, hidden), as the one screen of jaju::kFormName.
@@ -61,19 +56,15 @@ class frm_S_jajutest : public QWidget, public mes::Receives<mes::jaju::ArticleIn
   QString lbldelete_type;
 
   // ---- Other controls.
-  QLabel* lblDate = nullptr;
-  QLabel* lblTime = nullptr;
   QDateEdit* dtpSt_date = nullptr;    // "작업일자": today, disabled
   QDateEdit* dtptest_date = nullptr;  // "검사일": today, disabled; the day of the save
   QLabel* imgProduct = nullptr;
   QRadioButton* optPass = nullptr;
   QRadioButton* optNotpass = nullptr;
   QRadioButton* optCheck = nullptr;  // "입력완료"
-  mes::spread::SpreadView* ss = nullptr;
   mes::TouchButton* btn_Savejaju = nullptr;    // "등     록"
   mes::TouchButton* btnExit = nullptr;         // "취      소"
   mes::TouchButton* btn_deletejaju = nullptr;  // "초중종검사삭제", hidden
-  QTimer* Timer1 = nullptr;
 
   // ---- Commands.
   void btn_Savejaju_Click();
@@ -82,18 +73,15 @@ class frm_S_jajutest : public QWidget, public mes::Receives<mes::jaju::ArticleIn
   void lbl_employee_Click();
   void imgProduct_Click();
   // A touch on a reading or check cell opens the inspection keypad.
-  void ss_Click(int col, int row);
+  void ss_Click(int col, int row) override;
   // The judgement of a change at (col, row): the row's verdict and colours, optCheck, the row
   // mark and the roll-up. Changes left of x1 or right of x9 are not judged.
-  void ss_Change(int col, int row);
+  void ss_Change(int col, int row) override;
 
   // What the screen holds for the save.
   mes::jaju::Inspection inspection() const;
   // True while a picture load of the last lsQuery has not ended.
   bool pictureLoading() const { return pictureLoading_; }
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void lsJajuSpreadInit();
@@ -103,9 +91,7 @@ class frm_S_jajutest : public QWidget, public mes::Receives<mes::jaju::ArticleIn
   void setOverall(bool pass);
   void clearOverall();
   void lsReloadForm();
-  void Timer1_Timer();
 
-  clsSpread* CS1 = nullptr;
   QButtonGroup* overall_ = nullptr;
   quint64 pictureSerial_ = 0;
   bool pictureLoading_ = false;
