@@ -32,7 +32,8 @@ struct SqlStatement {
 };
 using SqlList = QList<SqlStatement>;
 
-// The number ADO gave every provider failure; the grid fill reconnects on it.
+// The error number of every provider failure (0x80004005 as a signed 32-bit number), as the
+// plant's error logs know it; the grid fill reconnects on it.
 constexpr qint64 kProviderFailure = -2147467259LL;
 
 struct DbError {

@@ -23,7 +23,7 @@ using namespace mes;
 
 namespace {
 
-// ADO's own words for these two failures; the error log quotes them.
+// The words the error log gives these two failures, as the plant's logs have always read.
 const QString kClosedDescription = QStringLiteral("Operation is not allowed when the object is closed.");
 const QString kEmptyCommand = QStringLiteral("Command text was not set for the command object.");
 

@@ -161,7 +161,7 @@ bool writeString(const QString& path, const QString& section, const QString& key
   for (const Line& l : lines) out += l.text + l.end;
 
   QSaveFile f(path);
-  // The Windows profile functions need only the file to be writable, not its folder.
+  // A conf.ini that may be written in a folder that may not is still written, in place.
   f.setDirectWriteFallback(true);
   if (!f.open(QIODevice::WriteOnly)) return failed(f);
   if (f.write(out) != out.size()) {

@@ -15,8 +15,8 @@ namespace {
 const QString kRecordIdx = QStringLiteral("1");
 }  // namespace
 
-QString ticketDate(const QString& yyyyMMdd) {
-  const QDate d = QDate::fromString(yyyyMMdd.left(10), QStringLiteral("yyyy-MM-dd"));
+QString ticketDate(const QString& endDate) {
+  const QDate d = QDate::fromString(endDate.left(10), QStringLiteral("yyyy-MM-dd"));
   if (!d.isValid()) return QString();
   return d.toString(QStringLiteral("yyyy")) + QStringLiteral("년 ") +
          d.toString(QStringLiteral("MM")) + QStringLiteral("월 ") +

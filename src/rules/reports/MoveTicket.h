@@ -11,7 +11,8 @@
 
 namespace mes::reports {
 
-// The production list's caption, which the ticket's data-access calls pass as their location.
+// The report screens' caption, which their process buttons' read and the move ticket's
+// data-access calls pass as their location.
 inline const QString kListCaption = QStringLiteral("작업지시목록");
 
 
@@ -52,9 +53,10 @@ struct TicketData {
   QString productCode;  // written, not printed
 };
 
-// The run's end day as the tag prints it: "2024년 03월 15일 " (with the closing blank). A day
-// that cannot be read gives empty text.
-QString ticketDate(const QString& yyyyMMdd);
+// The run's end day ("yyyy-MM-dd", as the list's 종료날짜 gives it; what follows the day is
+// passed over) as the tag prints it: "2024년 03월 15일 " (with the closing blank). A day that
+// cannot be read gives empty text.
+QString ticketDate(const QString& endDate);
 // A quantity cell's value as the tag prints it: a whole number without grouping or decimals.
 QString quantityText(const QVariant& value);
 

@@ -40,7 +40,8 @@ const QString OnlineCheck = QStringLiteral("OnlineCheck");
 const QString PromptOverwrite = QStringLiteral("PromptOverwrite");
 }  // namespace key
 
-// InStr(start, text, ".") from 1; an error when start falls before the text.
+// Where an extension starts: the place (counted from 1) of the first dot among the text's last
+// six characters, 0 when there is none; nullopt for a text shorter than six characters.
 std::optional<qsizetype> dotFrom(const QString& text) {
   const qsizetype start = text.size() - 5;
   if (start < 1) return std::nullopt;

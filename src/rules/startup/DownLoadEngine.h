@@ -8,11 +8,12 @@
 // While a request runs or a transfer is paused the engine waits for the window system's events
 // without spinning, so the host's handlers (which may call Pause and Cancel) run in between.
 //
-// Where it differs from the control it replaces: a fresh transfer empties the local file
-// first, an error closes the file, a resume that is answered with anything but "206 Partial
-// Content" is refused as "Resume Not Supported!" instead of appending the whole file again (one
-// that gets no answer at all ends as the transfer's error), and a kept extension must be 1 to 5
-// letters or digits on a path that has one.
+// A fresh transfer empties the local file first, so that a shorter file leaves no tail of an
+// older one; an error closes the file; a resume is refused as "Resume Not Supported!" unless the
+// server answers "206 Partial Content", since any other answer sends the whole file and
+// appending it would repeat what is already there (a resume that gets no answer at all ends as
+// the transfer's error); and a kept extension must be 1 to 5 letters or digits on a path that
+// has one, so that the remote address cannot move the file elsewhere.
 #include <QFile>
 #include <QObject>
 #include <QString>
@@ -38,8 +39,8 @@ namespace download {
 // The texts of the rate and the time left.
 QString FormatRate(double rate);
 QString FormatTimeLeft(double seconds);
-// The path with the remote file's extension put in place of its own; nullopt where the
-// control would fail (an address or path shorter than six characters).
+// The path with the remote file's extension put in place of its own; nullopt when the address
+// or the path is shorter than six characters (the extension's dot is sought among the last six).
 std::optional<QString> KeepFileType(const QString& url, const QString& path);
 // Whether a kept extension may be used: the path had an extension and the new one is 1 to 5
 // letters or digits (no separator, no address parts).

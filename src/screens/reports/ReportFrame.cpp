@@ -8,6 +8,7 @@
 #include "data/Clock.h"
 #include "data/ModIP.h"
 #include "rules/production/RunHandOver.h"
+#include "rules/reports/MoveTicket.h"
 #include "rules/reports/ReportLists.h"
 #include "rules/workorders/WorkOrderHandOver.h"
 #include "toolkit/MessageDialogs.h"
@@ -27,9 +28,6 @@ constexpr unsigned kYellow = rgbColor(255, 255, 0);
 constexpr int kWidth = 19200;
 constexpr int kHeight = 15360;
 
-// The screen's caption, which the process buttons' read names as its location.
-const QString kCaption = QStringLiteral("작업지시목록");
-
 QFrame* band(QWidget* parent, int y, int height, unsigned back) {
   return colourBand(parent, twipsRect(0, y, kWidth, height), back);
 }
@@ -46,7 +44,7 @@ ReportFrame::ReportFrame(const QString& formName, const QString& findCaption, QW
     : QWidget(parent) {
   Navigator::adopt(formName, this);
   setObjectName(formName);
-  setWindowTitle(kCaption);
+  setWindowTitle(reports::kListCaption);
   setWindowFlag(Qt::FramelessWindowHint);
   // At the top left, narrower than the main screen, so that it stands in front of it.
   setGeometry(windowRect(0, 0, kWidth, kHeight));

@@ -81,7 +81,8 @@ class ReportFrame : public QWidget, public mes::Receives<mes::reports::ListOpen>
 
   clsSpread CS1;
   QString lvProcessFilter;  // the chosen process's code; empty for all
-  QDate lvListDate;         // the day of the rows shown
+  QDate lvListDate;         // today at each list load: the defect and downtime lists' day; the
+                            // production list shows its picker's day and reads this nowhere
 
  private:
   void buildNavigationBar();

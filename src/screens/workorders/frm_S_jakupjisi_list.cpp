@@ -73,8 +73,7 @@ frm_S_jakupjisi_list::frm_S_jakupjisi_list(QWidget* parent) : QWidget(parent) {
   buildButtonArrays();
   buildBottomBar();
 
-  // The idle timer of the design (a screen saver per part number, started through the
-  // Windows shell) was never enabled and has no counterpart here.
+  // The design's idle timer, a screen saver per part number, is never enabled: none is built.
   Timer1 = new QTimer(this);
   Timer1->setInterval(1000);
   connect(Timer1, &QTimer::timeout, this, &frm_S_jakupjisi_list::showClock);
