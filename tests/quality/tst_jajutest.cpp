@@ -127,6 +127,7 @@ class TstJajuTest : public QObject {
   void pictureFromTheShare();
   void pictureFailuresShowOneBox_data();
   void pictureFailuresShowOneBox();
+  void failedPictureLookupNamesTheScreen();
   void inspectorChoiceGoesToTheProcessInspection();
   void staysWholeOnEveryPanel_data();
   void staysWholeOnEveryPanel();
@@ -447,6 +448,21 @@ void TstJajuTest::pictureFailuresShowOneBox() {
   s->lsQuery();
   QTRY_VERIFY(!s->pictureLoading());
   QCOMPARE(env.prompts.asked.size(), 2);
+}
+
+// The picture's path cannot be read: the box of the failure, no picture and no share, and the
+// error log names the screen, as its other calls do.
+void TstJajuTest::failedPictureLookupNamesTheScreen() {
+  test::Env env;
+  QVERIFY(openDemo(env));
+  QVERIFY(env.exec("ALTER TABLE Q_CHOJUNGJONGTEST_STD RENAME COLUMN path TO path_gone"));
+  frm_S_jajutest* s = openScreen();
+  QCOMPARE(s->ss->MaxRows(), 3);
+  QVERIFY(!s->pictureLoading());
+  QCOMPARE(fake->calls, 0);
+  QCOMPARE(env.prompts.asked.size(), 1);
+  const QString log = QString::fromUtf8(env.readFile("202612.err"));
+  QVERIFY2(log.contains("ERR LOCATION : " + kCaption + " / "), qPrintable(log));
 }
 
 void TstJajuTest::inspectorChoiceGoesToTheProcessInspection() {

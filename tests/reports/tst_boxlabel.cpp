@@ -14,6 +14,7 @@
 #include "data/LabelPort.h"
 #include "data/Modini.h"
 #include "rules/reports/BoxLabel.h"
+#include "rules/reports/MoveTicket.h"
 
 using namespace mes;
 using namespace mes::reports;
@@ -378,6 +379,22 @@ class TstBoxLabel : public QObject {
     QCOMPARE(log.dataBits, QSerialPort::Data8);
     QCOMPARE(log.parity, QSerialPort::NoParity);
     QCOMPARE(log.stopBits, QSerialPort::OneStop);
+  }
+
+  // A read that fails is logged under the screen the label is printed from, as every other
+  // call of the production list is; nothing reaches the port.
+  void failedReadNamesTheScreen() {
+    test::Env env;
+    QVERIFY(env.openDb("QSQLITE", false, labelFixture()));
+    QVERIFY(env.exec("DROP TABLE B_PRODUCT_MASTER"));
+    PortLog log;
+    const bool failWrites = false;
+    LabelPort port(env.path("no-such-tty"), factoryFor(log, failWrites));
+    QVERIFY(!printBoxLabel(exampleRequest(), port));
+    QCOMPARE(env.prompts.asked.size(), 1);
+    QCOMPARE(log.made, 0);
+    const QString entry = QString::fromUtf8(env.readFile("202612.err"));
+    QVERIFY2(entry.contains("ERR LOCATION : " + kListCaption + " / "), qPrintable(entry));
   }
 
   void portNameDefault() {

@@ -10,6 +10,7 @@
 #include "data/LabelPort.h"
 #include "data/ModDB.h"
 #include "data/Quantity.h"
+#include "rules/reports/MoveTicket.h"  // kListCaption
 #include "rules/reports/ReportTexts.h"
 
 namespace mes::reports {
@@ -170,7 +171,7 @@ bool printBoxLabel(const BoxLabelRequest& r, LabelPort& port) {
                                   "\nFROM B_PRODUCT_MASTER B_PM"
                                   "\nWHERE B_PM.product_code = ?"),
                    {r.runNo, r.productCode}),
-      QString());
+      kListCaption);
   if (product.isEmpty()) return false;  // the read's failure has been reported
   if (product.size() < 3) {
     prompter().messageBox(kProductMissing + r.productCode, kErrorTitle, PromptIcon::Critical);

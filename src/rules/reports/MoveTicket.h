@@ -11,8 +11,8 @@
 
 namespace mes::reports {
 
-// The report screens' caption, which their process buttons' read and the move ticket's
-// data-access calls pass as their location.
+// The report screens' caption, which their process buttons' read and the data-access calls of
+// the move ticket and the box label pass as their location.
 inline const QString kListCaption = QStringLiteral("작업지시목록");
 
 

@@ -164,7 +164,7 @@ void frm_S_jajutest::lsLoadImage(const QString& standardNo) {
   pictureLoading_ = false;
   if (ss->MaxRows() < 1) return;
   // A failing lookup has shown its box and gives no path, as an empty one does.
-  const QString path = gfGetValue(picturePathQuery(standardNo), QString()).toString();
+  const QString path = gfGetValue(picturePathQuery(standardNo), kCaption).toString();
   if (path.trimmed().isEmpty()) {
     imgProduct->setPixmap(QPixmap());
     imgProduct->setText(QString());
