@@ -188,7 +188,7 @@ void TstReworkSave::searchSkipsClosedDefects() {
                          .arg(flag, test::kAssemblyDefectRun)));
     QCOMPARE(test::searchRows("RW03").size(), listed ? 2 : 0);
     QCOMPARE(saveRework(test::reworkOf(open[0], 4, "RW03")),
-             listed ? SaveOutcome::Saved : SaveOutcome::RowCountMissed);
+             listed ? SaveOutcome::Saved : SaveOutcome::Untold);
   }
 }
 
