@@ -31,6 +31,29 @@ QString throwawaySecret() {
 
 QString demoFile() { return QStringLiteral(MES_DB_DIR "/demo.sql"); }
 
+QString mssqlScript(const QString& name) {
+  QFile f(QStringLiteral(MES_DB_DIR "/mssql/") + name);
+  if (!f.open(QIODevice::ReadOnly)) return QString();
+  return QString::fromUtf8(f.readAll());
+}
+
+MssqlTables mssqlTables(const QString& script) {
+  MssqlTables out;
+  static const QRegularExpression table(QStringLiteral(R"(CREATE TABLE dbo\.(\w+) \((.*?)\n\);)"),
+                                        QRegularExpression::DotMatchesEverythingOption);
+  static const QRegularExpression column(QStringLiteral(R"(^\s+\[(\w+)\]\s+(\w+(?:\(\d+(?:,\d+)?\))?)(.*?),?$)"),
+                                         QRegularExpression::MultilineOption);
+  for (auto t = table.globalMatch(script); t.hasNext();) {
+    const auto tm = t.next();
+    auto& cols = out[tm.captured(1)];
+    for (auto c = column.globalMatch(tm.captured(2)); c.hasNext();) {
+      const auto cm = c.next();
+      cols.insert(cm.captured(1), MssqlColumn{cm.captured(2).toLower(), cm.captured(3).trimmed()});
+    }
+  }
+  return out;
+}
+
 Env::Env() {
   AppContext& ctx = app();
   ctx.homeDir = dir_.path();

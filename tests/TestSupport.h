@@ -2,6 +2,7 @@
 // What every test needs: a program folder of its own, scripted prompts, a settable clock, a
 // terminate that only records, and an embedded database built from the project's schema.
 #include <QDateTime>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -26,6 +27,18 @@ QString throwawaySecret();
 
 QString schemaFile();
 QString demoFile();
+
+// The administrator's SQL Server scripts under db/mssql, read as text (empty when missing).
+QString mssqlScript(const QString& name);
+// A column as schema.sql declares it: its type as written, in lower case ("nvarchar(100)"), and
+// what follows the type (COLLATE, NOT NULL, DEFAULT).
+struct MssqlColumn {
+  QString type;
+  QString rest;
+};
+// table -> column -> definition, names as spelled, of every CREATE TABLE in the script's text.
+using MssqlTables = QMap<QString, QMap<QString, MssqlColumn>>;
+MssqlTables mssqlTables(const QString& script);
 
 class Env {
  public:

@@ -120,6 +120,12 @@ void clsSpread::TextWithColID(const QString& ColID, int Row, const QVariant& arg
   sheet()->setText(sheet()->colFromId(ColID), Row, variantText(argValue));
 }
 
+void clsSpread::EntryWithColID(const QString& ColID, int Row, const QString& argValue) {
+  const int col = sheet()->colFromId(ColID);
+  const bool edit = sheet()->cellType(col, Row) == TypeEdit;
+  sheet()->setText(col, Row, edit ? argValue.left(sheet()->prop(Prop::MaxLength, col, Row).toInt()) : argValue);
+}
+
 void clsSpread::SetBolckText(int Col, int Col2, int Row, int Row2, const QString& argValue) {
   sheet()->setBlockText(Block{Col, Col2, Row, Row2}, argValue);
 }

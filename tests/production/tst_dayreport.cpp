@@ -94,6 +94,7 @@ class TstDayReport : public QObject {
   void inspectionGate();
   void navigationAndExit();
   void endOfRun();
+  void scannedLotCutToItsColumns();
   void defectEntryOnTheRoad();
   void endRefusals_data();
   void endRefusals();
@@ -317,16 +318,17 @@ void TstDayReport::textFields_data() {
   QTest::addColumn<QString>("save");
   QTest::addColumn<QString>("clear");
   QTest::addColumn<QString>("column");
+  QTest::addColumn<int>("length");  // the column's, on SQL Server
   QTest::newRow("production remark") << "TxtSangsan_Bigo" << "CmdSangsan_Bigo_OK" << "CmdSangsan_Bigo_D"
-                                     << "Sangsan_Bigo";
+                                     << "Sangsan_Bigo" << 500;
   QTest::newRow("equipment history") << "TxtEquipment_History" << "CmdEquipment_History_Ok"
-                                     << "CmdEquipment_History_D" << "Equipment_History";
+                                     << "CmdEquipment_History_D" << "Equipment_History" << 500;
   QTest::newRow("equipment remark") << "TxtEquipment_bigo" << "CmdEquipment_bigo_OK"
-                                    << "CmdEquipment_bigo_D" << "Equipment_bigo";
+                                    << "CmdEquipment_bigo_D" << "Equipment_bigo" << 500;
   QTest::newRow("temperature") << "txtTemperature" << "CmdTemperature_OK" << "CmdTemperature_D"
-                               << "Temperature";
-  QTest::newRow("coolant") << "txtHumidity" << "CmdHumidity_OK" << "CmdHumidity_D" << "Humidity";
-  QTest::newRow("dew point") << "txtDewPoint" << "CmdDewPoint_OK" << "CmdDewPoint_D" << "DewPoint";
+                               << "Temperature" << 100;
+  QTest::newRow("coolant") << "txtHumidity" << "CmdHumidity_OK" << "CmdHumidity_D" << "Humidity" << 100;
+  QTest::newRow("dew point") << "txtDewPoint" << "CmdDewPoint_OK" << "CmdDewPoint_D" << "DewPoint" << 100;
 }
 
 void TstDayReport::textFields() {
@@ -361,6 +363,14 @@ void TstDayReport::textFields() {
   text->clear();
   handOver();
   QCOMPARE(text->toPlainText(), QString("25.1"));
+  // A scan longer than the column is cut to it as it is typed, and saved.
+  QFETCH(int, length);
+  text->clear();
+  QTest::keyClicks(text, QString(length + 20, QLatin1Char('7')));
+  QCOMPARE(text->toPlainText(), QString(length, QLatin1Char('7')));
+  QTest::mouseClick(saveButton, Qt::LeftButton);
+  QCOMPARE(t.notices().last(), production::text::kStored);
+  QCOMPARE(t.run(column).toString(), QString(length, QLatin1Char('7')));
 }
 
 void TstDayReport::textFieldFailures() {
@@ -590,6 +600,25 @@ void TstDayReport::endOfRun() {
   // Back to the refreshed list; the screen is gone, the next hand-over builds it afresh.
   QVERIFY(!frm_S_dayReport::isLoaded());
   QVERIFY(frm_S_jakupjisi_list::instance()->isVisible());
+  delete frm_S_jakupjisi_list::instance();
+}
+
+// The run's lot goes into the run, the ledgers and the lot history, whose lot columns hold 100
+// characters on SQL Server: a longer scan is cut there as it is typed, so the end is saved.
+void TstDayReport::scannedLotCutToItsColumns() {
+  Screen t;
+  produceWithLots(t, "50");
+  const QString scan = QStringLiteral("LOT-") + QString(120, QLatin1Char('7'));
+  QTest::keyClicks(t.s->txtLot_No, scan);
+  const QString lot = scan.left(100);
+  QCOMPARE(t.s->txtLot_No->text(), lot);
+  t.env.prompts.answer("Exit");
+  t.s->btnEnd_Click();
+  QCOMPARE(t.env.prompts.asked.last().text, production::text::kSaved);
+  QCOMPARE(t.run("lot_no").toString(), lot);
+  QCOMPARE(t.env.scalar("SELECT COUNT(*) FROM S_LOT_HISTORY WHERE ipgo_no_sub = ? AND lot_no = ?", {kRun, lot})
+               .toInt(),
+           3);
   delete frm_S_jakupjisi_list::instance();
 }
 

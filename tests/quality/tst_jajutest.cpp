@@ -122,6 +122,7 @@ class TstJajuTest : public QObject {
   void storedVerdictComesBackAsSaved_data();
   void storedVerdictComesBackAsSaved();
   void badQuantityRefused();
+  void scannedReadingCutToItsCell();
   void deleteAsksFirst();
   void yesNoAnswerReachesTheScreen();
   void pictureFromTheShare();
@@ -335,6 +336,21 @@ void TstJajuTest::badQuantityRefused() {
   QCOMPARE(env.prompts.asked.last().text, text::kQuantityNotNumber);
   QVERIFY(s->isVisible());
   QCOMPARE(env.scalar("SELECT COUNT(*) FROM Q_CHOJUNGJONGTEST_RESULT").toInt(), 0);
+}
+
+// The inspection keypad's display takes what a scanner types, of any length; the reading cell
+// keeps its 60 characters of it, as the cell's own editor would, and that is what is saved.
+void TstJajuTest::scannedReadingCutToItsCell() {
+  test::Env env;
+  QVERIFY(openDemo(env));
+  frm_S_jajutest* s = openScreen();
+  const QString scan = QString(40, QChar(u'측')) + QString(40, QLatin1Char('8'));
+  keyRow(env, s, 1, {scan});
+  QCOMPARE(cell(s, col::reading(1), 1), scan.left(60));
+  s->btn_Savejaju->click();
+  QCOMPARE(env.prompts.asked.last().text, text::kSaved);
+  QCOMPARE(env.scalar("SELECT x1 FROM Q_CHOJUNGJONGTEST_RESULT_SUB WHERE seq = ? AND x1 <> ''", {kSeq}).toString(),
+           scan.left(60));
 }
 
 void TstJajuTest::deleteAsksFirst() {

@@ -1,7 +1,6 @@
 // The administrator's SQL Server scripts under db/mssql against the embedded schema every test
 // builds: no SQL Server runs here, so the scripts are read and held to the SQLite schema they
 // must mirror, table for table, column for column and index for index.
-#include <QFile>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -12,18 +11,10 @@ using namespace mes;
 
 namespace {
 
-QString script(const QString& name) {
-  QFile f(QStringLiteral(MES_DB_DIR "/mssql/") + name);
-  if (!f.open(QIODevice::ReadOnly)) return QString();
-  return QString::fromUtf8(f.readAll());
-}
+QString script(const QString& name) { return test::mssqlScript(name); }
 
-struct Column {
-  QString type;  // as written, lower case, without the collation
-  QString rest;  // what follows the type (COLLATE, NOT NULL, DEFAULT)
-};
-// table -> column -> definition, names as spelled.
-using Tables = QMap<QString, QMap<QString, Column>>;
+using Column = test::MssqlColumn;
+using Tables = test::MssqlTables;
 
 struct Index {
   QString table;
@@ -31,23 +22,7 @@ struct Index {
   bool unique = false;
 };
 
-Tables tsqlTables(const QString& text) {
-  Tables out;
-  static const QRegularExpression table(
-      QStringLiteral(R"(CREATE TABLE dbo\.(\w+) \((.*?)\n\);)"),
-      QRegularExpression::DotMatchesEverythingOption);
-  static const QRegularExpression column(QStringLiteral(R"(^\s+\[(\w+)\]\s+(\w+(?:\(\d+(?:,\d+)?\))?)(.*?),?$)"),
-                                         QRegularExpression::MultilineOption);
-  for (auto t = table.globalMatch(text); t.hasNext();) {
-    const auto tm = t.next();
-    auto& cols = out[tm.captured(1)];
-    for (auto c = column.globalMatch(tm.captured(2)); c.hasNext();) {
-      const auto cm = c.next();
-      cols.insert(cm.captured(1), Column{cm.captured(2).toLower(), cm.captured(3).trimmed()});
-    }
-  }
-  return out;
-}
+Tables tsqlTables(const QString& text) { return test::mssqlTables(text); }
 
 QMap<QString, Index> tsqlIndexes(const QString& text) {
   QMap<QString, Index> out;

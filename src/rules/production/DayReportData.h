@@ -92,6 +92,12 @@ struct OrderTotals {
 OrderTotals readOrderTotals(TickReader& reader, const QString& orderSeq);
 SqlStatement orderTotalsQuery(const QString& orderSeq);
 
+// The most characters each typed field keeps: the length of the columns it is saved in. On SQL
+// Server a longer text fails the whole save (the run's end among them) instead of being stored.
+inline constexpr int kLotLength = 100;      // the run's lot: the run's, the ledgers' and the lot history's lot_no
+inline constexpr int kRemarkLength = 500;   // Sangsan_Bigo, Equipment_History, Equipment_bigo
+inline constexpr int kReadingLength = 100;  // Temperature, Humidity, DewPoint
+
 // The single-column saves of the open run. Each must hit the run's one row: with no run, or a
 // run deleted meanwhile, the save fails instead of reporting success.
 SqlStatement runTextUpdate(const QString& column, const QString& text, const QString& run);

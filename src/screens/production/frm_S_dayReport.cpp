@@ -28,6 +28,7 @@
 #include "data/ModBas.h"
 #include "data/Clock.h"
 #include "data/Prompts.h"
+#include "toolkit/LengthLimit.h"
 #include "toolkit/Panel.h"
 #include "toolkit/ScreenParts.h"
 #include "toolkit/ToolkitDialogs.h"
@@ -42,10 +43,15 @@ namespace sp = mes::spread;
 
 namespace {
 
-// The six remark and reading fields and the run column each one saves.
+// The six remark and reading fields, the run column each one saves and that column's length.
 enum Field { fSangsanBigo, fEquipmentHistory, fEquipmentBigo, fTemperature, fHumidity, fDewPoint, kFieldCount };
-const char* const kFieldColumn[kFieldCount] = {"Sangsan_Bigo", "Equipment_History", "Equipment_bigo",
-                                               "Temperature",  "Humidity",          "DewPoint"};
+struct FieldColumn {
+  const char* name;
+  int length;
+};
+const FieldColumn kFieldColumn[kFieldCount] = {
+    {"Sangsan_Bigo", kRemarkLength}, {"Equipment_History", kRemarkLength}, {"Equipment_bigo", kRemarkLength},
+    {"Temperature", kReadingLength}, {"Humidity", kReadingLength},          {"DewPoint", kReadingLength}};
 
 // The exit question's answer that ends the program.
 const QString kExit = QStringLiteral("Exit");
@@ -218,6 +224,7 @@ void frm_S_dayReport::buildLayout() {
   txtLot_No->setObjectName(QStringLiteral("txtLot_No"));
   txtLot_No->setFont(valueFont);
   txtLot_No->setGeometry(twipsRect(120, top + 480, 3480, 720));
+  txtLot_No->setMaxLength(kLotLength);
 
   auto box = [&](const QString& cap, const char* name, const char* ok, const char* clear, int left,
                  int boxTop, int width, QPushButton*& okButton, QPushButton*& clearButton) {
@@ -295,6 +302,7 @@ void frm_S_dayReport::buildLayout() {
                                                   CmdEquipment_bigo_D, CmdTemperature_D,
                                                   CmdHumidity_D, CmdDewPoint_D};
   for (int f = 0; f < kFieldCount; ++f) {
+    setMaxLength(fieldBox(f), kFieldColumn[f].length);
     connect(saves[f], &QPushButton::clicked, this, [this, f] { saveField(f); });
     connect(clears[f], &QPushButton::clicked, this, [this, f] { clearField(f); });
   }
@@ -571,14 +579,14 @@ void frm_S_dayReport::saveField(int field) {
   QPlainTextEdit* box = fieldBox(field);
   if (box->toPlainText().isEmpty()) return;
   const bool ok = gfExecSQL(
-      runTextUpdate(QString::fromLatin1(kFieldColumn[field]), box->toPlainText(), lblOp_seq_sub), kCaption);
+      runTextUpdate(QString::fromLatin1(kFieldColumn[field].name), box->toPlainText(), lblOp_seq_sub), kCaption);
   notice(ok ? production::text::kStored : production::text::kSaveFailed);
 }
 
 void frm_S_dayReport::clearField(int field) {
   QPlainTextEdit* box = fieldBox(field);
   if (box->toPlainText().isEmpty()) return;
-  if (!gfExecSQL(runTextUpdate(QString::fromLatin1(kFieldColumn[field]), QString(), lblOp_seq_sub), kCaption)) {
+  if (!gfExecSQL(runTextUpdate(QString::fromLatin1(kFieldColumn[field].name), QString(), lblOp_seq_sub), kCaption)) {
     notice(production::text::kSaveFailed);
     return;
   }

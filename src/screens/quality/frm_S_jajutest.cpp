@@ -219,7 +219,7 @@ void frm_S_jajutest::ss_Click(int col, int row) {
   if (col < first || col > last || row < 1 || row > ss->MaxRows()) return;
   const QString answer = keypadJaju();
   if (answer.isEmpty()) return;
-  CS1->TextWithColID(CS1->GetColID(col), row, answer);
+  CS1->EntryWithColID(CS1->GetColID(col), row, answer);
   ss_Change(col, row);
 }
 
