@@ -6,7 +6,10 @@
 --
 -- What it looks at:
 --   collation    the database's and every text column's: the terminal compares codes and flags
---                without regard to case, and joins text columns of different tables
+--                without regard to case, and joins text columns of different tables; and the
+--                SQL collations (SQL_...) of the varchar codes it looks up: it sends every text
+--                parameter as nvarchar, and under a SQL collation the server converts the column
+--                to compare, so a seek on its index becomes a scan of the whole index
 --   missing      tables and columns the terminal's statements name
 --   type         char(n) texts (returned padded with blanks, so the terminal's compare of a
 --                product type with "완제품" fails), texts too short for what the terminal writes,
@@ -471,7 +474,19 @@ WITH cols AS (
                 WHEN ty.name IN (N'nchar', N'nvarchar') THEN c.max_length / 2
                 ELSE c.max_length END AS chars,
            CASE e.kind WHEN 'code' THEN 14 WHEN 'ntext' THEN 50 WHEN 'day' THEN 10
-                       WHEN 'dayvar' THEN 10 WHEN 'time' THEN 6 ELSE 0 END AS needed
+                       WHEN 'dayvar' THEN 10 WHEN 'time' THEN 6 ELSE 0 END AS needed,
+           -- Looked up by the terminal's lists, timers and saves: a key column of an index of
+           -- indexes.sql, or of the table's primary key (the codes its reads and saves find a
+           -- row by).
+           CASE WHEN EXISTS (SELECT 1 FROM @indexes x
+                             WHERE x.tbl = e.tbl
+                               AND N',' + x.keys + N',' LIKE N'%,' + REPLACE(e.col, N'_', N'[_]') + N',%')
+                  OR EXISTS (SELECT 1 FROM sys.indexes i
+                             JOIN sys.index_columns ic ON ic.object_id = i.object_id
+                                                      AND ic.index_id = i.index_id
+                             WHERE i.object_id = c.object_id AND i.is_primary_key = 1
+                               AND ic.column_id = c.column_id AND ic.key_ordinal > 0)
+                THEN 1 ELSE 0 END AS looked_up
     FROM @expected e
     JOIN sys.columns c ON c.object_id = OBJECT_ID(N'dbo.' + QUOTENAME(e.tbl)) AND c.name = e.col
     JOIN sys.types ty ON ty.user_type_id = c.system_type_id AND ty.user_type_id = ty.system_type_id
@@ -508,6 +523,15 @@ FROM (
            + N'compares codes and flags without'
     FROM cols
     WHERE collation_name LIKE N'%[_]CS[_]%' OR collation_name LIKE N'%[_]BIN%'
+    UNION ALL
+    SELECT tbl, col,
+           N'collation ' + collation_name + N' is a SQL collation on a ' + typ + N' column the '
+           + N'terminal looks up: its text parameters are nvarchar, so the server converts the '
+           + N'column to compare and reads the whole index instead of seeking in it (under the '
+           + N'saves'' UPDLOCK, HOLDLOCK it locks the whole index); use a Windows collation such '
+           + N'as Korean_Wansung_CI_AS, or nvarchar'
+    FROM cols
+    WHERE looked_up = 1 AND typ IN (N'char', N'varchar') AND collation_name LIKE N'SQL[_]%'
     UNION ALL
     SELECT tbl, col,
            N'collation ' + collation_name + N' differs from the database''s (' + @dbCollation

@@ -122,6 +122,7 @@ class TstMssqlScripts : public QObject {
   void columnTypesFollowTheirKind();
   void indexScriptMatchesEmbeddedIndexes();
   void checkScriptKnowsEveryColumnAndIndex();
+  void lookedUpCodesSeekUnderTheirCollation();
   void grantsNameEveryTable();
 
  private:
@@ -224,6 +225,50 @@ void TstMssqlScripts::checkScriptKnowsEveryColumnAndIndex() {
     QCOMPARE(checked[it.key()].keys, it->keys);
     QCOMPARE(checked[it.key()].unique, it->unique);
   }
+}
+
+// The terminal sends every text as nvarchar. A varchar column under a SQL collation is converted
+// before the compare, so its index is scanned whole instead of sought in; under a Windows
+// collation the server still seeks. The scripts' own looked-up codes (the keys of every index
+// and primary key) are varchar under Korean_Wansung_CI_AS, and the check names a plant's column
+// that is under a SQL collation.
+void TstMssqlScripts::lookedUpCodesSeekUnderTheirCollation() {
+  const QString schema = script(QStringLiteral("schema.sql"));
+  const Tables tables = tsqlTables(schema);
+  QMap<QString, QStringList> lookedUp;
+  const auto indexes = tsqlIndexes(script(QStringLiteral("indexes.sql")));
+  for (const Index& ix : indexes) lookedUp[ix.table] << ix.keys;
+  static const QRegularExpression primaryKey(
+      QStringLiteral(R"(CREATE TABLE dbo\.(\w+) \((?:(?!\n\);).)*?PRIMARY KEY \(([^)]*)\))"),
+      QRegularExpression::DotMatchesEverythingOption);
+  int keys = 0;
+  for (auto i = primaryKey.globalMatch(schema); i.hasNext(); ++keys) {
+    const auto m = i.next();
+    for (const QString& k : m.captured(2).split(QLatin1Char(','))) lookedUp[m.captured(1)] << k.trimmed();
+  }
+  QVERIFY(keys > 0);
+  for (auto t = lookedUp.cbegin(); t != lookedUp.cend(); ++t)
+    for (const QString& c : *t) {
+      const Column col = tables.value(t.key()).value(c);
+      const QString where = t.key() + QLatin1Char('.') + c;
+      QVERIFY2(!col.type.isEmpty(), qPrintable(where));
+      if (col.type.startsWith(QLatin1String("varchar")) || col.type.startsWith(QLatin1String("char")))
+        QVERIFY2(col.rest.startsWith(QLatin1String("COLLATE Korean_Wansung_CI_AS")), qPrintable(where));
+    }
+  QVERIFY(!schema.contains(QLatin1String("COLLATE SQL_")));
+
+  // The check's finding: char and varchar columns it looks up, under a SQL collation.
+  const QString check = script(QStringLiteral("check.sql"));
+  static const QRegularExpression finding(
+      QStringLiteral(R"(is a SQL collation.*?WHERE looked_up = 1 AND typ IN \(N'char', N'varchar'\) )"
+                     R"(AND collation_name LIKE N'SQL\[_\]%')"),
+      QRegularExpression::DotMatchesEverythingOption);
+  QVERIFY(finding.match(check).hasMatch());
+  // Looked up: a key of an index indexes.sql builds, or of the plant's primary key.
+  static const QRegularExpression lookedUpBy(
+      QStringLiteral(R"(CASE WHEN EXISTS \(SELECT 1 FROM @indexes x.*?is_primary_key = 1.*?AS looked_up)"),
+      QRegularExpression::DotMatchesEverythingOption);
+  QVERIFY(lookedUpBy.match(check).hasMatch());
 }
 
 void TstMssqlScripts::grantsNameEveryTable() {
