@@ -1,6 +1,7 @@
 // The shop-floor terminal: one full-screen copy on each panel PC beside the machines.
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QProcessEnvironment>
 #include <cstdio>
 #include <memory>
@@ -12,15 +13,26 @@
 #include "screens/Screens.h"
 #include "screens/startup/FrmSplash.h"
 #include "data/Clock.h"
+#include "data/Modini.h"
+#include "data/OnScreenKeyboard.h"
 #include "data/Prompts.h"
 #include "rules/workorders/WorkOrderHandOver.h"
 #include "toolkit/DialogPrompter.h"
+#include "toolkit/KeyboardFollower.h"
 #include "toolkit/Navigator.h"
 #include "toolkit/Panel.h"
 #include "toolkit/ToolkitDialogs.h"
 #include "toolkit/Twips.h"
 
 int main(int argc, char* argv[]) {
+  mes::AppContext& ctx = mes::app();
+  // The program folder is the executable's, unless the environment names another. It is known
+  // before the application starts: conf.ini there decides on the on-screen keyboard, which Qt
+  // loads while the application starts.
+  const QString home = qEnvironmentVariable("MES_HOME");
+  ctx.homeDir = QDir(home.isEmpty() ? QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath() : home).absolutePath();
+  mes::keyboard::prepareStartup(mes::confPath());
+
   QApplication application(argc, argv);
   QApplication::setApplicationName(QStringLiteral("terminal"));
   QApplication::setFont(mes::panelDefaultFont());
@@ -34,10 +46,8 @@ int main(int argc, char* argv[]) {
   mes::registerQualityDialogs();
   mes::registerScreens();
   mes::Clock clock;
-  mes::AppContext& ctx = mes::app();
-  // The program folder is the executable's, unless the environment names another.
-  const QString home = qEnvironmentVariable("MES_HOME");
-  ctx.homeDir = QDir(home.isEmpty() ? QApplication::applicationDirPath() : home).absolutePath();
+  // A box the on-screen keyboard would cover moves up above it.
+  mes::KeyboardFollower keyboardFollower;
   ctx.prompter = &prompts;
   ctx.clock = &clock;
   // "At once": no further handler runs and nothing is saved.

@@ -57,6 +57,9 @@ struct Column {
   bool hidden = false;
   bool locked = true;
   bool popup = false;
+  // The screen opens one of the program's keypads when a cell of the column is touched: the
+  // cell's editor never brings up the on-screen keyboard (a popup column's never does either).
+  bool keypad = false;
   int decimals = 2;    // a number cell's decimals
   int maxLength = 60;  // an edit cell's length; a number cell's largest value in nines
   QString tag = QString();  // kTagKey, kTagInput or none (what a grid that only shows rows needs)

@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QLinearGradient>
 
+#include "toolkit/KeyboardFollower.h"
 #include "toolkit/Twips.h"
 
 namespace mes {
@@ -110,6 +111,8 @@ KeypadWindow::KeypadWindow(const Design& design, QString& result, const std::vec
   Text2->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   Text2->setFont(designFont(kGulim, 36, true));
   Text2->setReadOnly(!design.editableDisplay);
+  // The keypad's own keys fill its display; the on-screen keyboard would cover them.
+  noOnScreenKeyboard(Text2);
 
   for (const Key& k : keys) {
     auto* b = new TouchButton(k.caption, this);

@@ -86,7 +86,8 @@ QVariant defaultOf(Prop p) {
     case Prop::ShowSep:
     case Prop::Time24:
     case Prop::PictStretch:
-    case Prop::DataFillEvent: return false;
+    case Prop::DataFillEvent:
+    case Prop::Keypad: return false;
     case Prop::ComboWidth: return 0;
     case Prop::MaxValue: return 1e60;
     case Prop::Picture: return QVariant();
@@ -345,6 +346,7 @@ QVariant SpreadModel::data(const QModelIndex& index, int role) const {
     case ButtonTextRole: return prop(Prop::ButtonText, col, row);
     case MaxLengthRole: return prop(Prop::MaxLength, col, row);
     case PictureRole: return prop(Prop::Picture, col, row);
+    case KeypadRole: return prop(Prop::Keypad, col, row);
     default: return QVariant();
   }
 }

@@ -77,6 +77,7 @@ enum class Prop : int {
   Note,
   Formula,
   DataFillEvent,
+  Keypad,  // touching the cell opens one of the program's keypads (or a picker): no typing there
 };
 
 // A block of cells in the grid's numbering; -1 in a column or a row means all of them.
@@ -105,6 +106,7 @@ class SpreadModel : public QAbstractTableModel {
     ButtonTextRole,
     MaxLengthRole,
     PictureRole,
+    KeypadRole,
   };
 
   explicit SpreadModel(QObject* parent = nullptr);

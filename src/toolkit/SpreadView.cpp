@@ -1,6 +1,8 @@
 #include "toolkit/SpreadView.h"
 
 #include <QComboBox>
+#include <QGuiApplication>
+#include <QInputMethod>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -10,6 +12,8 @@
 #include <cmath>
 #include <vector>
 
+#include "data/OnScreenKeyboard.h"
+#include "toolkit/KeyboardFollower.h"
 #include "toolkit/Twips.h"
 
 namespace mes::spread {
@@ -212,6 +216,8 @@ QWidget* SpreadDelegate::createEditor(QWidget* parent, const QStyleOptionViewIte
     line->setFrame(false);
     if (type == TypeEdit) line->setMaxLength(std::max(1, index.data(SpreadModel::MaxLengthRole).toInt()));
     line->setAlignment(Qt::Alignment(index.data(Qt::TextAlignmentRole).toInt()));
+    // A keypad cell is keyed on the program's keypad; the on-screen keyboard would cover it.
+    if (index.data(SpreadModel::KeypadRole).toBool()) noOnScreenKeyboard(line);
     editor = line;
   }
   editor->setFont(index.data(Qt::FontRole).value<QFont>());
@@ -251,6 +257,14 @@ bool SpreadDelegate::editorEvent(QEvent* event, QAbstractItemModel* model, const
 }
 
 bool SpreadDelegate::eventFilter(QObject* object, QEvent* event) {
+  auto* line = qobject_cast<QLineEdit*>(object);
+  if (line && event->type() == QEvent::FocusIn && line->testAttribute(Qt::WA_InputMethodEnabled)) {
+    // A text box brings up the on-screen keyboard when the touch on it ends; a grid opens its
+    // editor on that touch, so the editor never sees it end. Asked once the focus has settled,
+    // the keyboard knows it types into the editor.
+    QMetaObject::invokeMethod(
+        line, [] { QGuiApplication::inputMethod()->show(); }, Qt::QueuedConnection);
+  }
   if (event->type() == QEvent::KeyPress) {
     const int key = static_cast<QKeyEvent*>(event)->key();
     auto* editor = qobject_cast<QWidget*>(object);
@@ -382,6 +396,22 @@ void SpreadView::setEditModeReplace(bool on) { delegate_->replaceOnEdit = on; }
 
 void SpreadView::setUserResize(bool on) {
   header_->setSectionResizeMode(on ? QHeaderView::Interactive : QHeaderView::Fixed);
+}
+
+bool SpreadView::typedOnKeyboard(const QModelIndex& index) const {
+  return index.isValid() && (sheet_->flags(index) & Qt::ItemIsEditable) &&
+         index.data(SpreadModel::CellTypeRole).toInt() == TypeEdit &&
+         !index.data(SpreadModel::KeypadRole).toBool();
+}
+
+void SpreadView::mouseReleaseEvent(QMouseEvent* event) {
+  const QModelIndex touched = indexAt(event->position().toPoint());
+  QTableView::mouseReleaseEvent(event);
+  // On a touch-only panel one touch opens a typed cell, as it does a text box: the grid's own
+  // way (touch it again once chosen, or twice quickly) is a hardware keyboard's.
+  if (keyboard::running() && event->button() == Qt::LeftButton && state() != EditingState &&
+      touched == currentIndex() && typedOnKeyboard(touched) && editTriggers() != NoEditTriggers)
+    edit(touched);
 }
 
 void SpreadView::keyPressEvent(QKeyEvent* event) {

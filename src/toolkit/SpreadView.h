@@ -143,8 +143,12 @@ class SpreadView : public QTableView {
   void keyPressEvent(QKeyEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
 
  private:
+  // A cell the worker types into on the on-screen keyboard: an unlocked text cell that opens
+  // no keypad.
+  bool typedOnKeyboard(const QModelIndex& index) const;
   void applyLayout();
   void applyWidths();
   // A sheet width in pixels, stretched as this grid is.

@@ -310,6 +310,7 @@ void clsSpread::SetColType(int argCol, const QString& argHeadName, const SprColT
   if (!colType.argLock) s->setProp(Prop::BackColor, column, color::Editable);
   if (colType.argPopup) s->setProp(Prop::BackColor, column, color::Popup);
   s->setProp(Prop::Lock, column, colType.argLock);
+  s->setProp(Prop::Keypad, column, colType.argKeypad || colType.argPopup);
 }
 
 void clsSpread::SetColumns(const QList<Column>& columns, const Look& look, const QList<HeaderSpan>& spans) {
@@ -328,6 +329,7 @@ void clsSpread::SetColumns(const QList<Column>& columns, const Look& look, const
                 .argColHidden = c.hidden,
                 .argLock = c.locked,
                 .argPopup = c.popup,
+                .argKeypad = c.keypad,
                 .argMultiLine = c.multiLine,
                 .argSpreadHeader = QString::number(kHeaderRow + c.headerRow - 1)});
   for (const HeaderSpan& s : spans)

@@ -36,6 +36,7 @@ struct SprColType {
   bool argColHidden = false;
   bool argLock = false;
   bool argPopup = false;
+  bool argKeypad = false;  // the screen keys the column on a keypad: no on-screen keyboard
   bool argMultiLine = false;
   QString argSpreadHeader = QStringLiteral("-1000");  // the header row of the caption
 };

@@ -156,7 +156,7 @@ const QList<spread::Column>& columns() {
       // list never scrolls sideways.
       {.header = col::kName, .id = col::kName, .width = 28},
       {.header = col::kQty, .id = col::kQty, .width = 14, .type = TypeNumber, .align = AlignRight,
-       .locked = false, .decimals = 0},
+       .locked = false, .keypad = true, .decimals = 0},
       {.header = col::kRemark, .id = col::kRemark, .width = 36, .locked = false, .maxLength = 60},
   };
   return columns;
@@ -236,7 +236,7 @@ const QList<spread::Column>& columns() {
       {.header = col::kCode, .id = col::kCode, .width = 10, .align = AlignCentre, .hidden = true},
       {.header = col::kName, .id = col::kName, .width = 25},
       {.header = col::kMinutes, .id = col::kMinutes, .width = 15, .type = TypeNumber, .align = AlignRight,
-       .locked = false, .decimals = 0},
+       .locked = false, .keypad = true, .decimals = 0},
   };
   return columns;
 }

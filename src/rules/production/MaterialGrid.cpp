@@ -22,7 +22,7 @@ const QList<spread::Column>& columns() {
       {.header = "LOT\r\n재고", .id = kLotStock, .width = 12, .type = TypeNumber, .align = AlignRight,
        .decimals = 0},
       {.header = "투입수량", .id = kInput, .width = 12, .type = TypeNumber, .align = AlignRight,
-       .locked = false, .decimals = 0},
+       .locked = false, .keypad = true, .decimals = 0},
       {.header = "단위", .id = kUnit, .width = 6, .align = AlignCentre},
       {.header = "계산수량", .id = kComputed, .width = 12, .type = TypeNumber, .align = AlignRight,
        .hidden = true, .locked = false, .decimals = 0},

@@ -38,9 +38,11 @@ const QList<spread::Column>& gridColumns() {
     for (int n = 1; n <= kReadings; ++n) {
       Column x = text(col::reading(n), n <= kJudged ? 12 : 7, AlignCentre, n > kJudged, false);
       x.header = rounds[(n - 1) % 3];
+      x.keypad = true;
       c.append(x);
     }
     c.append(text(col::kCheck, 15, AlignCentre, true, false));
+    c.back().keypad = true;
     c.append(text(col::kVerdict, 8, AlignCentre, false, true));
     c.append(text(col::kRemark, 13, AlignCentre, true, false));
     c.append(text(col::kInspectorNo, 13, AlignCentre, true, false));

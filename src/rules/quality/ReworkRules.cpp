@@ -27,6 +27,12 @@ Column editable(Column c) {
   c.locked = false;
   return c;
 }
+// Touched, the cell opens the inspection keypad; typing stays for a hardware keyboard.
+Column keyed(Column c) {
+  c = editable(c);
+  c.keypad = true;
+  return c;
+}
 
 const QString kSearchSql = QStringLiteral(
     "\nSELECT"
@@ -106,7 +112,7 @@ const QList<Column>& reworkColumns() {
         textColumn(col::kReworkCode, 0, true),
         textColumn(col::kReworkName, 20),
         number(col::kReworkQty, 12),
-        editable(number(col::kGoodQty, 10)),  // the keypad, or typed
+        keyed(number(col::kGoodQty, 10)),
         number(col::kBadQty, 12),
         textColumn(col::kReProductCode, 0, true),
         textColumn(col::kReProductKind, 10),

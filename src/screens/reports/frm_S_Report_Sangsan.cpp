@@ -11,6 +11,7 @@
 #include "data/ModBas.h"
 #include "rules/reports/BoxLabel.h"
 #include "rules/reports/ReportLists.h"
+#include "toolkit/KeyboardFollower.h"
 #include "toolkit/ScreenParts.h"
 #include "toolkit/ToolkitDialogs.h"
 #include "toolkit/TouchButton.h"
@@ -29,6 +30,8 @@ frm_S_Report_Sangsan::frm_S_Report_Sangsan(QWidget* parent)
   dtpSt_date->setFont(designFont(kGulim, 14.25, true));
   dtpSt_date->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
   dtpSt_date->setCalendarPopup(true);
+  // The day is touched on the calendar, not typed.
+  noOnScreenKeyboard(dtpSt_date);
   // The calendar the picker opens names its months and days in the workers' language, in the
   // picker's own lettering: the program's default, scaled to a small panel, is too small to
   // touch a day in.

@@ -11,6 +11,7 @@
 #include "data/ModBas.h"
 #include "rules/startup/StartupTexts.h"
 #include "rules/workorders/WorkOrderHandOver.h"
+#include "toolkit/KeyboardFollower.h"
 #include "toolkit/Keypads.h"
 #include "toolkit/Navigator.h"
 #include "toolkit/ToolkitDialogs.h"
@@ -110,6 +111,8 @@ FrmLogIn::FrmLogIn(std::optional<login::MasterDigest> master, QWidget* parent)
     w->installEventFilter(this);
   installEventFilter(this);
   gsImeAlpha(txt_member_code);
+  // Both boxes are filled on the letter-and-digit keypad their touch opens.
+  noOnScreenKeyboard(txt_member_pass);
   active_ = txt_member_code;
 }
 

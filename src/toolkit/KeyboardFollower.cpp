@@ -1,0 +1,132 @@
+#include "toolkit/KeyboardFollower.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QInputMethod>
+#include <QScreen>
+#include <QTimer>
+#include <QWindow>
+#include <QWidget>
+#include <algorithm>
+
+namespace mes {
+
+int liftAboveKeyboard(const QRect& box, const QRect& keyboard, const QRect& panel) {
+  if (keyboard.isEmpty() || box.isEmpty()) return 0;
+  // QRect's bottom() is its last row; the edges between rows are what must not overlap.
+  const int boxEnd = box.y() + box.height();
+  int lift = boxEnd + kKeyboardGap - keyboard.y();
+  if (!panel.isEmpty()) lift = std::min(lift, box.y() - panel.y());
+  return std::max(lift, 0);
+}
+
+QRect keptInSight(const QRect& box, const QList<QRect>& neighbours) {
+  QRect kept = box;
+  const int boxEnd = box.y() + box.height();
+  for (const QRect& n : neighbours) {
+    const bool sharesWidth = n.x() < box.x() + box.width() && box.x() < n.x() + n.width();
+    if (sharesWidth && n.y() >= boxEnd && n.y() < boxEnd + box.height() && n.height() <= box.height())
+      kept |= n;
+  }
+  return kept;
+}
+
+void noOnScreenKeyboard(QWidget* box) {
+  // A compound box (a date box) types through the box it hands its focus to.
+  for (QWidget* w = box; w; w = w->focusProxy()) w->setAttribute(Qt::WA_InputMethodEnabled, false);
+}
+
+KeyboardFollower::KeyboardFollower(QObject* parent) : QObject(parent) {
+  layoutCheck_.setInterval(kLayoutCheckInterval);
+  connect(&layoutCheck_, &QTimer::timeout, this, &KeyboardFollower::checkKeyboardLayout);
+  QInputMethod* method = QGuiApplication::inputMethod();
+  connect(method, &QInputMethod::keyboardRectangleChanged, this, &KeyboardFollower::followInputMethod);
+  connect(method, &QInputMethod::visibleChanged, this, &KeyboardFollower::followInputMethod);
+  connect(qApp, &QGuiApplication::focusObjectChanged, this, &KeyboardFollower::followInputMethod);
+}
+
+void KeyboardFollower::followInputMethod() {
+  const QInputMethod* method = QGuiApplication::inputMethod();
+  // The desktop keyboard keeps its rectangle while hidden.
+  const QRect keyboard = method->isVisible() ? method->keyboardRectangle().toAlignedRect() : QRect();
+  if (!keyboard.isEmpty()) {
+    raiseKeyboard(keyboard);
+    if (!layoutCheck_.isActive()) {
+      layoutChecks_ = 0;
+      layoutCheck_.start();
+    }
+  }
+  follow(QApplication::focusWidget(), keyboard);
+}
+
+void KeyboardFollower::checkKeyboardLayout() {
+  // Qt 6.4's keyboard now and then lays out its first layout before its keys know their sizes:
+  // the shift, symbol and enter keys then stay squeezed to nothing, and the worker cannot reach
+  // digits or end a line. Its items are looked at by their types' names, as nothing public
+  // shows them; switching to the symbols and back lays the letters out anew. A keyboard whose
+  // items are named otherwise is left alone.
+  bool settled = false;
+  for (QWindow* w : QGuiApplication::topLevelWindows()) {
+    if (w->inherits("QWidgetWindow") || !w->isVisible()) continue;
+    QObject* keyboard = nullptr;
+    int keys = 0;
+    int squeezed = 0;
+    for (QObject* o : w->findChildren<QObject*>()) {
+      const QByteArray type = o->metaObject()->className();
+      if (type.startsWith("Keyboard_QMLTYPE")) keyboard = o;
+      if (!type.startsWith("ShiftKey_QMLTYPE") && !type.startsWith("SymbolModeKey_QMLTYPE")) continue;
+      ++keys;
+      if (o->property("visible").toBool() && o->property("width").toDouble() < 1) ++squeezed;
+    }
+    if (!keyboard || keys == 0) continue;
+    settled = true;
+    if (squeezed == 0 || keyboard->property("symbolMode").toBool()) continue;
+    keyboard->setProperty("symbolMode", true);
+    QTimer::singleShot(kLayoutSwitch, keyboard, [keyboard] { keyboard->setProperty("symbolMode", false); });
+  }
+  if (settled || ++layoutChecks_ >= kLayoutChecks) layoutCheck_.stop();
+}
+
+void KeyboardFollower::raiseKeyboard(const QRect& keyboard) {
+  // The keyboard asks to stay on top, but only a window manager honours that: on a bare X
+  // server a window shown again keeps its old place in the stack, so the keyboard would come
+  // up under every screen shown since it was first up. Its window is the one no widget owns
+  // that holds the keyboard.
+  for (QWindow* w : QGuiApplication::topLevelWindows())
+    if (w->isVisible() && !w->inherits("QWidgetWindow") && w->geometry().contains(keyboard)) w->raise();
+}
+
+void KeyboardFollower::follow(QWidget* focus, const QRect& keyboard) {
+  QWidget* window = focus && focus->testAttribute(Qt::WA_InputMethodEnabled) && focus->isVisible()
+                        ? focus->window()
+                        : nullptr;
+  if (lifted_ && (lifted_ != window || keyboard.isEmpty())) putBack();
+  if (!window || keyboard.isEmpty()) return;
+
+  const QPoint home = lifted_ ? home_ : window->pos();
+  // Where the box and its neighbours stand with their window at home.
+  const QPoint shift = home - window->pos();
+  auto atHome = [&shift](const QWidget* w) { return QRect(w->mapToGlobal(QPoint(0, 0)) + shift, w->size()); };
+  QList<QRect> neighbours;
+  if (const QWidget* parent = focus->parentWidget())
+    for (const QWidget* w : parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+      if (w != focus && w->isVisible()) neighbours.append(atHome(w));
+  const QScreen* screen = window->screen();
+  const int lift = liftAboveKeyboard(keptInSight(atHome(focus), neighbours), keyboard,
+                                     screen ? screen->availableGeometry() : QRect());
+  if (lift == 0) {
+    putBack();
+    return;
+  }
+  lifted_ = window;
+  home_ = home;
+  placed_ = home - QPoint(0, lift);
+  window->move(placed_);
+}
+
+void KeyboardFollower::putBack() {
+  if (lifted_ && lifted_->pos() == placed_) lifted_->move(home_);
+  lifted_ = nullptr;
+}
+
+}  // namespace mes

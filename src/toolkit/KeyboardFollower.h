@@ -1,0 +1,69 @@
+#pragma once
+// The on-screen keyboard covers the lower part of the panel and moves nothing by itself, so a
+// box in the lower half would be typed into blind. While the keyboard is up, the window of the
+// focused box is lifted until the box stands just above the keyboard, and put back where it was
+// when the keyboard goes, the focus leaves that window or the box needs no lift any more.
+#include <QList>
+#include <QObject>
+#include <QPoint>
+#include <QPointer>
+#include <QRect>
+#include <QTimer>
+
+class QWidget;
+
+namespace mes {
+
+// The room left between a lifted box and the keyboard's top edge, in pixels.
+inline constexpr int kKeyboardGap = 8;
+
+// How far (in pixels, upwards) the window must move so that the box ends kKeyboardGap above a
+// keyboard covering `keyboard`; all three in panel coordinates, the box where it stands with
+// its window in its own place. 0 when the keyboard is empty or clear of the box. Never so far
+// that the box's top leaves the panel (`panel`; empty: no such limit): a box taller than the
+// room above the keyboard keeps its top, where typing starts, in sight.
+int liftAboveKeyboard(const QRect& box, const QRect& keyboard, const QRect& panel);
+
+// What must stay in sight with the box: the box and the controls right under it (its own
+// buttons, which the worker touches when he has typed): those of `neighbours` that share some of
+// its width, start less than the box's own height below it and are no taller than the box.
+QRect keptInSight(const QRect& box, const QList<QRect>& neighbours);
+
+// A box filled another way than by typing (the program's keypads, a calendar): touching it, or
+// giving it the focus, never brings up the on-screen keyboard.
+void noOnScreenKeyboard(QWidget* box);
+
+class KeyboardFollower : public QObject {
+  Q_OBJECT
+ public:
+  // Follows the application's input method (the keyboard's rectangle and whether it shows) and
+  // the focus.
+  explicit KeyboardFollower(QObject* parent = nullptr);
+
+  // Places the window of `focus` for a keyboard covering `keyboard` (panel coordinates; empty
+  // when no keyboard shows): lifts it as liftAboveKeyboard() says for what keptInSight() keeps
+  // of the box and its neighbours, and puts back a window it lifted before. A focus that takes
+  // no typing counts as none.
+  void follow(QWidget* focus, const QRect& keyboard);
+  // The window lifted now, if any.
+  QWidget* liftedWindow() const { return lifted_; }
+
+ private:
+  void followInputMethod();
+  static void raiseKeyboard(const QRect& keyboard);
+  void checkKeyboardLayout();
+  void putBack();
+
+  QPointer<QWidget> lifted_;
+  QPoint home_;    // where the lifted window stood
+  QPoint placed_;  // where it was lifted to: a window moved since by someone else stays there
+
+  // The keyboard's first layout is checked a few times while it loads (see checkKeyboardLayout).
+  static constexpr int kLayoutCheckInterval = 250;  // ms
+  static constexpr int kLayoutChecks = 20;
+  static constexpr int kLayoutSwitch = 150;  // ms the symbols show while the letters are laid anew
+  QTimer layoutCheck_;
+  int layoutChecks_ = 0;
+};
+
+}  // namespace mes
