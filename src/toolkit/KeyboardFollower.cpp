@@ -49,14 +49,15 @@ void KeyboardFollower::followInputMethod() {
   const QInputMethod* method = QGuiApplication::inputMethod();
   // The desktop keyboard keeps its rectangle while hidden.
   const QRect keyboard = method->isVisible() ? method->keyboardRectangle().toAlignedRect() : QRect();
+  QWidget* focus = QApplication::focusWidget();
   if (!keyboard.isEmpty()) {
-    raiseKeyboard(keyboard);
+    bringKeyboardTo(keyboard, focus ? focus->window()->windowHandle() : nullptr);
     if (!layoutCheck_.isActive()) {
       layoutChecks_ = 0;
       layoutCheck_.start();
     }
   }
-  follow(QApplication::focusWidget(), keyboard);
+  follow(focus, keyboard);
 }
 
 void KeyboardFollower::checkKeyboardLayout() {
@@ -87,13 +88,17 @@ void KeyboardFollower::checkKeyboardLayout() {
   if (settled || ++layoutChecks_ >= kLayoutChecks) layoutCheck_.stop();
 }
 
-void KeyboardFollower::raiseKeyboard(const QRect& keyboard) {
-  // The keyboard asks to stay on top, but only a window manager honours that: on a bare X
-  // server a window shown again keeps its old place in the stack, so the keyboard would come
-  // up under every screen shown since it was first up. Its window is the one no widget owns
-  // that holds the keyboard.
-  for (QWindow* w : QGuiApplication::topLevelWindows())
-    if (w->isVisible() && !w->inherits("QWidgetWindow") && w->geometry().contains(keyboard)) w->raise();
+void KeyboardFollower::bringKeyboardTo(const QRect& keyboard, QWindow* typedIn) {
+  for (QWindow* w : QGuiApplication::topLevelWindows()) {
+    if (!w->isVisible() || w->inherits("QWidgetWindow") || !w->geometry().contains(keyboard)) continue;
+    // A modal window (an entry window, a picker) blocks every window but its own, the keyboard's
+    // too: the keyboard belongs to the window it types into.
+    if (typedIn && w->transientParent() != typedIn) w->setTransientParent(typedIn);
+    // The keyboard asks to stay on top, but only a window manager honours that: on a bare X
+    // server a window shown again keeps its old place in the stack, so the keyboard would come
+    // up under every screen shown since it was first up.
+    w->raise();
+  }
 }
 
 void KeyboardFollower::follow(QWidget* focus, const QRect& keyboard) {

@@ -11,6 +11,7 @@
 #include <QTimer>
 
 class QWidget;
+class QWindow;
 
 namespace mes {
 
@@ -47,10 +48,12 @@ class KeyboardFollower : public QObject {
   void follow(QWidget* focus, const QRect& keyboard);
   // The window lifted now, if any.
   QWidget* liftedWindow() const { return lifted_; }
+  // Makes the keyboard's window (the shown window no widget owns that holds `keyboard`) belong
+  // to the window typed in, so that a modal window does not block it, and raises it.
+  static void bringKeyboardTo(const QRect& keyboard, QWindow* typedIn);
 
  private:
   void followInputMethod();
-  static void raiseKeyboard(const QRect& keyboard);
   void checkKeyboardLayout();
   void putBack();
 

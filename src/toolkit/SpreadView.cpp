@@ -216,8 +216,12 @@ QWidget* SpreadDelegate::createEditor(QWidget* parent, const QStyleOptionViewIte
     line->setFrame(false);
     if (type == TypeEdit) line->setMaxLength(std::max(1, index.data(SpreadModel::MaxLengthRole).toInt()));
     line->setAlignment(Qt::Alignment(index.data(Qt::TextAlignmentRole).toInt()));
-    // A keypad cell is keyed on the program's keypad; the on-screen keyboard would cover it.
-    if (index.data(SpreadModel::KeypadRole).toBool()) noOnScreenKeyboard(line);
+    // A keypad cell is keyed on the program's keypad; the on-screen keyboard would cover it. On a
+    // typed cell the keyboard's text handles would hide the cell's own text.
+    if (index.data(SpreadModel::KeypadRole).toBool())
+      noOnScreenKeyboard(line);
+    else
+      line->setInputMethodHints(line->inputMethodHints() | Qt::ImhNoTextHandles);
     editor = line;
   }
   editor->setFont(index.data(Qt::FontRole).value<QFont>());

@@ -1,10 +1,12 @@
 // The on-screen keyboard on a touch-only panel: which boxes and grid cells ask for it (text boxes
 // and typed cells; never a cell or box the program's keypads fill), and where the focused box's
 // window goes while the keyboard covers the lower part of the panel.
+#include <QDialog>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QWindow>
 
 #include "rules/production/EntryGrids.h"
 #include "rules/production/MaterialGrid.h"
@@ -76,6 +78,7 @@ class TstOnScreenKeyboard : public QObject {
   void keptInSight();
   void followerLiftsTheWindowAndPutsItBack();
   void windowMovedMeanwhileStaysWhereItWasMoved();
+  void keyboardBelongsToTheModalWindowTypedIn();
 };
 
 void TstOnScreenKeyboard::gridCellsAskForTheKeyboardOnlyWhenTyped_data() {
@@ -111,6 +114,8 @@ void TstOnScreenKeyboard::gridCellsAskForTheKeyboardOnlyWhenTyped() {
     QLineEdit* editor = g.open(id);
     QVERIFY2(editor, qPrintable(id));
     QCOMPARE(editor->testAttribute(Qt::WA_InputMethodEnabled), typed.contains(id));
+    // The keyboard's text handles would stand over the cell's text.
+    if (typed.contains(id)) QVERIFY(editor->inputMethodHints() & Qt::ImhNoTextHandles);
     g.close();
   }
 }
@@ -221,6 +226,26 @@ void TstOnScreenKeyboard::windowMovedMeanwhileStaysWhereItWasMoved() {
   w.window.move(50, 10);
   follower.follow(nullptr, QRect());
   QCOMPARE(w.window.pos(), QPoint(50, 10));
+}
+
+void TstOnScreenKeyboard::keyboardBelongsToTheModalWindowTypedIn() {
+  // The keyboard's own window: no widget's, covering the panel and holding the keys below.
+  QWindow keyboardWindow;
+  keyboardWindow.setFlags(Qt::FramelessWindowHint);
+  keyboardWindow.setGeometry(0, 0, 800, 600);
+  keyboardWindow.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&keyboardWindow));
+  QDialog entry;
+  entry.setModal(true);
+  entry.setGeometry(100, 100, 400, 300);
+  entry.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&entry));
+  QVERIFY(QGuiApplication::modalWindow() == entry.windowHandle());
+  // A window that only touches the keyboard's place, or is a widget's, is not the keyboard.
+  LowBox screen;
+  KeyboardFollower::bringKeyboardTo(QRect(0, 360, 800, 240), entry.windowHandle());
+  QCOMPARE(keyboardWindow.transientParent(), entry.windowHandle());
+  QVERIFY(!screen.window.windowHandle()->transientParent());
 }
 
 QTEST_MAIN(TstOnScreenKeyboard)
