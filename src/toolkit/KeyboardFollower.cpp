@@ -1,5 +1,6 @@
 #include "toolkit/KeyboardFollower.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QGuiApplication>
 #include <QInputMethod>
@@ -31,6 +32,11 @@ QRect keptInSight(const QRect& box, const QList<QRect>& neighbours) {
   return kept;
 }
 
+bool takesTyping(const QWidget* w) {
+  // A grid answers for its editors, but is typed into only through one of them.
+  return w && w->testAttribute(Qt::WA_InputMethodEnabled) && !qobject_cast<const QAbstractItemView*>(w);
+}
+
 void noOnScreenKeyboard(QWidget* box) {
   // A compound box (a date box) types through the box it hands its focus to.
   for (QWidget* w = box; w; w = w->focusProxy()) w->setAttribute(Qt::WA_InputMethodEnabled, false);
@@ -50,6 +56,13 @@ void KeyboardFollower::followInputMethod() {
   // The desktop keyboard keeps its rectangle while hidden.
   const QRect keyboard = method->isVisible() ? method->keyboardRectangle().toAlignedRect() : QRect();
   QWidget* focus = QApplication::focusWidget();
+  // The keyboard stays up while the focus goes to a grid (a cell's editor closed, a picker
+  // opened over the box): it would cover the list the worker now touches.
+  if (!keyboard.isEmpty() && focus && !takesTyping(focus)) {
+    QGuiApplication::inputMethod()->hide();
+    follow(focus, QRect());
+    return;
+  }
   if (!keyboard.isEmpty()) {
     bringKeyboardTo(keyboard, focus ? focus->window()->windowHandle() : nullptr);
     if (!layoutCheck_.isActive()) {
@@ -102,9 +115,7 @@ void KeyboardFollower::bringKeyboardTo(const QRect& keyboard, QWindow* typedIn) 
 }
 
 void KeyboardFollower::follow(QWidget* focus, const QRect& keyboard) {
-  QWidget* window = focus && focus->testAttribute(Qt::WA_InputMethodEnabled) && focus->isVisible()
-                        ? focus->window()
-                        : nullptr;
+  QWidget* window = takesTyping(focus) && focus->isVisible() ? focus->window() : nullptr;
   if (lifted_ && (lifted_ != window || keyboard.isEmpty())) putBack();
   if (!window || keyboard.isEmpty()) return;
 

@@ -30,6 +30,10 @@ int liftAboveKeyboard(const QRect& box, const QRect& keyboard, const QRect& pane
 // its width, start less than the box's own height below it and are no taller than the box.
 QRect keptInSight(const QRect& box, const QList<QRect>& neighbours);
 
+// Whether the worker types into that widget: it takes input methods and is not a grid (which
+// takes typing only through a cell's editor).
+bool takesTyping(const QWidget* w);
+
 // A box filled another way than by typing (the program's keypads, a calendar): touching it, or
 // giving it the focus, never brings up the on-screen keyboard.
 void noOnScreenKeyboard(QWidget* box);

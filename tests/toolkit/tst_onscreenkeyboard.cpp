@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QTest>
 #include <QWindow>
 
@@ -215,6 +216,13 @@ void TstOnScreenKeyboard::followerLiftsTheWindowAndPutsItBack() {
   follower.follow(w.button, keyboard);
   QCOMPARE(w.window.pos(), home);
   QVERIFY(!follower.liftedWindow());
+  // A grid takes typing only in a cell's editor: touched, it lifts nothing.
+  QTableView grid(&w.window);
+  grid.setGeometry(20, 300, 400, 280);
+  grid.show();
+  QVERIFY(grid.testAttribute(Qt::WA_InputMethodEnabled));
+  follower.follow(&grid, keyboard);
+  QCOMPARE(w.window.pos(), home);
 }
 
 void TstOnScreenKeyboard::windowMovedMeanwhileStaysWhereItWasMoved() {
