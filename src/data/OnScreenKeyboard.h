@@ -7,6 +7,7 @@
 #include <QList>
 #include <QProcessEnvironment>
 #include <QString>
+#include <QStringList>
 #include <utility>
 
 namespace mes::keyboard {
@@ -18,6 +19,10 @@ inline const QString kKey = QStringLiteral("ONSCREEN");
 inline const QString kInputMethod = QStringLiteral("qtvirtualkeyboard");
 // The locale the keyboard takes its Korean (2-beolsik) layout from.
 inline const QString kKoreanLocale = QStringLiteral("ko_KR.UTF-8");
+// The languages the keyboard offers, by the names of its layouts, the first its default: Korean
+// for remarks and names, English for the Latin letters of lot numbers ("CCV-261208"). Two, so
+// that one key switches between them; Qt's keyboard would otherwise list some forty.
+inline const QStringList kLanguages = {QStringLiteral("ko_KR"), QStringLiteral("en_US")};
 
 // False only when the conf.ini at that path says 0, N, NO, OFF or FALSE (in any case); a
 // missing or unreadable file or key leaves the keyboard on.

@@ -4,13 +4,60 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QInputMethod>
+#include <QQmlComponent>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
 #include <QScreen>
 #include <QTimer>
 #include <QWindow>
 #include <QWidget>
 #include <algorithm>
 
+#include "data/OnScreenKeyboard.h"
+
 namespace mes {
+
+namespace {
+
+// The key that switches the keyboard's language, made in the keyboard's own engine: as wide as
+// the key it stands beside, the space bar giving up the room.
+constexpr char kLanguageKey[] = R"(
+import QtQuick
+import QtQuick.Layouts
+import QtQuick.VirtualKeyboard.Components
+ChangeLanguageKey {
+    property Item sizedLike
+    weight: sizedLike ? sizedLike.weight : parent.keyWeight
+    Layout.fillWidth: false
+}
+)";
+
+// Qt's keyboard shows no C++ face: its parts are found by the object names and properties its
+// own QML gives them.
+QObject* loadedKeyboard() {
+  for (QWindow* w : QGuiApplication::topLevelWindows()) {
+    if (!qobject_cast<QQuickWindow*>(w)) continue;
+    for (QObject* o : w->findChildren<QObject*>(QStringLiteral("keyboard")))
+      if (o->metaObject()->indexOfProperty("keyboardLayoutLoader") >= 0 && qmlEngine(o)) return o;
+  }
+  return nullptr;
+}
+
+// Sets a property the object has; one it lacks stays unmade.
+bool setKnown(QObject* o, const char* name, const QVariant& value) {
+  return o && o->metaObject()->indexOfProperty(name) >= 0 && o->setProperty(name, value);
+}
+
+// The items of a keyboard layout down to its keys, `item` first; a key's insides are its own.
+void collectKeys(QQuickItem* item, QList<QQuickItem*>& items) {
+  items.append(item);
+  if (item->metaObject()->indexOfProperty("keyType") >= 0) return;
+  for (QQuickItem* child : item->childItems()) collectKeys(child, items);
+}
+
+}  // namespace
 
 int liftAboveKeyboard(const QRect& box, const QRect& keyboard, const QRect& panel) {
   if (keyboard.isEmpty() || box.isEmpty()) return 0;
@@ -45,6 +92,9 @@ void noOnScreenKeyboard(QWidget* box) {
 KeyboardFollower::KeyboardFollower(QObject* parent) : QObject(parent) {
   layoutCheck_.setInterval(kLayoutCheckInterval);
   connect(&layoutCheck_, &QTimer::timeout, this, &KeyboardFollower::checkKeyboardLayout);
+  languageKeyCheck_.setSingleShot(true);
+  languageKeyCheck_.setInterval(0);
+  connect(&languageKeyCheck_, &QTimer::timeout, this, &KeyboardFollower::addLanguageKey);
   QInputMethod* method = QGuiApplication::inputMethod();
   connect(method, &QInputMethod::keyboardRectangleChanged, this, &KeyboardFollower::followInputMethod);
   connect(method, &QInputMethod::visibleChanged, this, &KeyboardFollower::followInputMethod);
@@ -65,6 +115,7 @@ void KeyboardFollower::followInputMethod() {
   }
   if (!keyboard.isEmpty()) {
     bringKeyboardTo(keyboard, focus ? focus->window()->windowHandle() : nullptr);
+    offerLanguages();
     if (!layoutCheck_.isActive()) {
       layoutChecks_ = 0;
       layoutCheck_.start();
@@ -99,6 +150,69 @@ void KeyboardFollower::checkKeyboardLayout() {
     QTimer::singleShot(kLayoutSwitch, keyboard, [keyboard] { keyboard->setProperty("symbolMode", false); });
   }
   if (settled || ++layoutChecks_ >= kLayoutChecks) layoutCheck_.stop();
+}
+
+bool KeyboardFollower::offerLanguages() {
+  if (keyboard_) return true;
+  QObject* keyboard = loadedKeyboard();
+  if (!keyboard) return false;
+  keyboard_ = keyboard;
+  QQmlEngine* engine = qmlEngine(keyboard);
+  // Its settings are a singleton of its own engine. Its default named as well, Korean comes
+  // first whatever language the panel's environment speaks.
+  const int settingsType = qmlTypeId("QtQuick.VirtualKeyboard.Settings", 6, 0, "VirtualKeyboardSettings");
+  QObject* settings = settingsType >= 0 ? engine->singletonInstance<QObject*>(settingsType) : nullptr;
+  // Without its two languages a key that goes to the next would walk through forty.
+  if (!setKnown(settings, "activeLocales", keyboard::kLanguages)) return true;
+  setKnown(settings, "locale", keyboard::kLanguages.first());
+  // Between two languages a list to choose from costs a touch more than going to the other.
+  setKnown(keyboard->property("style").value<QObject*>(), "languagePopupListEnabled", false);
+  languageKey_ = new QQmlComponent(engine, engine);
+  languageKey_->setData(kLanguageKey, QUrl());
+  if (languageKey_->isError()) qWarning("on-screen keyboard: no language key: %s", qPrintable(languageKey_->errorString()));
+  addLanguageKey();
+  return true;
+}
+
+void KeyboardFollower::addLanguageKey() {
+  if (!keyboard_ || !languageKey_ || !languageKey_->isReady()) return;
+  auto* layouts = keyboard_->findChild<QQuickItem*>(QStringLiteral("keyboardLayoutLoader"));
+  if (!layouts) return;
+  QList<QQuickItem*> items;
+  collectKeys(layouts, items);
+  QQuickItem* space = nullptr;
+  for (QQuickItem* item : items) {
+    // The letters come from nested loaders (a language's layout, its shifted page); each new
+    // layout they load has no key yet.
+    if (item->metaObject()->indexOfSignal("itemChanged()") >= 0)
+      connect(item, SIGNAL(itemChanged()), &languageKeyCheck_, SLOT(start()), Qt::UniqueConnection);
+    else if (item->isVisible() && item->property("keyType").isValid() && item->property("key").toInt() == Qt::Key_Space)
+      space = item;
+  }
+  // Only on the letters: digits and signs are the same in either language.
+  if (!space || keyboard_->property("layoutType").toString() != QLatin1String("main")) return;
+  QQuickItem* row = space->parentItem();
+  QQmlContext* context = qmlContext(space);
+  const QList<QQuickItem*> keys = row ? row->childItems() : QList<QQuickItem*>();
+  if (!context || std::any_of(keys.cbegin(), keys.cend(), [](const QQuickItem* k) {
+        return k->objectName() == QLatin1String("changeLanguageKey");
+      }))
+    return;
+  // Made in the layout's context, where the key finds the keyboard it belongs to.
+  QObject* made = languageKey_->beginCreate(context);
+  auto* key = qobject_cast<QQuickItem*>(made);
+  if (key) {
+    key->setParentItem(row);
+    key->setParent(row);  // gone with its row when the keyboard lays its letters anew
+    const qsizetype at = keys.indexOf(space);
+    key->setProperty("sizedLike", QVariant::fromValue(at > 0 ? keys.at(at - 1) : nullptr));
+  }
+  languageKey_->completeCreate();
+  if (!key) {
+    delete made;
+    return;
+  }
+  key->stackBefore(space);
 }
 
 void KeyboardFollower::bringKeyboardTo(const QRect& keyboard, QWindow* typedIn) {

@@ -10,6 +10,7 @@
 #include <QRect>
 #include <QTimer>
 
+class QQmlComponent;
 class QWidget;
 class QWindow;
 
@@ -55,10 +56,16 @@ class KeyboardFollower : public QObject {
   // Makes the keyboard's window (the shown window no widget owns that holds `keyboard`) belong
   // to the window typed in, so that a modal window does not block it, and raises it.
   static void bringKeyboardTo(const QRect& keyboard, QWindow* typedIn);
+  // Gives Qt's keyboard, once it is loaded, the terminal's languages (keyboard::kLanguages, the
+  // first its default) and, on its letters, a key beside the space bar that switches between
+  // them with one touch. Returns whether it found the keyboard: before it is first up there is
+  // none, and a keyboard whose parts are named otherwise (another Qt) is left as it is.
+  bool offerLanguages();
 
  private:
   void followInputMethod();
   void checkKeyboardLayout();
+  void addLanguageKey();
   void putBack();
 
   QPointer<QWidget> lifted_;
@@ -71,6 +78,12 @@ class KeyboardFollower : public QObject {
   static constexpr int kLayoutSwitch = 150;  // ms the symbols show while the letters are laid anew
   QTimer layoutCheck_;
   int layoutChecks_ = 0;
+
+  QPointer<QObject> keyboard_;           // the keyboard given its languages
+  QPointer<QQmlComponent> languageKey_;  // the key that switches them, made in its engine
+  // The keyboard builds its letters anew at every switch of language, shift or symbols; the
+  // key is added once their loaders have settled.
+  QTimer languageKeyCheck_;
 };
 
 }  // namespace mes
