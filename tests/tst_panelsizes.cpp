@@ -26,7 +26,7 @@
 #include "TestSupport.h"
 #include "rules/production/ProductionTexts.h"
 #include "rules/production/RunHandOver.h"
-#include "rules/quality/InspectionRequest.h"
+#include "rules/quality/InspectionHandOver.h"
 #include "rules/quality/ReworkHandOver.h"
 #include "rules/workorders/WorkOrderHandOver.h"
 #include "screens/Screens.h"

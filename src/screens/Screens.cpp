@@ -1,8 +1,8 @@
 #include "screens/Screens.h"
 
 #include "rules/production/RunHandOver.h"
-#include "rules/quality/ArticleInspectionRequest.h"
-#include "rules/quality/InspectionRequest.h"
+#include "rules/quality/ArticleInspectionHandOver.h"
+#include "rules/quality/InspectionHandOver.h"
 #include "rules/quality/ReworkHandOver.h"
 #include "rules/reports/ReportHandOver.h"
 #include "rules/startup/LogIn.h"

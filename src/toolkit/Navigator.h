@@ -12,7 +12,7 @@
 // value type whose fields keep the labels' names the plant knows (lblOp_seq_sub, lblseq,
 // lvEquipment_code...). It lives where both sides see it without one screen including the
 // other: the rules layer of the receiving subsystem (rules/production/RunHandOver.h,
-// rules/quality/InspectionRequest.h, rules/workorders/WorkOrderHandOver.h), with the key of
+// rules/quality/InspectionHandOver.h, rules/workorders/WorkOrderHandOver.h), with the key of
 // the screen that receives it. The receiving screen declares what it accepts:
 //
 //     class frm_S_dayReport : public QWidget, public mes::Receives<dayreport::RunHandOver> {

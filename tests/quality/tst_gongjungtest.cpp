@@ -22,7 +22,7 @@ namespace {
 
 // What the production entry screen hands over at "검사 등록" for the FG-1001 run.
 frm_S_Gongjung_Test* handOver(const QString& product = "FG-1001") {
-  InspectionRequest order;
+  InspectionHandOver order;
   order.lbl_seq = test::kInspectedRun.orderSeq;
   order.lblTest_Su = "50";
   order.lblProduct_code = product;

@@ -53,7 +53,7 @@ bool openDemo(test::Env& env) {
 }
 
 frm_S_jajutest* openScreen(const QString& juya = "주간", const QString& quantity = "50") {
-  ArticleInspectionRequest in;
+  ArticleInspectionHandOver in;
   in.lbl_seq = kSeq;
   in.lblProduct_code = "FG-1001";
   in.lbltest_num = "QS-2603-001";

@@ -21,7 +21,7 @@
 #include "screens/production/TimePickers.h"
 #include "screens/production/frm_S_employee.h"
 #include "screens/production/frm_S_lot_select.h"
-#include "rules/quality/InspectionRequest.h"
+#include "rules/quality/InspectionHandOver.h"
 #include "rules/reports/ReportHandOver.h"
 #include "rules/workorders/WorkOrderHandOver.h"
 #include "data/AppContext.h"
@@ -699,7 +699,7 @@ void frm_S_dayReport::btnProcess_test_Click() {
     return;
   }
   notice(production::text::kToInspection);
-  inspection::InspectionRequest order;
+  inspection::InspectionHandOver order;
   order.lbl_seq = lblseq;
   // The inspected quantity is the order's summed good quantity as the last totals tick read it.
   order.lblTest_Su = qty::plainNumber(qty::parseNumber(lbl_okcnt2).value_or(0));

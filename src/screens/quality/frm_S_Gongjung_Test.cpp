@@ -80,7 +80,7 @@ void frm_S_Gongjung_Test::lsTestSpreadInit() {
   CS1->SetColumns(itemColumns(), {.bold = false, .userColAction = true});
 }
 
-void frm_S_Gongjung_Test::open(const InspectionRequest& order) {
+void frm_S_Gongjung_Test::open(const InspectionHandOver& order) {
   lbl_seq->setText(order.lbl_seq);
   lblTest_Su->setText(order.lblTest_Su);
   lblProduct_code = order.lblProduct_code;

@@ -4,12 +4,12 @@
 // done; the good quantity follows. "등     록" saves the inspection with its item prices, releases
 // the order and posts the inspected good quantity to stock in one transaction.
 //
-// The production entry screen hands it an InspectionRequest at "검사 등록" (open()). The
+// The production entry screen hands it an InspectionHandOver at "검사 등록" (open()). The
 // hidden labels are plain texts of the same names; everything the worker sees is a widget.
 #include <QString>
 
 #include "rules/quality/GongjungTestRules.h"
-#include "rules/quality/InspectionRequest.h"
+#include "rules/quality/InspectionHandOver.h"
 #include "screens/quality/QualityFrame.h"
 #include "toolkit/Navigator.h"
 
@@ -20,7 +20,7 @@ namespace mes {
 class TouchButton;
 }  // namespace mes
 
-class frm_S_Gongjung_Test : public QualityFrame, public mes::Receives<mes::inspection::InspectionRequest> {
+class frm_S_Gongjung_Test : public QualityFrame, public mes::Receives<mes::inspection::InspectionHandOver> {
   Q_OBJECT
  public:
   // Built by the navigator (and loaded, hidden), as the one screen of inspection::kFormName.
@@ -33,7 +33,7 @@ class frm_S_Gongjung_Test : public QualityFrame, public mes::Receives<mes::inspe
 
   // Takes the order handed over, with the good quantity at the inspected one and nothing bad,
   // lists its product's inspection items and shows the screen.
-  void open(const mes::inspection::InspectionRequest& order) override;
+  void open(const mes::inspection::InspectionHandOver& order) override;
   // Loads the inspection items of lblProduct_code, each with bad quantity 0 and no mark.
   void lsQuery();
 

@@ -125,7 +125,7 @@ void frm_S_jajutest::lsJajuSpreadInit() {
   CS1->SetHeadInit(1, 12, true, 30);
 }
 
-void frm_S_jajutest::open(const ArticleInspectionRequest& in) {
+void frm_S_jajutest::open(const ArticleInspectionHandOver& in) {
   lbl_seq->setText(in.lbl_seq);
   lblProduct_code = in.lblProduct_code;
   lbltest_num->setText(in.lbltest_num);

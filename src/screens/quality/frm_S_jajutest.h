@@ -4,14 +4,14 @@
 // keypad and judged as they are keyed, the overall verdict, the product's picture, and the save
 // and the delete of the inspection.
 //
-// A screen opens it with an ArticleInspectionRequest (open()), which fills the labels and runs
+// A screen opens it with an ArticleInspectionHandOver (open()), which fills the labels and runs
 // lsQuery. Every answer of the yes/no question also lands in lbldelete_type, as the plant's
 // screens have always had it; that builds this screen hidden when it is not loaded, and nothing
 // else: the picture share is connected only when a picture is first needed.
 #include <QImage>
 #include <QString>
 
-#include "rules/quality/ArticleInspectionRequest.h"
+#include "rules/quality/ArticleInspectionHandOver.h"
 #include "rules/quality/JajuTestRules.h"
 #include "screens/quality/QualityFrame.h"
 #include "toolkit/Navigator.h"
@@ -25,7 +25,7 @@ namespace mes {
 class TouchButton;
 }  // namespace mes
 
-class frm_S_jajutest : public QualityFrame, public mes::Receives<mes::jaju::ArticleInspectionRequest> {
+class frm_S_jajutest : public QualityFrame, public mes::Receives<mes::jaju::ArticleInspectionHandOver> {
   Q_OBJECT
  public:
   // Built by the navigator (loaded, hidden), as the one screen of jaju::kFormName.
@@ -33,7 +33,7 @@ class frm_S_jajutest : public QualityFrame, public mes::Receives<mes::jaju::Arti
   ~frm_S_jajutest() override;
 
   // Takes the labels handed over, lists the items and shows the screen.
-  void open(const mes::jaju::ArticleInspectionRequest& in) override;
+  void open(const mes::jaju::ArticleInspectionHandOver& in) override;
   // Lists the items for the product, shift and work order line in the labels, loads the
   // picture, sets the inspector labels and optCheck, and chooses the stored overall verdict.
   void lsQuery();

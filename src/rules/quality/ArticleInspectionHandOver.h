@@ -8,7 +8,7 @@ namespace mes::jaju {
 
 inline const QString kFormName = QStringLiteral("frm_S_jajutest");
 
-struct ArticleInspectionRequest {
+struct ArticleInspectionHandOver {
   QString lbl_seq;          // the work order line
   QString lblProduct_code;  // whose standard items are listed
   QString lbltest_num;      // the standard's number: its picture, the saved header, the delete

@@ -8,7 +8,7 @@ namespace mes::inspection {
 
 inline const QString kFormName = QStringLiteral("frm_S_Gongjung_Test");
 
-struct InspectionRequest {
+struct InspectionHandOver {
   QString lbl_seq;           // the work order's seq
   QString lblTest_Su;        // the inspected quantity: the order's summed good quantity
   QString lblProduct_code;   // whose inspection items are listed
