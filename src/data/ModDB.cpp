@@ -111,17 +111,33 @@ bool mes::execStatement(const QSqlDatabase& db, const SqlStatement& st, DbError&
   return true;
 }
 
-bool mes::useDefaultDatabase(const QSqlDatabase& db, DbError& err) {
-  if (db.driverName() == QLatin1String("QSQLITE") ||
-      db.databaseName().startsWith(QLatin1String("DRIVER={SQLite3}")))
-    return true;
+namespace {
+
+// Makes gDBName the connection's default database (SQL Server only; SQLite has one database).
+bool useDefaultDatabase(const QSqlDatabase& db, DbError& err) {
+  if (!odbc::isSqlServerRoute(db)) return true;
   QString quoted = gDBName;
   quoted.replace(QLatin1Char(']'), QStringLiteral("]]"));
   return execStatement(db, SqlStatement(QStringLiteral("USE [") + quoted + QLatin1Char(']')), err,
                        nullptr, nullptr);
 }
 
-namespace {
+// One statement of a save, its row count held to expected when that is 0 or more.
+enum class Ran { Ok, Failed, MissedRowCount };
+Ran runCounted(const QSqlDatabase& db, const SqlStatement& st, int expected, DbError& err) {
+  int affected = -1;
+  if (!execStatement(db, st, err, &affected, nullptr)) return Ran::Failed;
+  return expected >= 0 && affected != expected ? Ran::MissedRowCount : Ran::Ok;
+}
+
+// A connection of that Qt driver on that connection text, not opened yet.
+QSqlDatabase addConnection(const QString& driver, const QString& name, const QString& text,
+                           const QString& options) {
+  QSqlDatabase db = QSqlDatabase::addDatabase(driver, name);
+  db.setDatabaseName(text);
+  db.setConnectOptions(options);
+  return db;
+}
 
 // SQLite takes the write lock at the start, so two terminals never both read a document
 // number and then try to write it: two deferred transactions that both read first cannot both
@@ -187,9 +203,7 @@ bool reachServer(const QString& connectionText, const QString& options, QString&
   bool answered = false;
   runOffWindowThread([&] {
     {
-      QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), name);
-      db.setDatabaseName(connectionText);
-      db.setConnectOptions(options);
+      QSqlDatabase db = addConnection(QStringLiteral("QODBC"), name, connectionText, options);
       answered = db.open();
       if (!answered) cause = DbError::from(db.lastError()).description;
       db.close();
@@ -254,10 +268,11 @@ TxResult runTransaction(const QString& location, const SqlList* list, const TxBu
   }
 
   for (const SqlStatement& st : *list) {
-    int affected = -1;
-    if (!execStatement(db, st, err, &affected, nullptr)) return fail(err, err.description);
-    const int expected = forcedCount >= 0 ? forcedCount : st.expectRows;
-    if (expected >= 0 && affected != expected) return missed();
+    switch (runCounted(db, st, forcedCount >= 0 ? forcedCount : st.expectRows, err)) {
+      case Ran::Ok: break;
+      case Ran::Failed: return fail(err, err.description);
+      case Ran::MissedRowCount: return missed();
+    }
   }
   if (!commitTx(db, err)) return fail(err, err.description);
   pointer::normal();
@@ -334,7 +349,7 @@ void DbConnection::adopt(const QString& connectionName, SqlDialect d, const QStr
 }
 
 bool DbConnection::switchDatabase(DbError& err) {
-  if (!dialect_.isSqlServer() || database_ == gDBName) return true;
+  if (database_ == gDBName) return true;
   if (!useDefaultDatabase(database(), err)) return false;
   database_ = gDBName;
   return true;
@@ -369,16 +384,11 @@ std::optional<Recordset> SqlTx::open(const SqlStatement& st) {
 }
 
 bool SqlTx::exec(const SqlStatement& st) {
-  int affected = -1;
-  if (!execStatement(gAdoCn().database(), st, error, &affected, nullptr)) {
-    failed = true;
-    return false;
-  }
-  if (st.expectRows >= 0 && affected != st.expectRows) {
-    missedRowCount = failed = true;
-    return false;
-  }
-  return true;
+  const Ran ran = runCounted(gAdoCn().database(), st, st.expectRows, error);
+  if (ran == Ran::Ok) return true;
+  if (ran == Ran::MissedRowCount) missedRowCount = true;
+  failed = true;
+  return false;
 }
 
 std::optional<QVariant> SqlTx::value(const SqlStatement& st) {
@@ -415,14 +425,14 @@ bool gfDBConnect() {
       if (!QFileInfo::exists(sqliteFile())) {
         cause = QStringLiteral("database file not found: %1.sqlite").arg(gDBName);
       } else if (driver.compare(QLatin1String("QSQLITE"), Qt::CaseInsensitive) == 0) {
-        db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(sqliteFile());
-        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(gDBTimeout * 1000));
+        db = addConnection(QStringLiteral("QSQLITE"), name, sqliteFile(),
+                           QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(gDBTimeout * 1000));
       } else {
-        db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), name);
         // The SQLite ODBC driver takes the file name as it stands (it knows no braces).
-        db.setDatabaseName(QStringLiteral("DRIVER={SQLite3};Database=") + sqliteFile() +
-                           QStringLiteral(";Timeout=%1").arg(gDBTimeout * 1000));
+        db = addConnection(QStringLiteral("QODBC"), name,
+                           QStringLiteral("DRIVER={SQLite3};Database=") + sqliteFile() +
+                               QStringLiteral(";Timeout=%1").arg(gDBTimeout * 1000),
+                           QString());
       }
     } else if (const QString key = braceSetting(); !key.isEmpty()) {
       cause = QStringLiteral("[DB_SETTING] %1: \"}\" cannot be passed to the FreeTDS driver; "
@@ -435,11 +445,7 @@ bool gfDBConnect() {
       // Without a login time-out a server that accepts and never answers hangs for minutes.
       const QString options =
           QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=%1;SQL_ATTR_CONNECTION_TIMEOUT=%1").arg(gDBTimeout);
-      if (reachServer(text, options, cause)) {
-        db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), name);
-        db.setDatabaseName(text);
-        db.setConnectOptions(options);
-      }
+      if (reachServer(text, options, cause)) db = addConnection(QStringLiteral("QODBC"), name, text, options);
     }
     if (db.isValid()) {
       ok = db.open();

@@ -112,8 +112,6 @@ using TxBuilder = std::function<std::optional<SqlList>(SqlTx&)>;
 // out, when given, receives the whole result.
 bool execStatement(const QSqlDatabase& db, const SqlStatement& st, DbError& err, int* affected,
                    Recordset* out);
-// Makes gDBName the connection's default database (SQL Server only; SQLite has one database).
-bool useDefaultDatabase(const QSqlDatabase& db, DbError& err);
 
 }  // namespace mes
 
