@@ -367,7 +367,7 @@ Outage& outage() {
   return o;
 }
 
-bool Outage::holdsTimers() const { return active || connecting || prompter().openCount() > 0; }
+bool Outage::holdsTimers() const { return active() || connecting || prompter().openCount() > 0; }
 
 DbConnection& gAdoCn() {
   static DbConnection cn;

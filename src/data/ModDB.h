@@ -10,6 +10,7 @@
 #include <QVariant>
 #include <functional>
 #include <optional>
+#include <utility>
 
 #include "data/DbRead.h"
 #include "data/SqlDialect.h"
@@ -57,26 +58,21 @@ class DbConnection {
 // failure is only logged, and no timer tries to connect, since each attempt can last the login
 // time-out (the window goes on painting meanwhile, but takes no touches).
 struct Outage {
-  bool active = false;      // the database is away
   bool connecting = false;  // gfDBConnect is under way, its failure box included
-  bool boxShown = false;
-  bool questionAsked = false;
+  // The database is away: the outage began with its box or its question.
+  bool active() const { return boxShown_ || questionAsked_; }
   // True when this outage's box may still be shown; the outage begins with it.
-  bool takeBox() { return take(boxShown); }
-  bool takeQuestion() { return take(questionAsked); }
+  bool takeBox() { return !std::exchange(boxShown_, true); }
+  bool takeQuestion() { return !std::exchange(questionAsked_, true); }
   // A connection opened: the next failure is a new outage.
-  void end() { active = boxShown = questionAsked = false; }
+  void end() { boxShown_ = questionAsked_ = false; }
   // A timer's read may not open the connection now: one is being opened, a box is shown or the
   // database is away.
   bool holdsTimers() const;
 
  private:
-  bool take(bool& shown) {
-    active = true;
-    if (shown) return false;
-    shown = true;
-    return true;
-  }
+  bool boxShown_ = false;
+  bool questionAsked_ = false;
 };
 Outage& outage();
 

@@ -53,7 +53,7 @@ bool reportError(const DbError& error, const QString& message, const QString& lo
       gsDBReconnect();
       told = true;
     }
-    if (!text.isEmpty() && (!outage().active || outage().takeBox())) {
+    if (!text.isEmpty() && (!outage().active() || outage().takeBox())) {
       prompter().messageBox(text, kProgramTitle, PromptIcon::None, PromptButtons::Ok);
       told = true;
     }
@@ -66,7 +66,7 @@ bool reportError(const DbError& error, const QString& message, const QString& lo
       if (!gAdoCn().isOpen()) tell(lost);
     }
     boxOpen = false;
-  } else if (!gAdoCn().isOpen() && !outage().active && !lostUnderBox) {
+  } else if (!gAdoCn().isOpen() && !outage().active() && !lostUnderBox) {
     lostUnderBox = message;
   }
   pointer::normal();
