@@ -145,11 +145,16 @@ void HttpTransfer::parseHeaders() {
   if (chunked_) remaining_ = -1;
 }
 
+qint64 HttpTransfer::moveToBody(qint64 most) {
+  const qint64 take = std::min<qint64>(most, raw_.size());
+  body_ += raw_.left(take);
+  raw_.remove(0, take);
+  return take;
+}
+
 void HttpTransfer::decodeBody() {
   if (!chunked_) {
-    const qint64 take = remaining_ < 0 ? raw_.size() : std::min<qint64>(remaining_, raw_.size());
-    body_ += raw_.left(take);
-    raw_.remove(0, take);
+    const qint64 take = moveToBody(remaining_ < 0 ? raw_.size() : remaining_);
     if (remaining_ >= 0) {
       remaining_ -= take;
       if (remaining_ == 0 && !finished_) {
@@ -163,9 +168,7 @@ void HttpTransfer::decodeBody() {
   // it arrives: a chunk larger than what is held would otherwise never be complete.
   for (;;) {
     if (chunkLeft_ > 0) {
-      const qint64 take = std::min<qint64>(chunkLeft_, raw_.size());
-      body_ += raw_.left(take);
-      raw_.remove(0, take);
+      const qint64 take = moveToBody(chunkLeft_);
       chunkLeft_ -= take;
       consumed_ += take;
       if (chunkLeft_ > 0) return;

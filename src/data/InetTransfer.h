@@ -61,6 +61,8 @@ class HttpTransfer : public QObject, public InetTransfer {
   void readAvailable();
   void parseHeaders();
   void decodeBody();
+  // Moves up to most bytes of what was read into the body; returns how many it moved.
+  qint64 moveToBody(qint64 most);
   void end(bool failed);
   void dropSocket();
 
