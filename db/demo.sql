@@ -388,16 +388,28 @@ VALUES
     ('{D-1:yyyyMMdd}004001', 'SF-2002', '', 'SF-2001', 'CCP-{D-1:yyMMdd}', 'CCV-{D-5:yyMMdd}',   'P20', 'E201', '{D-1}'),
     ('{D-1:yyyyMMdd}004001', 'SF-2002', '', 'RM-2001', 'CCP-{D-1:yyMMdd}', 'PT-{D-32:yyMMdd}-01', 'P20', 'E201', '{D-1}');
 
+
+-- ---------------------------------------------------------------------------
+-- Ended runs the rework and the day's lists show
+-- ---------------------------------------------------------------------------
 -- Two days ago 조립 라인 2호 assembled 30 consoles (FG-2001) and booked 4 for
--- rework; the order was inspected and is done. Its stock movements are left out:
--- the lot lists of the road do not need them.
+-- rework; the order was inspected and is done. Early this morning 사출기 2호
+-- ran a short batch of RH panels before the stopped order's mould went back
+-- in: ended with 38 good and 2 bad pieces, after a 10-minute mould change, so
+-- the day's defect, downtime and production lists have a run of their own. It
+-- was the day's first run (001001): the runs the road starts are numbered from
+-- 002001. The stock movements of both are left out: no lot list of the road
+-- reads them.
+
 INSERT INTO B_JAKUPJISI_MASTER
     (prod_no, seq, process_code, jisi_date, equipment_code, cproduct_code, product_code, pumbun,
      palette_code, Plan_Qty, order_qty, end_yn, employee_Su, employee, employee_No, Bom_Code,
      Juya_Gubun, jisi_time, sunbun, Qty, Bad_Qty, last_date, last_time, user_id)
 VALUES
     ('{D-2:yyyyMMdd}003', '{D-2:yyyyMMdd}003001', 'P30', '{D-2}', 'E302', 'FG-2001', 'FG-2001', '84610-SV200',
-     '', 0, 30,  '4', 1, '', '1004', '', '1', '', '1', 26, 4, '{D-2}', '163000', '');
+     '', 0, 30,  '4', 1, '', '1004', '', '1', '', '1', 26, 4, '{D-2}', '163000', ''),
+    ('{D:yyyyMMdd}006', '{D:yyyyMMdd}006001', 'P10', '{D}', 'E102', 'SF-1002', 'SF-1002', '82316-SD100',
+     '', 0, 40,  '4', 1, '', '1002', '', '1', '', '1', 38, 2, '{D}', '065000', '');
 
 INSERT INTO P_SANGSAN_MASTER
     (Prod_no, Seq, Op_Seq, Op_Seq_sub, Process_Code, Equipment_Code, Product_Code,
@@ -405,8 +417,11 @@ INSERT INTO P_SANGSAN_MASTER
      employee_Su, employee_No, lot_no, Last_date, Last_time, User_id)
 VALUES
     ('{D-2:yyyyMMdd}003', '{D-2:yyyyMMdd}003001', '{D-2:yyyyMMdd}003', '{D-2:yyyyMMdd}003001', 'P30', 'E302', 'FG-2001',
-     30, 26, 4, '{D-2}', '{D-2}', '13:00', '16:20', 200, '{D-2}', '{D-2}', 1, '1004', 'CAS-{D-2:yyMMdd}', '{D-2}', '162000', '');
+     30, 26, 4, '{D-2}', '{D-2}', '13:00', '16:20', 200, '{D-2}', '{D-2}', 1, '1004', 'CAS-{D-2:yyMMdd}', '{D-2}', '162000', ''),
+    ('{D:yyyyMMdd}006', '{D:yyyyMMdd}006001', '{D:yyyyMMdd}001', '{D:yyyyMMdd}001001', 'P10', 'E102', 'SF-1002',
+     40, 38, 2, '{D}', '{D}', '06:00', '06:50', 50, '{D}', '{D}', 1, '1002', 'DPR-{D:yyMMdd}', '{D}', '065000', '');
 
+-- The defects of yesterday's painted run and of the two ended runs.
 INSERT INTO P_BADQTY
     (Prod_No, Seq, Op_seq, Op_seq_sub, ProcessBad_code, Bad_Qty, Process_Code, EquipMent_Code,
      Bigo, Product_code, Employee_no, Last_Date, Last_Time, User_Id, Rework_Chk)
@@ -416,34 +431,7 @@ VALUES
     ('{D-1:yyyyMMdd}004', '{D-1:yyyyMMdd}004001', '{D-1:yyyyMMdd}004', '{D-1:yyyyMMdd}004001', 'ER004', 2, 'P20', 'E201',
      '', 'SF-2002', '1003', '{D-1}', '104500', '', NULL),
     ('{D-2:yyyyMMdd}003', '{D-2:yyyyMMdd}003001', '{D-2:yyyyMMdd}003', '{D-2:yyyyMMdd}003001', 'ER999', 4, 'P30', 'E302',
-     '', 'FG-2001', '1004', '{D-2}', '161500', '', NULL);
-
--- Early this morning 사출기 2호 ran a short batch of RH panels before the
--- stopped order's mould went back in: ended with 38 good and 2 bad pieces,
--- after a 10-minute mould change, so the day's defect, downtime and production
--- lists have a run of their own. It was the day's first run (001001): the runs
--- the road starts are numbered from 002001. Like the consoles above, its stock
--- movements are left out: no lot list of the road reads them.
-INSERT INTO B_JAKUPJISI_MASTER
-    (prod_no, seq, process_code, jisi_date, equipment_code, cproduct_code, product_code, pumbun,
-     palette_code, Plan_Qty, order_qty, end_yn, employee_Su, employee, employee_No, Bom_Code,
-     Juya_Gubun, jisi_time, sunbun, Qty, Bad_Qty, last_date, last_time, user_id)
-VALUES
-    ('{D:yyyyMMdd}006', '{D:yyyyMMdd}006001', 'P10', '{D}', 'E102', 'SF-1002', 'SF-1002', '82316-SD100',
-     '', 0, 40,  '4', 1, '', '1002', '', '1', '', '1', 38, 2, '{D}', '065000', '');
-
-INSERT INTO P_SANGSAN_MASTER
-    (Prod_no, Seq, Op_Seq, Op_Seq_sub, Process_Code, Equipment_Code, Product_Code,
-     JisiQty, Qty, Bad_Qty, Sdate, Edate, Stime, Etime, Min, JISI_DATE, jakup_Date,
-     employee_Su, employee_No, lot_no, Last_date, Last_time, User_id)
-VALUES
-    ('{D:yyyyMMdd}006', '{D:yyyyMMdd}006001', '{D:yyyyMMdd}001', '{D:yyyyMMdd}001001', 'P10', 'E102', 'SF-1002',
-     40, 38, 2, '{D}', '{D}', '06:00', '06:50', 50, '{D}', '{D}', 1, '1002', 'DPR-{D:yyMMdd}', '{D}', '065000', '');
-
-INSERT INTO P_BADQTY
-    (Prod_No, Seq, Op_seq, Op_seq_sub, ProcessBad_code, Bad_Qty, Process_Code, EquipMent_Code,
-     Bigo, Product_code, Employee_no, Last_Date, Last_Time, User_Id, Rework_Chk)
-VALUES
+     '', 'FG-2001', '1004', '{D-2}', '161500', '', NULL),
     ('{D:yyyyMMdd}006', '{D:yyyyMMdd}006001', '{D:yyyyMMdd}001', '{D:yyyyMMdd}001001', 'ER001', 1, 'P10', 'E102',
      '첫 쇼트', 'SF-1002', '1002', '{D}', '062000', '', NULL),
     ('{D:yyyyMMdd}006', '{D:yyyyMMdd}006001', '{D:yyyyMMdd}001', '{D:yyyyMMdd}001001', 'ER003', 1, 'P10', 'E102',
