@@ -28,7 +28,7 @@ qint64 rowQuantity(const Row& row) {
 // The first 11 characters of a run number: the document number of its defect and downtime rows.
 QString documentNo(const QString& run) { return run.left(11); }
 
-// Where an entry keeps its rows.
+// Where an entry keeps its rows: one per run and code.
 struct Table {
   QString name;
   QString code;      // the code column
@@ -36,6 +36,16 @@ struct Table {
 };
 const Table kDefectRows{QStringLiteral("P_BADQTY"), QStringLiteral("ProcessBad_code"), QStringLiteral("Bad_Qty")};
 const Table kDowntimeRows{QStringLiteral("P_BIGADONG"), QStringLiteral("bigadong_code"), QStringLiteral("Min")};
+
+// A column an entry writes beside the run's keys, the code and the quantity, with its value. A
+// fixed one is written with the new row and kept by every later save.
+struct Field {
+  QString column;
+  QVariant value;
+  bool fixed = false;
+};
+// An entry's fields of a row.
+using RowFields = std::function<QList<Field>(const Row&)>;
 
 // The run's stored rows of one code: one, unless a plant database holds more from before the
 // unique key; their quantities' sum.
@@ -71,18 +81,53 @@ std::optional<StoredRows> lockRun(SqlTx& tx, const QString& run, const Table& ta
   return stored;
 }
 
-using RowStatement = std::function<SqlStatement(Statement, const Row&, qint64 quantity)>;
+// What a row's statement does to the run's row of its code: an insert writes the run's keys, the
+// code, the quantity and every field; an update the quantity and the fields that are not fixed;
+// a delete removes it.
+SqlStatement rowStatement(Statement s, const Table& table, const QString& run, const Row& row, qint64 quantity,
+                          const QList<Field>& fields) {
+  if (s == Statement::Delete)
+    return SqlStatement(QStringLiteral("\nDELETE FROM %1 WHERE op_seq_sub = ? AND %2 = ?").arg(table.name, table.code),
+                        {run, row.code});
+  QList<Field> written;
+  if (s == Statement::Insert)
+    written = {{QStringLiteral("Prod_No"), QStringLiteral("")},
+               {QStringLiteral("Seq"), QStringLiteral("")},
+               {QStringLiteral("Op_seq"), documentNo(run)},
+               {QStringLiteral("Op_seq_sub"), run},
+               {table.code, row.code}};
+  written.append({table.quantity, quantity});
+  written.append(fields);
+  SqlStatement st;
+  QStringList columns;
+  for (const Field& f : written) {
+    if (s == Statement::Update && f.fixed) continue;
+    columns << (s == Statement::Insert ? f.column : f.column + QStringLiteral(" = ?"));
+    st.bind(f.value);
+  }
+  if (s == Statement::Insert) {
+    st.text = QStringLiteral("\nINSERT INTO %1 (%2)\nVALUES (%3)")
+                  .arg(table.name, columns.join(QStringLiteral(", ")),
+                       QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
+  } else {
+    st.text = QStringLiteral("\nUPDATE %1\nSET %2\nWHERE op_seq_sub = ? AND %3 = ?")
+                  .arg(table.name, columns.join(QStringLiteral(", ")), table.code);
+    st.bind(run).bind(row.code);
+  }
+  return st;
+}
 
 // The rows' statements, each decided on what is stored by then: stored follows every statement
 // and ends as the save leaves the table (an update by run and code changes every row of the code).
-SqlList rowStatements(const QList<Row>& rows, StoredRows& stored, const RowStatement& make) {
+SqlList rowStatements(const QList<Row>& rows, StoredRows& stored, const Table& table, const QString& run,
+                      const RowFields& fields) {
   SqlList list;
   for (const Row& row : rows) {
     const QString key = codeKey(row.code);
     const Statement s = decide(row.qtyText, stored.contains(key));
     if (s == Statement::None) continue;
     const qint64 quantity = rowQuantity(row);
-    list.append(make(s, row, quantity));
+    list.append(rowStatement(s, table, run, row, quantity, fields(row)));
     if (s == Statement::Delete) {
       stored.remove(key);
     } else {
@@ -92,6 +137,20 @@ SqlList rowStatements(const QList<Row>& rows, StoredRows& stored, const RowState
     }
   }
   return list;
+}
+
+// One entry's save in one transaction: the run locked and its stored rows read, then a statement
+// per row; after() appends what the entry writes beside its rows, knowing what they hold by then.
+TxResult saveRows(const QString& location, const QString& run, const QList<Row>& rows, const Table& table,
+                  const RowFields& fields,
+                  const std::function<void(SqlList&, const StoredRows&)>& after = nullptr) {
+  return execTx(location, [&](SqlTx& tx) -> std::optional<SqlList> {
+    auto stored = lockRun(tx, run, table);
+    if (!stored) return std::nullopt;
+    SqlList list = rowStatements(rows, *stored, table, run, fields);
+    if (after) after(list, *stored);
+    return list;
+  });
 }
 
 // The stored quantities of the codes the rows list, each code once.
@@ -187,36 +246,24 @@ SqlStatement query(const RunKeys& run) {
 TxResult save(const RunKeys& run, const QList<Row>& rows, const QString& today, const QString& hhmmss,
               qint64* total) {
   qint64 sum = 0;
-  const TxResult saved = execTx(kWindow, [&](SqlTx& tx) -> std::optional<SqlList> {
-    auto stored = lockRun(tx, run.lblOp_seq_sub, kDefectRows);
-    if (!stored) return std::nullopt;
-    SqlList list = rowStatements(rows, *stored, [&](Statement s, const Row& row, qint64 quantity) {
-      switch (s) {
-        case Statement::Insert:
-          return SqlStatement(
-              QStringLiteral("\nINSERT INTO P_BADQTY (Prod_No, Seq, Op_seq, Op_seq_sub, ProcessBad_code, "
-                             "Bad_Qty, Process_Code, EquipMent_Code, Bigo, Product_code, Employee_no, "
-                             "Last_Date, Last_Time, User_Id)"
-                             "\nVALUES ('', '', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-              {documentNo(run.lblOp_seq_sub), run.lblOp_seq_sub, row.code, quantity, run.lblWC_code,
-               run.lblequipment_code, row.remark, run.lblProduct_code, gUserID, today, hhmmss, gUserID});
-        case Statement::Update:
-          return SqlStatement(QStringLiteral("\nUPDATE P_BADQTY"
-                                             "\nSET BAD_QTY = ?, BIGO = ?, Employee_no = ?, User_id = ?,"
-                                             "\n    last_date = ?, last_time = ?"
-                                             "\nWHERE op_seq_sub = ? AND processbad_code = ?"),
-                              {quantity, row.remark, gUserID, gUserID, today, hhmmss, run.lblOp_seq_sub, row.code});
-        default:
-          return SqlStatement(QStringLiteral("\nDELETE FROM P_BADQTY WHERE op_seq_sub = ? AND processbad_code = ?"),
-                              {run.lblOp_seq_sub, row.code});
-      }
-    });
-    // The run's bad quantity: what its rows hold now, whatever another panel saved before.
-    sum = listedSum(rows, *stored);
-    list.append(SqlStatement(QStringLiteral("\nUPDATE P_SANGSAN_MASTER SET Bad_Qty = ? WHERE Op_seq_sub = ?"),
-                             {sum, run.lblOp_seq_sub}, 1));
-    return list;
-  });
+  const TxResult saved = saveRows(
+      kWindow, run.lblOp_seq_sub, rows, kDefectRows,
+      [&](const Row& row) -> QList<Field> {
+        return {{QStringLiteral("Process_Code"), run.lblWC_code, true},
+                {QStringLiteral("EquipMent_Code"), run.lblequipment_code, true},
+                {QStringLiteral("Bigo"), row.remark},
+                {QStringLiteral("Product_code"), run.lblProduct_code, true},
+                {QStringLiteral("Employee_no"), gUserID},
+                {QStringLiteral("Last_Date"), today},
+                {QStringLiteral("Last_Time"), hhmmss},
+                {QStringLiteral("User_Id"), gUserID}};
+      },
+      [&](SqlList& list, const StoredRows& stored) {
+        // The run's bad quantity: what its rows hold now, whatever another panel saved before.
+        sum = listedSum(rows, stored);
+        list.append(SqlStatement(QStringLiteral("\nUPDATE P_SANGSAN_MASTER SET Bad_Qty = ? WHERE Op_seq_sub = ?"),
+                                 {sum, run.lblOp_seq_sub}, 1));
+      });
   if (total && saved.ok()) *total = sum;
   return saved;
 }
@@ -262,33 +309,16 @@ TxResult save(const RunKeys& run, const QList<Row>& rows, const QString& today, 
   // The crew size as shown: a number, or none when the run has none stored (an empty label).
   const std::optional<qint64> crewSize = dayreport::labelWhole(run.lblJakupsu);
   const QVariant crew = crewSize ? QVariant(*crewSize) : QVariant();
-  // The grid has no remark column: the remark is stored empty.
-  const QString remark = QStringLiteral("");
-  return execTx(kWindow, [&](SqlTx& tx) -> std::optional<SqlList> {
-    auto stored = lockRun(tx, run.lblOp_seq_sub, kDowntimeRows);
-    if (!stored) return std::nullopt;
-    return rowStatements(rows, *stored, [&](Statement s, const Row& row, qint64 minutes) {
-      switch (s) {
-        case Statement::Insert:
-          return SqlStatement(
-              QStringLiteral("\nINSERT INTO P_BIGADONG (Prod_No, Seq, Op_seq, Op_seq_sub, bigadong_code, "
-                             "employee_su, Min, EquipMent_Code, Bigo, Biga_date, Last_Date, Last_Time, User_Id)"
-                             "\nVALUES ('', '', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-              {documentNo(run.lblOp_seq_sub), run.lblOp_seq_sub, row.code, crew, minutes, run.lblequipment_code,
-               remark, today, today, hhmmss, gUserID});
-        case Statement::Update:
-          // Every save dates the run's downtime anew, to the day of the save.
-          return SqlStatement(QStringLiteral("\nUPDATE P_BIGADONG"
-                                             "\nSET min = ?, BIGO = ?, employee_su = ?, biga_date = ?, User_id = ?,"
-                                             "\n    last_date = ?, last_time = ?"
-                                             "\nWHERE op_seq_sub = ? AND bigadong_code = ?"),
-                              {minutes, remark, crew, today, gUserID, today, hhmmss, run.lblOp_seq_sub, row.code});
-        default:
-          return SqlStatement(QStringLiteral("\nDELETE FROM P_BIGADONG WHERE op_seq_sub = ? AND bigadong_code = ?"),
-                              {run.lblOp_seq_sub, row.code});
-      }
-    });
-  });
+  // The grid has no remark column: the remark is stored empty. Every save dates the run's
+  // downtime anew, to the day of the save.
+  const QList<Field> fields{{QStringLiteral("employee_su"), crew},
+                            {QStringLiteral("EquipMent_Code"), run.lblequipment_code, true},
+                            {QStringLiteral("Bigo"), QStringLiteral("")},
+                            {QStringLiteral("Biga_date"), today},
+                            {QStringLiteral("Last_Date"), today},
+                            {QStringLiteral("Last_Time"), hhmmss},
+                            {QStringLiteral("User_Id"), gUserID}};
+  return saveRows(kWindow, run.lblOp_seq_sub, rows, kDowntimeRows, [&](const Row&) { return fields; });
 }
 
 }  // namespace downtime
