@@ -51,17 +51,6 @@ namespace {
 const QString kAddress = QStringLiteral("10.10.1.21");
 const QString kLocation = QStringLiteral("bench");
 
-// Anything the code would show a worker is a failed action here: printed, and the run counted.
-class BenchPrompter : public Prompter {
- public:
-  QString ask(const PromptRequest& request) override {
-    std::fprintf(stderr, "  shown: %s %s\n", qPrintable(request.kind), qPrintable(request.text));
-    ++shown;
-    return cancelAnswer(request);
-  }
-  int shown = 0;
-};
-
 // One statement as the terminal's connection ran it: its text with the values it was given
 // written in, so that it can run again anywhere, and the VM steps it took.
 struct Ran {
@@ -531,7 +520,8 @@ struct Options {
 };
 
 // Measures every action on the plant of that size; empty after a failure to build or open it.
-std::optional<QList<Figures>> measure(const Options& o, double years, BenchPrompter& prompts, QStringList* names) {
+std::optional<QList<Figures>> measure(const Options& o, double years, const ScriptedPrompter& prompts,
+                                      QStringList* names) {
   const QString cached = QDir(o.cache).filePath(
       QStringLiteral("plant-%1-%2-%3y.sqlite").arg(bench::plantMake()).arg(o.ordersPerYear).arg(years));
   if (!QFileInfo::exists(cached)) {
@@ -569,7 +559,7 @@ std::optional<QList<Figures>> measure(const Options& o, double years, BenchPromp
     *names << a.name;
     Figures f;
     std::vector<double> mine, bare;
-    const int before = prompts.shown;
+    const qsizetype before = prompts.asked.size();
     // The terminal and the floor take turns, so that both meet the disk and the caches alike: a
     // save's time is mostly its commit's sync, which varies from one moment to the next.
     for (int i = 0; i < o.runs; ++i) {
@@ -593,7 +583,7 @@ std::optional<QList<Figures>> measure(const Options& o, double years, BenchPromp
         f.floorSteps = floorSteps;
       }
     }
-    f.ok = f.ok && prompts.shown == before;
+    f.ok = f.ok && prompts.asked.size() == before;
     if (!isWrite(recorder.ran))
       for (const Ran& r : recorder.ran) f.plan << floor.plan(r.sql);
     f.ms = median(mine);
@@ -629,7 +619,12 @@ int main(int argc, char* argv[]) {
     }
   }
   QDir().mkpath(o.cache);
-  BenchPrompter prompts;
+  // Anything the code would show a worker is a failed action here: printed, answered as closed,
+  // and the action's run counted failed.
+  ScriptedPrompter prompts;
+  prompts.onAsk = [](const PromptRequest& request) {
+    std::fprintf(stderr, "  shown: %s %s\n", qPrintable(request.kind), qPrintable(request.text));
+  };
   app().prompter = &prompts;
 
   QStringList names;
