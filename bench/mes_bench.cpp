@@ -19,6 +19,7 @@
 #include <QSqlDriver>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <functional>
 #include <sqlite3.h>
@@ -30,6 +31,7 @@
 #include "data/ModBas.h"
 #include "data/ModDB.h"
 #include "data/Prompts.h"
+#include "data/Quantity.h"
 #include "rules/production/DayReportData.h"
 #include "rules/production/EntryGrids.h"
 #include "rules/production/MaterialGrid.h"
@@ -326,10 +328,13 @@ std::optional<Scene> setScene() {
   in.inspectorNo = QStringLiteral("1002");
   in.startTime = QStringLiteral("09:30");
   in.inspected = 100;
-  in.good = 98;
-  in.bad = 2;
   in.items = {{"A001", 2, 12000, inspection::kMarkOk}, {"D001", 0, 15000, inspection::kMarkOk},
               {"F001", 0, 18000, inspection::kMarkOk}};
+  QList<double> bad;
+  for (const inspection::Item& item : in.items) bad << item.badQty;
+  const inspection::Totals totals = inspection::inspectionTotals(in.inspected, bad);
+  in.good = totals.good;
+  in.bad = totals.bad;
 
   // The first open defect the search lists for 재도장, reworked whole into the same part.
   Recordset rs;
@@ -344,11 +349,16 @@ std::optional<Scene> setScene() {
   r.reProductKind = defect.reProductKind;
   r.lot = rework::proposedLot(defect);
   r.workerNo = QStringLiteral("1002");
-  r.reworkQty = r.good = defect.reworkQty;
+  r.reworkQty = defect.reworkQty;
   r.usage = defect.usage;
-  r.receipt = defect.reworkQty * defect.usage;
+  const auto keyed = rework::keyedGoodQuantity(qty::plainNumber(defect.reworkQty), r.reworkQty, r.usage);
+  if (!keyed) return std::nullopt;
+  r.good = keyed->good;
+  r.bad = keyed->bad;
+  r.receipt = keyed->receipt;
 
-  // The article inspection of the waiting order, every reading on its item's lower limit.
+  // The article inspection of the waiting order, every reading on its item's lower limit, judged
+  // and rolled up as the screen does.
   jaju::Inspection& a = s.article;
   a.seq = waitingSeq;
   a.productCode = in.productCode;
@@ -356,17 +366,24 @@ std::optional<Scene> setScene() {
   a.shift = jaju::shiftDigit(QStringLiteral("주간"));
   a.inspectorNo = QStringLiteral("1002");
   a.quantity = QStringLiteral("100");
-  a.pass = a.complete = true;
   a.date = QDate::fromString(s.today, Qt::ISODate);
   if (!gfOpenRS(jaju::inspectionQuery(a.productCode, a.seq, a.shift), rs, kLocation)) return std::nullopt;
+  QList<std::array<QString, jaju::kJudged>> judged;
+  QStringList verdicts;
   for (; !rs.eof(); rs.moveNext()) {
     jaju::Row row;
     row.itemNo = rs.text(jaju::col::kItemNo);
-    for (int n = 0; n < jaju::kJudged; ++n) row.readings[size_t(n)] = rs.text(jaju::col::kMin);
+    std::array<QString, jaju::kJudged> readings;
+    readings.fill(rs.text(jaju::col::kMin));
+    std::copy(readings.begin(), readings.end(), row.readings.begin());
     row.check = QStringLiteral("OK");
-    row.verdict = jaju::text::kPass;
+    row.verdict = jaju::judgeRow(rs.text(jaju::col::kMin), rs.text(jaju::col::kMax), readings).text();
+    judged << readings;
+    verdicts << row.verdict;
     a.rows.append(row);
   }
+  a.pass = jaju::overallPass(verdicts);
+  a.complete = jaju::inputComplete(judged);
   if (r.runNo.isEmpty() || a.rows.isEmpty()) return std::nullopt;
 
   for (const char* table : {"S_PRODUCT_STORE", "P_PRODUCT_STORE", "P_PRODUCT_IPGO", "S_LOT_HISTORY"})
