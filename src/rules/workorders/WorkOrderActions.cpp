@@ -141,17 +141,25 @@ std::optional<SqlList> numberedRun(SqlTx& tx, const OrderRow& row, const QDateTi
   return SqlList{runInsert(row, *docNo, runKey, now)};
 }
 
+// Builds a save of an order and its run at now: the order's row written first, then the run's
+// statements, the run named in runKey.
+using RunSave = std::function<std::optional<SqlList>(SqlTx& tx, const QDateTime& now, QString& runKey)>;
+
+// Runs the save in one transaction at the clock's now; the run key once it is committed.
+std::optional<QString> saveRun(const QString& location, const RunSave& build) {
+  const QDateTime now = mes::clock().now();
+  QString runKey;
+  if (!gfExecSQLTx(location, [&](SqlTx& tx) { return build(tx, now, runKey); })) return std::nullopt;
+  return runKey;
+}
+
 }  // namespace
 
 std::optional<QString> startNewRun(const OrderRow& row) {
-  const QDateTime now = mes::clock().now();
-  QString runKey;
-  const bool ok = gfExecSQLTx(kSaveLocation, [&](SqlTx& tx) -> std::optional<SqlList> {
+  return saveRun(kSaveLocation, [&](SqlTx& tx, const QDateTime& now, QString& runKey) -> std::optional<SqlList> {
     if (!tx.exec(setRunning(row, order_status::kRegistered, true))) return std::nullopt;
     return numberedRun(tx, row, now, runKey);
   });
-  if (!ok) return std::nullopt;
-  return runKey;
 }
 
 std::optional<OrderView> readOrderView(const QString& seq) {
@@ -170,9 +178,7 @@ std::optional<OrderView> readOrderView(const QString& seq) {
 }
 
 std::optional<QString> continueRun(const QString& seq, const OrderView& seen) {
-  const QDateTime now = mes::clock().now();
-  QString runKey;
-  const bool ok = gfExecSQLTx(kContinueLocation, [&](SqlTx& tx) -> std::optional<SqlList> {
+  return saveRun(kContinueLocation, [&](SqlTx& tx, const QDateTime& now, QString& runKey) -> std::optional<SqlList> {
     // Read under the order row's lock, which the update below keeps.
     const auto rs = tx.open(SqlStatement(QStringLiteral("\nselect"
                                                         "\n    prod_no,"
@@ -209,14 +215,10 @@ std::optional<QString> continueRun(const QString& seq, const OrderView& seen) {
     if (Recordset::textOf(*last) != seen.lastRun) return std::nullopt;
     return numberedRun(tx, row, now, runKey);
   });
-  if (!ok) return std::nullopt;
-  return runKey;
 }
 
 std::optional<QString> resumeRun(const OrderRow& row) {
-  const QDateTime now = mes::clock().now();
-  QString runKey;
-  const bool ok = gfExecSQLTx(kSaveLocation, [&](SqlTx& tx) -> std::optional<SqlList> {
+  return saveRun(kSaveLocation, [&](SqlTx& tx, const QDateTime& now, QString& runKey) -> std::optional<SqlList> {
     // The order row first; its run is looked up under that lock.
     if (!tx.exec(setRunning(row, order_status::kStopped, false))) return std::nullopt;
     const auto key = tx.value(SqlStatement(
@@ -228,8 +230,6 @@ std::optional<QString> resumeRun(const OrderRow& row) {
     if (runKey.isEmpty()) return std::nullopt;
     return SqlList{runResumed(runKey, now)};
   });
-  if (!ok) return std::nullopt;
-  return runKey;
 }
 
 bool cancelOrder(const OrderRow& row) {
