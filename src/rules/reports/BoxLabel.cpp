@@ -10,7 +10,6 @@
 #include "data/LabelPort.h"
 #include "data/ModDB.h"
 #include "data/Quantity.h"
-#include "rules/reports/MoveTicket.h"  // kListCaption
 #include "rules/reports/ReportTexts.h"
 
 namespace mes::reports {

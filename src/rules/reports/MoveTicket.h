@@ -11,11 +11,6 @@
 
 namespace mes::reports {
 
-// The report screens' caption, which their process buttons' read and the data-access calls of
-// the move ticket and the box label pass as their location.
-inline const QString kListCaption = QStringLiteral("작업지시목록");
-
-
 // What the production list hands over from the row the ticket is for.
 struct MoveTicketRow {
   QString runNo;         // 생산실적순번

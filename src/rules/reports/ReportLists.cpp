@@ -4,7 +4,6 @@
 
 #include "data/Quantity.h"
 #include "rules/production/RunCloseOut.h"  // order_status
-#include "rules/reports/MoveTicket.h"      // kListCaption
 
 namespace mes::reports {
 

@@ -12,6 +12,7 @@
 
 #include "data/GridColumns.h"
 #include "data/ModDB.h"
+#include "rules/reports/ReportTexts.h"
 #include "rules/workorders/WorkOrderList.h"
 
 namespace mes::reports {

@@ -1,6 +1,15 @@
 #pragma once
-// What the report screens, the move tickets and the box label say to the worker.
+// What the report screens, the move tickets and the box label say to the worker, and the screens'
+// caption.
 #include "data/WorkerTexts.h"
+
+namespace mes::reports {
+
+// The report screens' caption, which their process buttons' read and the data-access calls of
+// the move ticket and the box label pass as their location.
+inline const QString kListCaption = QStringLiteral("작업지시목록");
+
+}  // namespace mes::reports
 
 namespace mes::reports::text {
 
