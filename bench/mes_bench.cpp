@@ -201,8 +201,7 @@ bool exec(const QString& sql, const QVariantList& binds = {}) {
 }
 
 QString value(const QString& sql, const QVariantList& binds = {}) {
-  const ReadResult r = readRows(SqlStatement(sql, binds), ReadPolicy::command(), kLocation);
-  return r.ok() && r.rows.recordCount() > 0 ? r.rows.text(0) : QString();
+  return gfGetValue(SqlStatement(sql, binds), kLocation).toString();
 }
 
 bool readOk(const SqlStatement& st) { return readRows(st, ReadPolicy::gridFill(), kLocation).ok(); }
