@@ -57,9 +57,11 @@ StartPath startPathOf(const QString& statusText);
 // must hit exactly one row, and finds none when the order has moved on or its equipment
 // (unless exempt) has started another order meanwhile. Every save that touches an order and its
 // run touches the order row first, so that two terminals never lock the two in opposite order.
+// startNewRun runs these two, drawing docNo between them.
 SqlList lsBuildStartSQL(const OrderRow& row, const QString& docNo, const QString& runKey,
                         const QDateTime& now);
 // The two statements of a resume: the order's '5' -> '2', then the run's resume moment.
+// resumeRun runs these two, looking the run up between them.
 SqlList lsBuildResumeSQL(const OrderRow& row, const QString& runKey, const QDateTime& now);
 // Sets the order running, then numbers the run from the order's date under the order row's lock
 // and inserts it, in one transaction; the run key on success, nullopt after a failure (already
@@ -77,9 +79,9 @@ std::optional<OrderView> readOrderView(const QString& seq);
 // A further run of the order with that seq, whatever its status (an order done goes back to
 // running): the order's values read under its row's lock, the order set running only while it
 // still stands as seen (same status, same latest run) and while no order of its equipment
-// (unless exempt) is running, itself included; then the run numbered from the order's date and inserted. Two panels
-// confirming on one view add one run. The run key on success; nullopt after a failure, or when
-// no order has that seq, with nothing written.
+// (unless exempt) is running, itself included; then the run numbered from the order's date and
+// inserted. Two panels confirming on one view add one run. The run key on success; nullopt
+// after a failure, or when no order has that seq, with nothing written.
 std::optional<QString> continueRun(const QString& seq, const OrderView& seen);
 // Sets a stopped order running again and stamps its run's resume moment; the run key on
 // success. Refused (nullopt, nothing written) when the order has no run or is no longer stopped.
