@@ -1,7 +1,10 @@
 #include "toolkit/ScreenParts.h"
 
+#include <QEvent>
 #include <QFrame>
 #include <QLabel>
+#include <QMouseEvent>
+#include <QTimer>
 
 #include "data/AppContext.h"
 #include "data/Clock.h"
@@ -34,10 +37,40 @@ QLabel* colourLabel(QWidget* parent, const QRect& geometry, unsigned fore, unsig
   return l;
 }
 
-void showClock(QLabel* date, QLabel* time) {
-  const QDateTime now = clock().now();
+void showClock(QLabel* date, QLabel* time) { showClock(date, time, clock().now()); }
+
+void showClock(QLabel* date, QLabel* time, const QDateTime& now) {
   date->setText(now.toString(QStringLiteral("yyyy-MM-dd")));
   time->setText(now.toString(QStringLiteral("HH:mm:ss")));
 }
+
+QTimer* startClock(QObject* owner, QLabel* date, QLabel* time) {
+  showClock(date, time);
+  auto* timer = new QTimer(owner);
+  QObject::connect(timer, &QTimer::timeout, owner, [date, time] { showClock(date, time); });
+  timer->start(1000);
+  return timer;
+}
+
+namespace {
+
+// Watches the one widget it belongs to.
+class TouchAction : public QObject {
+ public:
+  TouchAction(QWidget* w, std::function<void()> action) : QObject(w), action_(std::move(action)) {}
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() != QEvent::MouseButtonRelease || static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton)
+      return false;
+    action_();
+    return true;
+  }
+
+ private:
+  std::function<void()> action_;
+};
+
+}  // namespace
+
+void onTouch(QWidget* w, std::function<void()> action) { w->installEventFilter(new TouchAction(w, std::move(action))); }
 
 }  // namespace mes

@@ -1,13 +1,18 @@
 #pragma once
 // The parts the full screens are built of, alike on every screen: coloured bands, touch
-// buttons and labels in the designs' face, and the clock in the top bar.
+// buttons and labels in the designs' face, the clock in the top bar, and labels that act on a
+// touch.
 #include <QRect>
 #include <QString>
+#include <functional>
 
 #include "toolkit/Twips.h"
 
+class QDateTime;
 class QFrame;
 class QLabel;
+class QObject;
+class QTimer;
 class QWidget;
 
 namespace mes {
@@ -26,5 +31,14 @@ TouchButton* touchButton(QWidget* parent, const QString& caption, const QRect& g
 QLabel* colourLabel(QWidget* parent, const QRect& geometry, unsigned fore, unsigned back, double points);
 // The top bar's clock: the day "yyyy-MM-dd" and the time "HH:mm:ss" of the program's clock.
 void showClock(QLabel* date, QLabel* time);
+// The same at `now`, for a tick that uses the moment for more than the clock.
+void showClock(QLabel* date, QLabel* time, const QDateTime& now);
+// A clock that keeps itself: shown at once, and every second again by the timer this returns
+// (a child of owner), already running.
+QTimer* startClock(QObject* owner, QLabel* date, QLabel* time);
+
+// A touch on w (the left button released over it) runs action and goes no further; for labels
+// and pictures that act as buttons.
+void onTouch(QWidget* w, std::function<void()> action);
 
 }  // namespace mes

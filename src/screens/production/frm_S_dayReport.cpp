@@ -1,10 +1,8 @@
 #include "screens/production/frm_S_dayReport.h"
 
 #include <QEvent>
-#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScopedValueRollback>
@@ -112,8 +110,7 @@ frm_S_dayReport::frm_S_dayReport(QWidget* parent) : QWidget(parent, Qt::Frameles
 
   // The load.
   move(0, 0);
-  lblDate->setText(mes::clock().today());
-  lblTime->setText(mes::clock().now().toString(QStringLiteral("HH:mm:ss")));
+  showClock(lblDate, lblTime);
   CS1 = new clsSpread(this);
   CS1->Spr(ss);
   grid_ = std::make_unique<SpreadMaterialGrid>(CS1, ss);
@@ -213,9 +210,16 @@ void frm_S_dayReport::buildLayout() {
   lblcar_name = value(QStringLiteral("기종"), "lblcar_name", 22440, top, 2940);
   lblstandard = value(QStringLiteral("규격"), "lblstandard", 25440, top, 2940);
   // The values the worker changes by touch stand out.
-  for (QLabel* l : {lblEmployee_name, lblJakupsu, lblStTime, lblEdTime, lblOk_Cnt, lblBad_Cnt}) {
+  const std::pair<QLabel*, void (frm_S_dayReport::*)()> touched[] = {
+      {lblEmployee_name, &frm_S_dayReport::lblEmployee_name_Click},
+      {lblJakupsu, &frm_S_dayReport::lblJakupsu_Click},
+      {lblStTime, &frm_S_dayReport::lblStTime_Click},
+      {lblEdTime, &frm_S_dayReport::lblEdTime_Click},
+      {lblOk_Cnt, &frm_S_dayReport::lblOk_Cnt_Click},
+      {lblBad_Cnt, &frm_S_dayReport::lblBad_Cnt_Click}};
+  for (const auto& [l, click] : touched) {
     l->setStyleSheet(QStringLiteral("background: #ffffc0; border: 1px solid #203050;"));
-    l->installEventFilter(this);
+    onTouch(l, [this, click] { (this->*click)(); });
   }
 
   top = 4800;
@@ -407,12 +411,12 @@ void frm_S_dayReport::setProductionFromParts() {
 
 void frm_S_dayReport::Timer1_Timer() {
   // The clock runs on whatever the database does, under a box of an earlier tick as well.
-  showClock(lblDate, lblTime);
+  const QDateTime now = mes::clock().now();
+  showClock(lblDate, lblTime, now);
   // A tick that is still open (its error box is up) is not entered again by the next one.
   if (inTimer1_) return;
   const QScopedValueRollback<bool> busy(inTimer1_, true);
   if (lblStDate->text().isEmpty()) return;
-  const QDateTime now = mes::clock().now();
 
   RunMoments m;
   m.storedMinutes = readStoredMinutes(ticks_, lblOp_seq_sub);
@@ -550,24 +554,6 @@ bool frm_S_dayReport::lsChk_TuipSum() { return autolot::inputsMismatch(*grid_, l
 
 // ---------------------------------------------------------------------------------------------
 // Commands
-
-bool frm_S_dayReport::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::MouseButtonRelease &&
-      static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-    const QHash<QObject*, void (frm_S_dayReport::*)()> clicks{
-        {lblOk_Cnt, &frm_S_dayReport::lblOk_Cnt_Click},
-        {lblBad_Cnt, &frm_S_dayReport::lblBad_Cnt_Click},
-        {lblJakupsu, &frm_S_dayReport::lblJakupsu_Click},
-        {lblStTime, &frm_S_dayReport::lblStTime_Click},
-        {lblEdTime, &frm_S_dayReport::lblEdTime_Click},
-        {lblEmployee_name, &frm_S_dayReport::lblEmployee_name_Click}};
-    if (const auto handler = clicks.value(watched)) {
-      (this->*handler)();
-      return true;
-    }
-  }
-  return QWidget::eventFilter(watched, event);
-}
 
 QPlainTextEdit* frm_S_dayReport::fieldBox(int field) const {
   QPlainTextEdit* const boxes[kFieldCount] = {TxtSangsan_Bigo, TxtEquipment_History, TxtEquipment_bigo,

@@ -189,9 +189,6 @@ class frm_S_dayReport : public QWidget, public mes::Receives<mes::dayreport::Run
   // What the close-out reads of the screen at a click.
   mes::closeout::RunOnScreen runOnScreen() const;
 
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
-
  private:
   void buildLayout();
   void lsSpreadInit();

@@ -2,7 +2,6 @@
 
 #include <QFont>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QTimer>
 
 #include "screens/quality/QualityParts.h"
@@ -23,10 +22,6 @@ QualityFrame::QualityFrame(const QString& formName, const QString& caption, int 
   setWindowTitle(caption);
   setGeometry(windowRect(120, 120, widthTwips, heightTwips));
   paintBackground(this, 0x00E0E0E0);
-
-  Timer1 = new QTimer(this);
-  Timer1->setInterval(1000);
-  connect(Timer1, &QTimer::timeout, this, &QualityFrame::Timer1_Timer);
 }
 
 QualityFrame::~QualityFrame() = default;
@@ -50,18 +45,12 @@ void QualityFrame::placeGrid(int left, int top, int width, int height) {
   connect(ss, &spread::SpreadView::Change, this, [this](int col, int row) { ss_Change(col, row); });
 }
 
-void QualityFrame::onTouch(QWidget* w, std::function<void()> action) {
-  touches_.insert(w, std::move(action));
-  w->installEventFilter(this);
-}
-
 void QualityFrame::load(std::initializer_list<QDateEdit*> dayPickers, const std::function<void()>& layGrid) {
-  Timer1_Timer();
+  Timer1 = startClock(this, lblDate, lblTime);
   qualityparts::showToday(dayPickers);
   CS1 = new clsSpread(this);
   CS1->Spr(ss);
   layGrid();
-  Timer1->start();
 }
 
 bool QualityFrame::tellSaved(quality::SaveOutcome outcome) {
@@ -73,18 +62,4 @@ bool QualityFrame::tellSaved(quality::SaveOutcome outcome) {
 void QualityFrame::Unload() {
   Timer1->stop();
   Navigator::unload(this);
-}
-
-void QualityFrame::Timer1_Timer() { showClock(lblDate, lblTime); }
-
-bool QualityFrame::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::MouseButtonRelease &&
-      static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-    const auto touch = touches_.constFind(watched);
-    if (touch != touches_.constEnd()) {
-      (*touch)();
-      return true;
-    }
-  }
-  return QWidget::eventFilter(watched, event);
 }

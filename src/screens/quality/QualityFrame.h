@@ -1,13 +1,12 @@
 #pragma once
 // The frame the process inspection, the article inspection and the rework screens share: a
 // borderless window on the designs' grey, opened at 120, 120 twips of the panel, the clock that
-// a one-second timer keeps, the grid with its wrapper, labels that act on a touch, and the end
-// of a save as the worker is told it.
+// a one-second timer keeps, the grid with its wrapper, and the end of a save as the worker is
+// told it. Labels that act on a touch use the toolkit's onTouch, as every screen does.
 //
 // A screen builds its fields around these and ends its constructor with load() (a screen that
 // covers the panel then fills it); from then on the clock runs, also while the screen is
 // hidden, until Unload().
-#include <QHash>
 #include <QString>
 #include <QWidget>
 #include <functional>
@@ -50,10 +49,8 @@ class QualityFrame : public QWidget {
   void clockAtTop(const QFont& face);
   // The grid at that place (twips); its touches and edits reach ss_Click and ss_Change.
   void placeGrid(int left, int top, int width, int height);
-  // A touch (the left button released) on w runs action.
-  void onTouch(QWidget* w, std::function<void()> action);
-  // The load, at the end of the constructor: the clock shown, the day pickers on today and
-  // closed, the grid bound to CS1 and laid out by layGrid, and the clock started.
+  // The load, at the end of the constructor: the clock shown and started, the day pickers on
+  // today and closed, the grid bound to CS1 and laid out by layGrid.
   void load(std::initializer_list<QDateEdit*> dayPickers, const std::function<void()>& layGrid);
   // Tells the worker how the save ended where nothing has told it yet; true when it was saved.
   static bool tellSaved(mes::quality::SaveOutcome outcome);
@@ -62,12 +59,5 @@ class QualityFrame : public QWidget {
   virtual void ss_Click(int col, int row) = 0;
   virtual void ss_Change(int col, int row) = 0;
 
-  bool eventFilter(QObject* watched, QEvent* event) override;
-
   clsSpread* CS1 = nullptr;
-
- private:
-  void Timer1_Timer();
-
-  QHash<QObject*, std::function<void()>> touches_;
 };

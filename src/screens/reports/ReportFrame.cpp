@@ -2,7 +2,6 @@
 
 #include <QFrame>
 #include <QLabel>
-#include <QTimer>
 
 #include "data/AppContext.h"
 #include "data/Clock.h"
@@ -72,11 +71,7 @@ ReportFrame::ReportFrame(const QString& formName, const QString& findCaption, QW
     btnEquipment.append(b);
   }
 
-  Timer1 = new QTimer(this);
-  Timer1->setInterval(1000);
-  connect(Timer1, &QTimer::timeout, this, &ReportFrame::showClock);
-  showClock();
-  Timer1->start();
+  Timer1 = startClock(this, lblDate, lblTime);
   CS1.Spr(ss);
 }
 
@@ -119,8 +114,6 @@ QString ReportFrame::address() { return gfGetLocalIP(); }
 QDate ReportFrame::buttonDay() const { return mes::clock().now().date(); }
 
 void ReportFrame::markOwnButton(TouchButton* own) { own->setChosen(true); }
-
-void ReportFrame::showClock() { mes::showClock(lblDate, lblTime); }
 
 void ReportFrame::lsProcessButtons() {
   const QList<workorders::TerminalButton> processes = reports::loadProcessButtons(address(), buttonDay());

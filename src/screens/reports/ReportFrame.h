@@ -86,6 +86,5 @@ class ReportFrame : public QWidget, public mes::Receives<mes::reports::ListOpen>
 
  private:
   void buildNavigationBar();
-  void showClock();
   void btnExit_Click();
 };

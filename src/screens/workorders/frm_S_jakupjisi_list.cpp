@@ -2,7 +2,6 @@
 
 #include <QFrame>
 #include <QLabel>
-#include <QTimer>
 #include <QWindow>
 
 #include "rules/production/RunHandOver.h"
@@ -73,19 +72,14 @@ frm_S_jakupjisi_list::frm_S_jakupjisi_list(QWidget* parent) : QWidget(parent) {
   buildButtonArrays();
   buildBottomBar();
 
-  // The design's idle timer, a screen saver per part number, is never enabled: none is built.
-  Timer1 = new QTimer(this);
-  Timer1->setInterval(1000);
-  connect(Timer1, &QTimer::timeout, this, &frm_S_jakupjisi_list::showClock);
-
-  // The load.
-  showClock();
+  // The load. (The design's idle timer, a screen saver per part number, is never enabled: none
+  // is built.)
+  Timer1 = startClock(this, lblDate, lblTime);
   CS1.Spr(ss);
   lsInitListGrid();
   lsLoadProcessButtons();
   btnFind_Click();
   btnJakupJisi->setChosen(true);  // the current screen, for the screen's whole life
-  Timer1->start();
   fillPanel(this);
 }
 
@@ -172,8 +166,6 @@ void frm_S_jakupjisi_list::buildBottomBar() {
   connect(btnCancel, &QPushButton::clicked, this, &frm_S_jakupjisi_list::btnCancel_Click);
   connect(btnStart, &QPushButton::clicked, this, &frm_S_jakupjisi_list::btnStart_Click);
 }
-
-void frm_S_jakupjisi_list::showClock() { mes::showClock(lblDate, lblTime); }
 
 // --- the list
 

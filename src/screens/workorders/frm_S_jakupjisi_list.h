@@ -84,7 +84,6 @@ class frm_S_jakupjisi_list : public QWidget, public mes::Receives<mes::workorder
   void buildTitle();
   void buildButtonArrays();
   void buildBottomBar();
-  void showClock();
 
   void lsInitListGrid();
   void lsQueryList();
