@@ -1,7 +1,6 @@
 #include "toolkit/GridDialog.h"
 
 #include <QPushButton>
-#include <QScreen>
 #include <algorithm>
 #include <utility>
 
@@ -39,8 +38,7 @@ GridDialog::GridDialog(const Design& design, QWidget* parent)
   connect(Command14, &QPushButton::clicked, this, &GridDialog::Command14_Click);
   connect(ss, &spread::SpreadView::Click, this, &GridDialog::cellTouched);
 
-  if (design_.centred)
-    if (const QScreen* s = screen()) move(s->availableGeometry().center() - rect().center());
+  if (design_.centred) move(panelRect().center() - rect().center());
   CS1 = new clsSpread(this);
   CS1->Spr(ss);
   CS1->SetColumns(design_.columns, design_.look);

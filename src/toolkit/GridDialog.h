@@ -61,7 +61,7 @@ class GridDialog : public QDialog {
     QRect close = QRect();
     unsigned background = kPickerBlue;  // a Windows colour number (or kInfoBackground)
     double fontSize = 16;               // the buttons' face, bold, in points
-    bool centred = false;               // centred on the screen when it opens
+    bool centred = false;               // centred on the panel when it opens
     KeypadKind keypad = KeypadKind::Numeric;  // what a popup column's cell opens
   };
 

@@ -6,8 +6,6 @@
 
 #include "toolkit/Twips.h"
 
-using mes::twips;
-
 frmImgShow::frmImgShow(QWidget* parent) : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint) {
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle(QStringLiteral("이미지보기"));
@@ -20,7 +18,6 @@ frmImgShow::frmImgShow(QWidget* parent) : QWidget(parent, Qt::Window | Qt::MSWin
   img_->setScaledContents(true);
   img_->installEventFilter(this);
   layout->addWidget(img_);
-  resize(twips(4635), twips(3090));
 }
 
 frmImgShow* frmImgShow::showPicture(const QPixmap& picture) {

@@ -1,6 +1,6 @@
 // The picker and entry window base: a save that fails keeps the window open with what was
-// keyed, a popup column's cell takes the keypad's entry, the touched row, and every picker
-// built on it whole on the smallest and the largest panel.
+// keyed, a popup column's cell takes the keypad's entry, the touched row, every picker built on
+// it whole on the smallest and the largest panel, and placed on the panel.
 #include <QPushButton>
 #include <QTest>
 #include <functional>
@@ -10,6 +10,7 @@
 #include "TestSupport.h"
 #include "screens/production/frm_S_employee.h"
 #include "screens/production/frm_S_lot_select.h"
+#include "screens/quality/frm_S_Search_Rework.h"
 #include "screens/quality/frm_S_jaju_employee.h"
 #include "toolkit/GridDialog.h"
 #include "toolkit/SpreadView.h"
@@ -73,6 +74,7 @@ class TstGridDialog : public QObject {
   void pickerAnswerRoundTrip();
   void pickersWholeOnEveryPanel_data();
   void pickersWholeOnEveryPanel();
+  void placedOnThePanel();
 };
 
 void TstGridDialog::failedSaveKeepsTheEdits() {
@@ -202,6 +204,18 @@ void TstGridDialog::pickersWholeOnEveryPanel() {
   // The buttons stay touchable on the smallest panel.
   QVERIFY(w->cmdSave->height() >= 32);
   QVERIFY(w->Command14->height() >= 32);
+}
+
+// Where the panel lies on the display (here below a bar of 40 pixels), a window the design
+// centres stands in its middle, and the rework search in its top left corner.
+void TstGridDialog::placedOnThePanel() {
+  test::Env env;
+  QVERIFY(env.openDb("QSQLITE", true));
+  setPanel(QRect(0, 40, 1024, 768));
+  frm_S_lot_select centred("RM-3001", "0", "1");
+  QCOMPARE(centred.geometry().center(), panelRect().center());
+  frm_S_Search_Rework corner;
+  QCOMPARE(corner.pos(), panelRect().topLeft());
 }
 
 QTEST_MAIN(TstGridDialog)

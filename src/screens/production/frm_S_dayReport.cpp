@@ -109,7 +109,6 @@ frm_S_dayReport::frm_S_dayReport(QWidget* parent) : QWidget(parent, Qt::Frameles
   buildLayout();
 
   // The load.
-  move(0, 0);
   showClock(lblDate, lblTime);
   CS1 = new clsSpread(this);
   CS1->Spr(ss);

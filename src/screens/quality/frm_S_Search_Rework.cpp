@@ -3,9 +3,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 
 #include "rules/quality/ReworkRules.h"
+#include "toolkit/Twips.h"
 #include "toolkit/clsSpread.h"
 
 using namespace mes;
@@ -21,10 +21,10 @@ frm_S_Search_Rework::frm_S_Search_Rework(QWidget* parent)
                   .save = {14760, 13080, 3000, 1500},
                   .close = {18915, 13080, 3000, 1500}},
                  parent) {
-  // In front of the rework screen, which stays usable behind it, in the screen's top left corner.
+  // In front of the rework screen, which stays usable behind it, in the panel's top left corner.
   setModal(false);
   setAttribute(Qt::WA_DeleteOnClose);
-  if (const QScreen* s = screen()) move(s->availableGeometry().topLeft());
+  move(panelRect().topLeft());
   const QFont face = buttonFont();
   auto filter = [&](const QString& caption, const char* name, int left) {
     auto* c = new QLabel(caption, this);

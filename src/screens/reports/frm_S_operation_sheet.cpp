@@ -2,10 +2,8 @@
 
 #include <QDesktopServices>
 #include <QDir>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 #include <QStyle>
 #include <QUrl>
 
@@ -48,11 +46,8 @@ frm_S_operation_sheet::frm_S_operation_sheet(std::optional<OperationSheetInput> 
   connect(cmdmakestatement, &QPushButton::clicked, this, [this] { cmdmakestatement_Click(); });
   connect(cmdUnload, &QPushButton::clicked, this, &QDialog::reject);
 
-  // In the middle of the screen.
-  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-    const QRect area = screen->availableGeometry();
-    move(area.center() - rect().center());
-  }
+  // In the middle of the panel.
+  move(panelRect().center() - rect().center());
 }
 
 bool frm_S_operation_sheet::cmdmakestatement_Click() {

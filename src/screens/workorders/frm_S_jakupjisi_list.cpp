@@ -54,9 +54,6 @@ frm_S_jakupjisi_list::frm_S_jakupjisi_list(QWidget* parent) : QWidget(parent) {
   setWindowFlag(Qt::FramelessWindowHint);
   setGeometry(twipsRect(0, 0, 28635, 15600));
   paintBackground(this, kScreenBack);
-  // The message dialogs place themselves at a fraction of this screen's size.
-  QPointer<frm_S_jakupjisi_list> self(this);
-  MessageDialog::mainWindowSize = [self] { return self ? self->size() : panelRect().size(); };
 
   auto* sizer = new QWidget(this);  // the design's resizing container
   sizer->setGeometry(twipsRect(120, 0, 28500, 15540));
