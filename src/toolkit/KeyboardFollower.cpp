@@ -116,7 +116,8 @@ void KeyboardFollower::followInputMethod() {
   if (!keyboard.isEmpty()) {
     bringKeyboardTo(keyboard, focus ? focus->window()->windowHandle() : nullptr);
     offerLanguages();
-    if (!layoutCheck_.isActive()) {
+    // Until its letters have once been seen whole: that first layout is the one at fault.
+    if (!layoutWhole_ && !layoutCheck_.isActive()) {
       layoutChecks_ = 0;
       layoutCheck_.start();
     }
@@ -145,7 +146,11 @@ void KeyboardFollower::checkKeyboardLayout() {
     }
     if (!keyboard || keys == 0) continue;
     settled = true;
-    if (squeezed == 0 || keyboard->property("symbolMode").toBool()) continue;
+    if (keyboard->property("symbolMode").toBool()) continue;
+    if (squeezed == 0) {
+      layoutWhole_ = true;
+      continue;
+    }
     keyboard->setProperty("symbolMode", true);
     QTimer::singleShot(kLayoutSwitch, keyboard, [keyboard] { keyboard->setProperty("symbolMode", false); });
   }

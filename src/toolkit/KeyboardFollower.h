@@ -72,12 +72,14 @@ class KeyboardFollower : public QObject {
   QPoint home_;    // where the lifted window stood
   QPoint placed_;  // where it was lifted to: a window moved since by someone else stays there
 
-  // The keyboard's first layout is checked a few times while it loads (see checkKeyboardLayout).
+  // The keyboard's first layout is checked a few times while it loads (see checkKeyboardLayout),
+  // each time it comes up until its letters have been seen whole once.
   static constexpr int kLayoutCheckInterval = 250;  // ms
   static constexpr int kLayoutChecks = 20;
   static constexpr int kLayoutSwitch = 150;  // ms the symbols show while the letters are laid anew
   QTimer layoutCheck_;
   int layoutChecks_ = 0;
+  bool layoutWhole_ = false;
 
   QPointer<QObject> keyboard_;           // the keyboard given its languages
   QPointer<QQmlComponent> languageKey_;  // the key that switches them, made in its engine
