@@ -10,6 +10,7 @@
 #include <QPixmap>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "data/OnScreenKeyboard.h"
@@ -163,10 +164,12 @@ void SpreadDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option
   const bool selected = option.state & QStyle::State_Selected;
   // The cell's own colour is the screen's message (a status, an editable cell): selection is
   // laid over it rather than painted instead of it, and under the text, which keeps its colour
-  // as far as it reads on the tint.
+  // as far as it reads on the tint. Worked out for selected cells only: most cells are not.
   const QColor back = index.data(Qt::BackgroundRole).value<QBrush>().color();
-  const SelectedLook look = selectedLook(back, index.data(Qt::ForegroundRole).value<QBrush>().color());
-  painter->fillRect(option.rect, selected ? look.back : back);
+  const std::optional<SelectedLook> look =
+      selected ? std::optional(selectedLook(back, index.data(Qt::ForegroundRole).value<QBrush>().color()))
+               : std::nullopt;
+  painter->fillRect(option.rect, look ? look->back : back);
   const int type = index.data(SpreadModel::CellTypeRole).toInt();
   const QWidget* w = option.widget;
   QStyle* style = w ? w->style() : nullptr;
@@ -193,7 +196,7 @@ void SpreadDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option
     initStyleOption(&o, index);
     o.backgroundBrush = Qt::NoBrush;
     o.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
-    if (selected) o.palette.setColor(QPalette::Text, look.text);
+    if (look) o.palette.setColor(QPalette::Text, look->text);
     if (style) style->drawControl(QStyle::CE_ItemViewItem, &o, painter, w);
   }
   if (option.state & QStyle::State_HasFocus) {
