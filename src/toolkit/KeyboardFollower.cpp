@@ -9,13 +9,13 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QScreen>
 #include <QTimer>
 #include <QWindow>
 #include <QWidget>
 #include <algorithm>
 
 #include "data/OnScreenKeyboard.h"
+#include "toolkit/Twips.h"
 
 namespace mes {
 
@@ -246,9 +246,7 @@ void KeyboardFollower::follow(QWidget* focus, const QRect& keyboard) {
   if (const QWidget* parent = focus->parentWidget())
     for (const QWidget* w : parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
       if (w != focus && w->isVisible()) neighbours.append(atHome(w));
-  const QScreen* screen = window->screen();
-  const int lift = liftAboveKeyboard(keptInSight(atHome(focus), neighbours), keyboard,
-                                     screen ? screen->availableGeometry() : QRect());
+  const int lift = liftAboveKeyboard(keptInSight(atHome(focus), neighbours), keyboard, panelRect());
   if (lift == 0) {
     putBack();
     return;

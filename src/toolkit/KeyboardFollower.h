@@ -48,8 +48,8 @@ class KeyboardFollower : public QObject {
 
   // Places the window of `focus` for a keyboard covering `keyboard` (panel coordinates; empty
   // when no keyboard shows): lifts it as liftAboveKeyboard() says for what keptInSight() keeps
-  // of the box and its neighbours, and puts back a window it lifted before. A focus that takes
-  // no typing counts as none.
+  // of the box and its neighbours on the panel the screens cover (panelRect()), and puts back a
+  // window it lifted before. A focus that takes no typing counts as none.
   void follow(QWidget* focus, const QRect& keyboard);
   // The window lifted now, if any.
   QWidget* liftedWindow() const { return lifted_; }

@@ -19,6 +19,7 @@
 #include "toolkit/KeyboardFollower.h"
 #include "toolkit/Keypads.h"
 #include "toolkit/SpreadView.h"
+#include "toolkit/Twips.h"
 #include "toolkit/clsSpread.h"
 
 using namespace mes;
@@ -69,6 +70,7 @@ struct LowBox {
 class TstOnScreenKeyboard : public QObject {
   Q_OBJECT
  private slots:
+  void cleanup() { setScreenScale(1.0); }
   void gridCellsAskForTheKeyboardOnlyWhenTyped_data();
   void gridCellsAskForTheKeyboardOnlyWhenTyped();
   void oneTouchOpensATypedCellOnTheKeyboard();
@@ -79,6 +81,7 @@ class TstOnScreenKeyboard : public QObject {
   void keptInSight();
   void followerLiftsTheWindowAndPutsItBack();
   void windowMovedMeanwhileStaysWhereItWasMoved();
+  void tallBoxKeepsItsTopOnThePanel();
   void keyboardBelongsToTheModalWindowTypedIn();
 };
 
@@ -234,6 +237,17 @@ void TstOnScreenKeyboard::windowMovedMeanwhileStaysWhereItWasMoved() {
   w.window.move(50, 10);
   follower.follow(nullptr, QRect());
   QCOMPARE(w.window.pos(), QPoint(50, 10));
+}
+
+// A box taller than the room above the keyboard goes up only until its top meets the panel's,
+// here below a bar of 40 pixels.
+void TstOnScreenKeyboard::tallBoxKeepsItsTopOnThePanel() {
+  setPanel(QRect(0, 40, 800, 560));
+  LowBox w;
+  w.box->setGeometry(20, 100, 400, 400);
+  KeyboardFollower follower;
+  follower.follow(w.box, QRect(0, 360, 800, 240));
+  QCOMPARE(w.box->mapToGlobal(QPoint(0, 0)).y(), panelRect().y());
 }
 
 void TstOnScreenKeyboard::keyboardBelongsToTheModalWindowTypedIn() {
