@@ -35,9 +35,9 @@ frm_S_Report_Sangsan::frm_S_Report_Sangsan(QWidget* parent)
   // The calendar the picker opens names its months and days in the workers' language, in the
   // picker's own lettering: the program's default, scaled to a small panel, is too small to
   // touch a day in.
-  dtpSt_date->setLocale(QLocale(QLocale::Korean, QLocale::SouthKorea));
-  dtpSt_date->calendarWidget()->setLocale(dtpSt_date->locale());
   QCalendarWidget* calendar = dtpSt_date->calendarWidget();
+  dtpSt_date->setLocale(QLocale(QLocale::Korean, QLocale::SouthKorea));
+  calendar->setLocale(dtpSt_date->locale());
   calendar->setFont(dtpSt_date->font());
   // Every day as tall as the picker's own box, so that a finger hits the day it means.
   calendar->setMinimumSize(twips(7700), twips(9 * 660));

@@ -7,7 +7,6 @@
 // equipment counts as chosen while its button is not in the normal colour, hidden buttons
 // included. Registration takes the codes of the last pressed buttons; a start takes the row's.
 #include <QList>
-#include <QPointer>
 #include <QString>
 #include <QWidget>
 
