@@ -1,25 +1,19 @@
 // Terminals end runs at the same time: processes on one database file, each with its own
 // connection and a stale list, every one trying to end every run (half of them with their clock a
 // day behind, so that their movements are back-dated under the others'). Every run is ended once,
-// nothing is posted twice, the registrations between the ends draw numbers of their own, both ledgers keep their running balances, and no terminal meets a
-// locked database: a save waits for the one before it.
-#include <QCoreApplication>
-#include <QDir>
-#include <QFile>
-#include <QProcess>
+// nothing is posted twice, the registrations between the ends draw numbers of their own, both
+// ledgers keep their running balances, and no terminal meets a locked database: a save waits for
+// the one before it.
 #include <QSet>
 #include <QTest>
 #include <QThread>
-#include <algorithm>
 #include <cstdio>
-#include <memory>
-#include <vector>
 
 #include "RunFixture.h"
+#include "Terminals.h"
 #include "TestSupport.h"
 #include "rules/production/RunCloseOut.h"
 #include "rules/workorders/WorkOrderRegistration.h"
-#include "data/AppContext.h"
 #include "data/ModBas.h"
 
 using namespace mes;
@@ -28,7 +22,6 @@ namespace {
 
 constexpr int kRuns = 24;
 constexpr int kTerminals = 8;
-const QString kGo = QStringLiteral("go");
 
 // Run i: even runs make FG-1002 (finished goods), odd runs FG-1001 (waits for inspection); all
 // consume the same clips and screws.
@@ -60,26 +53,18 @@ QStringList ordersSql() {
   return out;
 }
 
-// The terminal: connects to the database in that folder, waits for the go, tries to end every
-// run from its own first one on (backwards when asked) and prints the runs it ended and every box
-// it was shown.
-int terminalMain(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
-  const QStringList args = app.arguments();
-  const QString home = args.value(2);
-  const QDate day = QDate::fromString(args.value(3), Qt::ISODate);
-  const QString name = args.value(4);
-  const int first = args.value(5).toInt();
-  const bool reverse = args.value(6) == QLatin1String("reverse");
+// The terminal: its clock on the day it is handed, connects to the test's database, waits for the
+// go, tries to end every run from its own first one on (backwards when asked) and prints the runs
+// it ended and every box it was shown.
+int terminalMain() {
   test::Env env;
-  mes::app().homeDir = home;
-  gDBName = QStringLiteral("MES_TEST");
-  gDBDriver = args.value(7);
+  const test::TerminalProcess self(env);
+  const QDate day = QDate::fromString(self.args().value(0), Qt::ISODate);
+  const int first = self.args().value(1).toInt();
+  const bool reverse = self.args().value(2) == QLatin1String("reverse");
   env.clock.set(QDateTime(day, QTime(10, 0)));
-  if (!gfDBConnect()) return 2;
-  QFile ready(QDir(home).filePath(name));
-  if (!ready.open(QIODevice::WriteOnly)) return 3;
-  while (!QFile::exists(QDir(home).filePath(kGo))) QThread::usleep(200);
+  if (!self.connect()) return 2;
+  if (!self.readyThenWaitForGo()) return 3;
   for (int k = 0; k < kRuns; ++k) {
     const int i = (first + (reverse ? kRuns - k : k)) % kRuns;
     if (closeout::saveEnd(screenOfRun(i)).saved) std::printf("ended %d\n", i);
@@ -112,26 +97,16 @@ void TstCloseOutTerminals::terminalsEndTheSameRuns() {
   QVERIFY(env.openDb("QSQLITE", true, ordersSql()));
   gAdoCn().reset();  // the test's own connection stays out of the way until both are done
 
-  std::vector<std::unique_ptr<QProcess>> terminals;
-  const QString self = QCoreApplication::applicationFilePath();
-  for (int t = 0; t < kTerminals; ++t) {
-    auto p = std::make_unique<QProcess>();
-    p->start(self, {"--terminal", env.home(), t % 2 ? "2026-12-11" : "2026-12-12",
-                    QStringLiteral("ready%1").arg(t), QString::number(t * kRuns / kTerminals),
-                    t % 4 < 2 ? "forward" : "reverse", driver});
-    QVERIFY(p->waitForStarted());
-    terminals.push_back(std::move(p));
-  }
+  test::Terminals terminals(env, driver);
+  for (int t = 0; t < kTerminals; ++t)
+    QVERIFY(terminals.start({t % 2 ? "2026-12-11" : "2026-12-12", QString::number(t * kRuns / kTerminals),
+                             t % 4 < 2 ? "forward" : "reverse"}));
   // All connected and waiting, then all go at once.
-  QTRY_VERIFY_WITH_TIMEOUT(
-      std::all_of(terminals.begin(), terminals.end(),
-                  [&, t = 0](const auto&) mutable { return QFile::exists(env.path(QStringLiteral("ready%1").arg(t++))); }),
-      60000);
-  env.writeFile(kGo, "");
+  QVERIFY(terminals.go());
   QStringList ended, registered, boxes;
   QSet<int> days;  // the clocks a day apart that ended anything
   for (int t = 0; t < kTerminals; ++t) {
-    QProcess& p = *terminals[size_t(t)];
+    QProcess& p = terminals[t];
     QVERIFY(p.waitForFinished(240000));
     QCOMPARE(p.exitCode(), 0);
     for (const QString& line : QString::fromUtf8(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts)) {
@@ -187,11 +162,6 @@ void TstCloseOutTerminals::terminalsEndTheSameRuns() {
   QCOMPARE(test::ledgerBreaks(env, "P_PRODUCT_STORE"), 0);
 }
 
-int main(int argc, char** argv) {
-  if (argc > 1 && QByteArray(argv[1]) == "--terminal") return terminalMain(argc, argv);
-  QCoreApplication app(argc, argv);
-  TstCloseOutTerminals t;
-  return QTest::qExec(&t, argc, argv);
-}
+MES_TEST_MAIN_WITH_TERMINALS(TstCloseOutTerminals, terminalMain)
 
 #include "tst_closeout_terminals.moc"

@@ -3,20 +3,13 @@
 // all keying the same codes. Each code keeps one row, the run's bad quantity is the sum of its
 // rows, and no panel is shown a box: a save waits for the one before it and then updates the row
 // that one stored.
-#include <QCoreApplication>
-#include <QDir>
-#include <QFile>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTest>
 #include <QThread>
-#include <algorithm>
 #include <cstdio>
-#include <memory>
-#include <vector>
 
+#include "Terminals.h"
 #include "TestSupport.h"
-#include "data/AppContext.h"
 #include "data/ModBas.h"
 #include "production/EntryFixture.h"
 
@@ -27,28 +20,19 @@ namespace {
 
 constexpr int kPanels = 4;
 constexpr int kSaves = 8;
-const QString kGo = QStringLiteral("go");
 
-// A panel: connects to the database in that folder, loads both windows, keying its own number
-// for B02 and D02, waits for the go and saves both windows again and again. Prints every save
-// that failed and every box it was shown.
-int panelMain(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
-  const QStringList args = app.arguments();
-  const QString home = args.value(2);
-  const QString name = args.value(3);
-  const QString keyed = QString::number(args.value(4).toInt() + 1);
+// A panel: connects to the test's database, loads both windows, keying its own number for B02
+// and D02, waits for the go and saves both windows again and again. Prints every save that
+// failed and every box it was shown.
+int panelMain() {
   test::Env env;
-  mes::app().homeDir = home;
-  gDBName = QStringLiteral("MES_TEST");
-  gDBDriver = args.value(5);
-  if (!gfDBConnect()) return 2;
+  const test::TerminalProcess self(env);
+  const QString keyed = QString::number(self.args().value(0).toInt() + 1);
+  if (!self.connect()) return 2;
   const QList<Row> badRows = test::loadedRows(defects::query(test::runKeys()), true, "B02=" + keyed);
   const QList<Row> downRows = test::loadedRows(downtime::query(test::runKeys()), false, "D02=" + keyed);
   if (badRows.isEmpty() || downRows.isEmpty()) return 4;
-  QFile ready(QDir(home).filePath(name));
-  if (!ready.open(QIODevice::WriteOnly)) return 3;
-  while (!QFile::exists(QDir(home).filePath(kGo))) QThread::usleep(200);
+  if (!self.readyThenWaitForGo()) return 3;
   const QString today = env.clock.today(), now = env.clock.hhmmss();
   for (int k = 0; k < kSaves; ++k) {
     if (!defects::save(test::runKeys(), badRows, today, now, nullptr).ok()) std::printf("defects failed\n");
@@ -74,25 +58,15 @@ void TstEntryTerminals::panelsSaveOneRun() {
   QVERIFY(test::openPlant(env, "QSQLITE"));
   gAdoCn().reset();  // the test's own connection stays out of the way until the panels are done
 
-  std::vector<std::unique_ptr<QProcess>> panels;
-  for (int p = 0; p < kPanels; ++p) {
-    auto proc = std::make_unique<QProcess>();
-    proc->start(QCoreApplication::applicationFilePath(),
-                {"--panel", env.home(), QStringLiteral("ready%1").arg(p), QString::number(p), driver});
-    QVERIFY(proc->waitForStarted());
-    panels.push_back(std::move(proc));
-  }
-  QTRY_VERIFY_WITH_TIMEOUT(std::all_of(panels.begin(), panels.end(),
-                                       [&, p = 0](const auto&) mutable {
-                                         return QFile::exists(env.path(QStringLiteral("ready%1").arg(p++)));
-                                       }),
-                           60000);
-  env.writeFile(kGo, "");
+  test::Terminals panels(env, driver);
+  for (int p = 0; p < kPanels; ++p) QVERIFY(panels.start({QString::number(p)}));
+  QVERIFY(panels.go());
   QStringList said;
-  for (const auto& proc : panels) {
-    QVERIFY(proc->waitForFinished(120000));
-    QCOMPARE(proc->exitCode(), 0);
-    said << QString::fromUtf8(proc->readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+  for (int p = 0; p < kPanels; ++p) {
+    QProcess& proc = panels[p];
+    QVERIFY(proc.waitForFinished(120000));
+    QCOMPARE(proc.exitCode(), 0);
+    said << QString::fromUtf8(proc.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
   }
   QCOMPARE(said, QStringList());
 
@@ -107,11 +81,6 @@ void TstEntryTerminals::panelsSaveOneRun() {
                .toInt());
 }
 
-int main(int argc, char** argv) {
-  if (argc > 1 && QByteArray(argv[1]) == "--panel") return panelMain(argc, argv);
-  QCoreApplication app(argc, argv);
-  TstEntryTerminals t;
-  return QTest::qExec(&t, argc, argv);
-}
+MES_TEST_MAIN_WITH_TERMINALS(TstEntryTerminals, panelMain)
 
 #include "tst_entryterminals.moc"

@@ -2,18 +2,14 @@
 // rework defects, the save's number per day, what the save writes for a part and for a finished
 // product, that it writes all or nothing, and that two terminals reworking the same defects post
 // each one once.
-#include <QCoreApplication>
-#include <QDir>
-#include <QFile>
-#include <QProcess>
 #include <QSet>
 #include <QTest>
 #include <QThread>
 #include <cstdio>
 
 #include "ReworkFixture.h"
+#include "Terminals.h"
 #include "TestSupport.h"
-#include "data/AppContext.h"
 #include "data/ModBas.h"
 #include "rules/quality/ReworkRules.h"
 
@@ -50,7 +46,6 @@ QStringList reworkReceipts(test::Env& env, const QString& runNo) {
 
 // Terminals for the two-terminal test: every defect of kTerminalDefects, on runs ...101 on.
 constexpr int kTerminalDefects = 16;
-const QString kGo = QStringLiteral("go");
 
 QString terminalRun(int i) { return QStringLiteral("20261211%1001").arg(100 + i); }
 
@@ -61,24 +56,17 @@ QStringList terminalDefectsSql() {
   return out;
 }
 
-int terminalMain(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
-  const QStringList args = app.arguments();
-  const QString home = args.value(2);
-  const bool reverse = args.value(3) == QLatin1String("reverse");
+int terminalMain() {
   test::Env env;
-  mes::app().homeDir = home;
-  gDBName = QStringLiteral("MES_TEST");
-  gDBDriver = args.value(4);
-  if (!gfDBConnect()) return 2;
+  const test::TerminalProcess self(env);
+  const bool reverse = self.args().value(0) == QLatin1String("reverse");
+  if (!self.connect()) return 2;
   // Each terminal copies every defect first, as a worker with a stale search list would.
   QList<ReworkDefect> defects;
   for (const ReworkDefect& d : test::searchRows("RW02"))
     if (d.runNo.startsWith("202612111")) defects.append(d);
   if (defects.size() != kTerminalDefects) return 4;
-  QFile ready(QDir(home).filePath(args.value(3)));
-  if (!ready.open(QIODevice::WriteOnly)) return 3;
-  while (!QFile::exists(QDir(home).filePath(kGo))) QThread::usleep(200);
+  if (!self.readyThenWaitForGo()) return 3;
   for (int k = 0; k < kTerminalDefects; ++k) {
     const ReworkDefect& d = defects[reverse ? kTerminalDefects - 1 - k : k];
     switch (saveRework(test::reworkOf(d, 2, "RW02"))) {
@@ -450,13 +438,11 @@ void TstReworkSave::twoTerminalsReworkTheSameDefects() {
   QVERIFY(env.openDb("QSQLITE", true, terminalDefectsSql()));
   gAdoCn().reset();
 
-  QProcess a, b;
-  const QString self = QCoreApplication::applicationFilePath();
-  a.start(self, {"--terminal", env.home(), "forward", driver});
-  b.start(self, {"--terminal", env.home(), "reverse", driver});
-  QVERIFY(a.waitForStarted() && b.waitForStarted());
-  QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(env.path("forward")) && QFile::exists(env.path("reverse")), 60000);
-  env.writeFile(kGo, "");
+  test::Terminals terminals(env, driver);
+  QVERIFY(terminals.start({"forward"}) && terminals.start({"reverse"}));
+  QVERIFY(terminals.go());
+  QProcess& a = terminals[0];
+  QProcess& b = terminals[1];
   QVERIFY(a.waitForFinished(120000) && b.waitForFinished(120000));
   QCOMPARE(a.exitCode(), 0);
   QCOMPARE(b.exitCode(), 0);
@@ -479,11 +465,6 @@ void TstReworkSave::twoTerminalsReworkTheSameDefects() {
   QCOMPARE(test::ledgerBreaks(env, "S_PRODUCT_STORE"), 0);
 }
 
-int main(int argc, char** argv) {
-  if (argc > 1 && QByteArray(argv[1]) == "--terminal") return terminalMain(argc, argv);
-  QCoreApplication app(argc, argv);
-  TstReworkSave t;
-  return QTest::qExec(&t, argc, argv);
-}
+MES_TEST_MAIN_WITH_TERMINALS(TstReworkSave, terminalMain)
 
 #include "tst_reworksave.moc"
