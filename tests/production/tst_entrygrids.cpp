@@ -366,12 +366,7 @@ void TstEntryGrids::runRowLockedFirst() {
   using Peer = test::TdsPeer;
   test::Env env;
   Peer peer;
-  gDBDriver = QStringLiteral("FreeTDS");
-  gServerIP = QStringLiteral("127.0.0.1,%1").arg(peer.port());
-  gDBUser = QStringLiteral("mes_terminal");
-  gDBPwd = test::throwawaySecret();
-  gDBName = QStringLiteral("MES_VORNA");
-  QVERIFY(gfDBConnect());
+  QVERIFY(test::connectTerminal(peer));
   const QString table = defects ? "P_BADQTY" : "P_BIGADONG";
   const QString storedCode = defects ? "B01" : "D01";
   // The run is there and has one stored row.
@@ -389,10 +384,7 @@ void TstEntryGrids::runRowLockedFirst() {
                    : downtime::save(runKeys(), rows, kToday, kClock))
               .ok());
   QStringList sent, seen;
-  bool inside = false;
-  for (const Peer::Event& e : peer.events()) {
-    if (e.kind == Peer::Event::Transaction) inside = e.transaction == QLatin1String("begin");
-    if (!inside || e.kind != Peer::Event::Rpc) continue;
+  for (const Peer::Event& e : test::oneTransaction(peer.events(), QStringLiteral("commit"))) {
     static const QRegularExpression tableName(QStringLiteral("\\bP_[A-Z_]+\\b"));
     const QString text = e.text.simplified();
     sent << text;
