@@ -11,8 +11,8 @@ using namespace mes;
 
 namespace {
 
-QString script(const QString& name) { return test::mssqlScript(name); }
-
+using test::mssqlScript;
+using test::mssqlTables;
 using Column = test::MssqlColumn;
 using Tables = test::MssqlTables;
 
@@ -21,8 +21,6 @@ struct Index {
   QStringList keys;
   bool unique = false;
 };
-
-Tables tsqlTables(const QString& text) { return test::mssqlTables(text); }
 
 QMap<QString, Index> tsqlIndexes(const QString& text) {
   QMap<QString, Index> out;
@@ -130,7 +128,7 @@ class TstMssqlScripts : public QObject {
 };
 
 void TstMssqlScripts::schemaHasEveryTableAndColumn() {
-  const Tables tsql = tsqlTables(script(QStringLiteral("schema.sql")));
+  const Tables tsql = mssqlTables(mssqlScript(QStringLiteral("schema.sql")));
   QVERIFY(!tsql.isEmpty());
   const QStringList tables = sqliteTables();
   for (const QString& t : tables) {
@@ -174,7 +172,7 @@ void TstMssqlScripts::columnTypesFollowTheirKind() {
   QFETCH(QString, table);
   QFETCH(QString, column);
   QFETCH(QString, type);
-  const Tables tsql = tsqlTables(script(QStringLiteral("schema.sql")));
+  const Tables tsql = mssqlTables(mssqlScript(QStringLiteral("schema.sql")));
   QVERIFY(tsql.value(table).contains(column));
   const Column c = tsql[table][column];
   QCOMPARE(c.type, type);
@@ -184,8 +182,8 @@ void TstMssqlScripts::columnTypesFollowTheirKind() {
 }
 
 void TstMssqlScripts::indexScriptMatchesEmbeddedIndexes() {
-  const auto tsql = tsqlIndexes(script(QStringLiteral("indexes.sql")));
-  const Tables tables = tsqlTables(script(QStringLiteral("schema.sql")));
+  const auto tsql = tsqlIndexes(mssqlScript(QStringLiteral("indexes.sql")));
+  const Tables tables = mssqlTables(mssqlScript(QStringLiteral("schema.sql")));
   const auto embedded = sqliteIndexes();
   QVERIFY(!embedded.isEmpty());
   for (auto it = embedded.cbegin(); it != embedded.cend(); ++it) {
@@ -207,9 +205,9 @@ void TstMssqlScripts::indexScriptMatchesEmbeddedIndexes() {
 }
 
 void TstMssqlScripts::checkScriptKnowsEveryColumnAndIndex() {
-  const QString check = script(QStringLiteral("check.sql"));
+  const QString check = mssqlScript(QStringLiteral("check.sql"));
   const auto expected = checkColumns(check);
-  const Tables tables = tsqlTables(script(QStringLiteral("schema.sql")));
+  const Tables tables = mssqlTables(mssqlScript(QStringLiteral("schema.sql")));
   for (auto t = tables.cbegin(); t != tables.cend(); ++t)
     for (auto c = t->cbegin(); c != t->cend(); ++c)
       QVERIFY2(expected.value(t.key()).contains(c.key()), qPrintable(t.key() + QLatin1Char('.') + c.key()));
@@ -218,7 +216,7 @@ void TstMssqlScripts::checkScriptKnowsEveryColumnAndIndex() {
 
   // What the check looks for is what the index script creates.
   const auto checked = checkIndexes(check);
-  const auto created = tsqlIndexes(script(QStringLiteral("indexes.sql")));
+  const auto created = tsqlIndexes(mssqlScript(QStringLiteral("indexes.sql")));
   QCOMPARE(checked.keys(), created.keys());
   for (auto it = created.cbegin(); it != created.cend(); ++it) {
     QCOMPARE(checked[it.key()].table, it->table);
@@ -233,10 +231,10 @@ void TstMssqlScripts::checkScriptKnowsEveryColumnAndIndex() {
 // and primary key) are varchar under Korean_Wansung_CI_AS, and the check names a plant's column
 // that is under a SQL collation.
 void TstMssqlScripts::lookedUpCodesSeekUnderTheirCollation() {
-  const QString schema = script(QStringLiteral("schema.sql"));
-  const Tables tables = tsqlTables(schema);
+  const QString schema = mssqlScript(QStringLiteral("schema.sql"));
+  const Tables tables = mssqlTables(schema);
   QMap<QString, QStringList> lookedUp;
-  const auto indexes = tsqlIndexes(script(QStringLiteral("indexes.sql")));
+  const auto indexes = tsqlIndexes(mssqlScript(QStringLiteral("indexes.sql")));
   for (const Index& ix : indexes) lookedUp[ix.table] << ix.keys;
   static const QRegularExpression primaryKey(
       QStringLiteral(R"(CREATE TABLE dbo\.(\w+) \((?:(?!\n\);).)*?PRIMARY KEY \(([^)]*)\))"),
@@ -258,7 +256,7 @@ void TstMssqlScripts::lookedUpCodesSeekUnderTheirCollation() {
   QVERIFY(!schema.contains(QLatin1String("COLLATE SQL_")));
 
   // The check's finding: char and varchar columns it looks up, under a SQL collation.
-  const QString check = script(QStringLiteral("check.sql"));
+  const QString check = mssqlScript(QStringLiteral("check.sql"));
   static const QRegularExpression finding(
       QStringLiteral(R"(is a SQL collation.*?WHERE looked_up = 1 AND typ IN \(N'char', N'varchar'\) )"
                      R"(AND collation_name LIKE N'SQL\[_\]%')"),
@@ -272,7 +270,7 @@ void TstMssqlScripts::lookedUpCodesSeekUnderTheirCollation() {
 }
 
 void TstMssqlScripts::grantsNameEveryTable() {
-  const QString grants = script(QStringLiteral("grants.sql"));
+  const QString grants = mssqlScript(QStringLiteral("grants.sql"));
   static const QRegularExpression grant(QStringLiteral(R"(^GRANT ([A-Z, ]+?)\s+ON dbo\.(\w+)\s)"),
                                         QRegularExpression::MultilineOption);
   QMap<QString, QString> rights;
