@@ -9,8 +9,12 @@
 
 namespace mes::test {
 
-// The demo's door-trim assembly order (20261212003001) started on 조립 라인 1호 at 09:00 as run
-// 20261212002001 (the demo day's second run), as the start leaves it.
+// The demo's door-trim assembly order, and the run its start on 조립 라인 1호 gives it (the demo
+// day's second run).
+inline const QString kDoorTrimOrder = QStringLiteral("20261212003001");
+inline const QString kDoorTrimRun = QStringLiteral("20261212002001");
+
+// That order started at 09:00, as the start leaves it.
 inline const QStringList kStartedDoorTrimRun = {
     "UPDATE B_JAKUPJISI_MASTER SET end_yn = '2' WHERE seq = '20261212003001'",
     "INSERT INTO P_SANGSAN_MASTER (Prod_no, Seq, Op_Seq, Op_Seq_sub, Process_Code, Equipment_Code, "
@@ -34,6 +38,13 @@ inline frm_S_dayReport* handOverToDayReport(const QString& order, const QString&
   h.lblEnd_Yn = statusText;
   h.lblGongJung = inspectionFlag;
   return qobject_cast<frm_S_dayReport*>(Navigator::open(dayreport::kFormName, h));
+}
+
+// The door-trim run (or another of that order) handed over from the list's row of that status.
+inline frm_S_dayReport* handOverDoorTrimRun(const QString& statusText = QStringLiteral("미완료"),
+                                            const QString& run = kDoorTrimRun,
+                                            const QString& equipment = QStringLiteral("E301")) {
+  return handOverToDayReport(kDoorTrimOrder, run, QStringLiteral("P30"), equipment, statusText);
 }
 
 }  // namespace mes::test

@@ -28,24 +28,17 @@ namespace mat = mes::material;
 
 namespace {
 
-const QString kRun = QStringLiteral("20261212002001");
-const QString kOrder = QStringLiteral("20261212003001");
-
-const QStringList kStarted = test::kStartedDoorTrimRun;
-
-// What the work-order list does when it hands a run over.
-frm_S_dayReport* handOver(const QString& status = QStringLiteral("미완료"), const QString& run = kRun,
-                          const QString& equipment = QStringLiteral("E301")) {
-  return test::handOverToDayReport(kOrder, run, QStringLiteral("P30"), equipment, status);
-}
+using test::handOverDoorTrimRun;
+using test::kDoorTrimOrder;
+using test::kDoorTrimRun;
 
 // Each test gets a fresh screen, as the next hand-over after an unload would.
 struct Screen {
   test::Env env;
   frm_S_dayReport* s = nullptr;
   explicit Screen(const QStringList& extra = {}, bool start = true) {
-    env.openDb("QSQLITE", true, start ? kStarted + extra : extra);
-    s = handOver();
+    env.openDb("QSQLITE", true, start ? test::kStartedDoorTrimRun + extra : extra);
+    s = handOverDoorTrimRun();
   }
   ~Screen() {
     if (frm_S_dayReport::isLoaded()) delete frm_S_dayReport::instance();
@@ -64,7 +57,7 @@ struct Screen {
     return out;
   }
   QVariant run(const QString& column) {
-    return env.scalar("SELECT " + column + " FROM P_SANGSAN_MASTER WHERE Op_Seq_sub = ?", {kRun});
+    return env.scalar("SELECT " + column + " FROM P_SANGSAN_MASTER WHERE Op_Seq_sub = ?", {kDoorTrimRun});
   }
 };
 
@@ -107,8 +100,8 @@ class TstDayReport : public QObject {
 void TstDayReport::handedOverRunShows() {
   Screen t;
   frm_S_dayReport* s = t.s;
-  QCOMPARE(s->lblOp_seq_sub, kRun);
-  QCOMPARE(s->lbl_jakupjisi_num, kOrder);
+  QCOMPARE(s->lblOp_seq_sub, kDoorTrimRun);
+  QCOMPARE(s->lbl_jakupjisi_num, kDoorTrimOrder);
   QCOMPARE(s->lblJakupdate->text(), QString("2026-12-12"));
   QCOMPARE(s->lbl_juya->text(), QString("주간"));
   QCOMPARE(s->lblWC_name->text(), QString("조립 (조립 라인 1호)"));
@@ -214,7 +207,7 @@ void TstDayReport::quantityModes() {
   t.env.prompts.answer("5");
   s->lblBad_Cnt_Click();
   QCOMPARE(t.env.prompts.asked.last().kind, QString("frm_S_badqty"));
-  QCOMPARE(t.env.prompts.asked.last().args.value("run").toString(), kRun);
+  QCOMPARE(t.env.prompts.asked.last().args.value("run").toString(), kDoorTrimRun);
   QCOMPARE(s->lblBad_Cnt->text(), QString("5"));
   QCOMPARE(s->lblJakup_Cnt->text(), QString("105"));
   QVERIFY(s->Timer2->isActive());
@@ -271,7 +264,7 @@ void TstDayReport::lotChoiceSplitsAndReloadDiscards() {
   QCOMPARE(asked.kind, QString("frm_S_lot_select"));
   QCOMPARE(asked.args.value("material").toString(), QString("RM-3001"));
   QCOMPARE(asked.args.value("lot").toString(), QString("0"));
-  QCOMPARE(asked.args.value("run").toString(), kRun);
+  QCOMPARE(asked.args.value("run").toString(), kDoorTrimRun);
   QCOMPARE(t.rows(), QStringList({"RM-3001 CL-261115-01 200", "RM-3001 0 100", "RM-3002 0 200",
                                   "SF-1001 0 50"}));
   QCOMPARE(s->materialGrid().value(mat::kLotStock, 1), 200.0);
@@ -361,7 +354,7 @@ void TstDayReport::textFields() {
   text->setPlainText("25.1");
   QTest::mouseClick(saveButton, Qt::LeftButton);
   text->clear();
-  handOver();
+  handOverDoorTrimRun();
   QCOMPARE(text->toPlainText(), QString("25.1"));
   // A scan longer than the column is cut to it as it is typed, and saved.
   QFETCH(int, length);
@@ -424,8 +417,8 @@ void TstDayReport::workerPicker() {
   Screen t;
   frm_S_dayReport* s = t.s;
   {
-    frm_S_employee w(kRun, "P30");
-    QCOMPARE(w.lblOp_seq_sub, kRun);
+    frm_S_employee w(kDoorTrimRun, "P30");
+    QCOMPARE(w.lblOp_seq_sub, kDoorTrimRun);
     QCOMPARE(w.ss->MaxRows(), 6);  // the one who left is not listed
     w.txtemployee_name->setText("서");
     QTest::mouseClick(w.cmd_query, Qt::LeftButton);
@@ -491,7 +484,7 @@ void TstDayReport::workerStoredOnceByThePicker() {
 
 void TstDayReport::lotPickerWindow() {
   Screen t;
-  frm_S_lot_select w("RM-3001", "0", kRun);
+  frm_S_lot_select w("RM-3001", "0", kDoorTrimRun);
   QCOMPARE(w.ss->MaxRows(), 3);
   QCOMPARE(w.lblProduct_code, QString("RM-3001"));
   w.show();
@@ -509,7 +502,7 @@ void TstDayReport::lotPickerWindow() {
   QVERIFY(choice);
   QCOMPARE(choice->lot, QString("CL-261210-03"));
   QCOMPARE(choice->stock, 2000.0);
-  frm_S_lot_select closed("RM-3001", "0", kRun);
+  frm_S_lot_select closed("RM-3001", "0", kDoorTrimRun);
   closed.Command14_Click();
   QCOMPARE(closed.answer(), QString());
 }
@@ -520,11 +513,11 @@ void TstDayReport::inspectionGate_data() {
   QTest::addColumn<QString>("flag");
   QTest::addColumn<QString>("notice");
   QTest::newRow("no order") << "" << "검사대기" << "1" << "";
-  QTest::newRow("done") << kOrder << "완료" << "1" << production::text::kAlreadyDone;
-  QTest::newRow("running") << kOrder << "진행중" << "1" << "작업이 완료되지 않았습니다.";
-  QTest::newRow("registered") << kOrder << "미완료" << "1" << "작업이 완료되지 않았습니다.";
-  QTest::newRow("needs no inspection") << kOrder << "검사대기" << "0" << "검사 대상이 아닙니다.";
-  QTest::newRow("waiting for inspection") << kOrder << "검사대기" << "1" << "검사화면으로 이동합니다.";
+  QTest::newRow("done") << kDoorTrimOrder << "완료" << "1" << production::text::kAlreadyDone;
+  QTest::newRow("running") << kDoorTrimOrder << "진행중" << "1" << "작업이 완료되지 않았습니다.";
+  QTest::newRow("registered") << kDoorTrimOrder << "미완료" << "1" << "작업이 완료되지 않았습니다.";
+  QTest::newRow("needs no inspection") << kDoorTrimOrder << "검사대기" << "0" << "검사 대상이 아닙니다.";
+  QTest::newRow("waiting for inspection") << kDoorTrimOrder << "검사대기" << "1" << "검사화면으로 이동합니다.";
 }
 
 void TstDayReport::inspectionGate() {
@@ -534,7 +527,7 @@ void TstDayReport::inspectionGate() {
   QFETCH(QString, notice);
   Screen t;
   // Without an order the list has no run to hand over either.
-  test::handOverToDayReport(seq, seq.isEmpty() ? QString() : kRun, QStringLiteral("P30"),
+  test::handOverToDayReport(seq, seq.isEmpty() ? QString() : kDoorTrimRun, QStringLiteral("P30"),
                             QStringLiteral("E301"), status, flag);
   QCOMPARE(t.s->lblseq, seq);
   QTest::mouseClick(t.s->btnProcess_test, Qt::LeftButton);
@@ -585,16 +578,16 @@ void TstDayReport::endOfRun() {
   QCOMPARE(t.env.prompts.asked[n - 2].text, QString("작업완료 시 삭제 불가능합니다. 진행하시겠습니까?"));
   QCOMPARE(t.env.prompts.asked[n - 1].text, production::text::kSaved);
   // The product waits for process inspection: the order goes to '3', the materials are issued.
-  QCOMPARE(t.env.scalar("SELECT end_yn FROM B_JAKUPJISI_MASTER WHERE seq = ?", {kOrder}).toString(),
+  QCOMPARE(t.env.scalar("SELECT end_yn FROM B_JAKUPJISI_MASTER WHERE seq = ?", {kDoorTrimOrder}).toString(),
            QString("3"));
   QCOMPARE(t.run("Qty").toInt(), 50);
   QCOMPARE(t.run("lot_no").toString(), QString("L-7"));
   QCOMPARE(t.run("Sangsan_Bigo").toString(), QString("it's done"));
   QCOMPARE(t.run("Min").toInt(), 30);
-  QCOMPARE(t.env.scalar("SELECT COUNT(*) FROM S_LOT_HISTORY WHERE ipgo_no_sub = ?", {kRun}).toInt(), 3);
+  QCOMPARE(t.env.scalar("SELECT COUNT(*) FROM S_LOT_HISTORY WHERE ipgo_no_sub = ?", {kDoorTrimRun}).toInt(), 3);
   QCOMPARE(t.env.scalar("SELECT CULGO_SU FROM S_PRODUCT_STORE WHERE CULGO_NO_SUB = ? AND "
                         "PRODUCT_CODE = 'RM-3001'",
-                        {kRun})
+                        {kDoorTrimRun})
                .toInt(),
            300);
   // Back to the refreshed list; the screen is gone, the next hand-over builds it afresh.
@@ -616,7 +609,8 @@ void TstDayReport::scannedLotCutToItsColumns() {
   t.s->btnEnd_Click();
   QCOMPARE(t.env.prompts.asked.last().text, production::text::kSaved);
   QCOMPARE(t.run("lot_no").toString(), lot);
-  QCOMPARE(t.env.scalar("SELECT COUNT(*) FROM S_LOT_HISTORY WHERE ipgo_no_sub = ? AND lot_no = ?", {kRun, lot})
+  QCOMPARE(t.env.scalar("SELECT COUNT(*) FROM S_LOT_HISTORY WHERE ipgo_no_sub = ? AND lot_no = ?",
+                        {kDoorTrimRun, lot})
                .toInt(),
            3);
   delete frm_S_jakupjisi_list::instance();
@@ -641,7 +635,8 @@ void TstDayReport::defectEntryOnTheRoad() {
   t.env.prompts.onAsk = nullptr;
   QCOMPARE(t.s->lblBad_Cnt->text(), QString("2"));
   QCOMPARE(t.run("Bad_Qty").toInt(), 2);
-  QCOMPARE(t.env.scalar("SELECT Bad_Qty FROM P_BADQTY WHERE Op_seq_sub = ? AND ProcessBad_code = 'ER007'", {kRun})
+  QCOMPARE(t.env.scalar("SELECT Bad_Qty FROM P_BADQTY WHERE Op_seq_sub = ? AND ProcessBad_code = 'ER007'",
+                        {kDoorTrimRun})
                .toInt(),
            2);
   // The end of the run posts the defects with it: 52 assemblies' clips are issued.
@@ -652,9 +647,9 @@ void TstDayReport::defectEntryOnTheRoad() {
   t.s->btnEnd_Click();
   QCOMPARE(t.env.prompts.asked.last().text, production::text::kSaved);
   QCOMPARE(t.run("Bad_Qty").toInt(), 2);
-  QCOMPARE(t.env.scalar("SELECT Bad_Qty FROM B_JAKUPJISI_MASTER WHERE seq = ?", {kOrder}).toInt(), 2);
+  QCOMPARE(t.env.scalar("SELECT Bad_Qty FROM B_JAKUPJISI_MASTER WHERE seq = ?", {kDoorTrimOrder}).toInt(), 2);
   QCOMPARE(t.env.scalar("SELECT CULGO_SU FROM S_PRODUCT_STORE WHERE CULGO_NO_SUB = ? AND PRODUCT_CODE = 'RM-3001'",
-                        {kRun})
+                        {kDoorTrimRun})
                .toInt(),
            312);
   delete frm_S_jakupjisi_list::instance();
@@ -685,7 +680,7 @@ void TstDayReport::endRefusals() {
   t.env.prompts.answer(answer);
   QTest::mouseClick(t.s->btnEnd, Qt::LeftButton);
   QCOMPARE(t.notices().last(), notice);
-  QCOMPARE(t.env.scalar("SELECT end_yn FROM B_JAKUPJISI_MASTER WHERE seq = ?", {kOrder}).toString(),
+  QCOMPARE(t.env.scalar("SELECT end_yn FROM B_JAKUPJISI_MASTER WHERE seq = ?", {kDoorTrimOrder}).toString(),
            QString("2"));
   QVERIFY(frm_S_dayReport::isLoaded());
   QVERIFY(t.s->isVisible());
@@ -699,7 +694,7 @@ void TstDayReport::stopAndCancel() {
     QTest::mouseClick(t.s->btnStop, Qt::LeftButton);
     QCOMPARE(t.env.prompts.asked[0].text, QString("진행중인 작업을 중단합니다."));
     QCOMPARE(t.notices().last(), production::text::kSaved);
-    QCOMPARE(t.env.scalar("SELECT end_yn FROM B_JAKUPJISI_MASTER WHERE seq = ?", {kOrder}).toString(),
+    QCOMPARE(t.env.scalar("SELECT end_yn FROM B_JAKUPJISI_MASTER WHERE seq = ?", {kDoorTrimOrder}).toString(),
              QString("5"));
     QCOMPARE(t.run("Min").toInt(), 30);
     QVERIFY(!frm_S_dayReport::isLoaded());
@@ -709,7 +704,7 @@ void TstDayReport::stopAndCancel() {
     t.env.prompts.answer("Exit");
     QTest::mouseClick(t.s->btnCancel, Qt::LeftButton);
     QCOMPARE(t.notices().last(), production::text::kCancelled);
-    QCOMPARE(t.env.scalar("SELECT end_yn FROM B_JAKUPJISI_MASTER WHERE seq = ?", {kOrder}).toString(),
+    QCOMPARE(t.env.scalar("SELECT end_yn FROM B_JAKUPJISI_MASTER WHERE seq = ?", {kDoorTrimOrder}).toString(),
              QString("1"));
     QVERIFY(t.run("Qty").isNull());
     // Hidden, kept, still ticking.

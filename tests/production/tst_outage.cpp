@@ -33,8 +33,6 @@ using namespace mes;
 
 namespace {
 
-const QString kRun = QStringLiteral("20261212002001");
-const QString kOrder = QStringLiteral("20261212003001");
 const QString kConnectBox = QStringLiteral("데이타베이스를 OPEN 할수 없습니다.");
 const QString kQuestion = QStringLiteral("데이터베이스와의 접속이 끊여졌습니다.\n재시도 하시겠습니까?");
 const QString kConnected = QStringLiteral("접속되었습니다.");
@@ -102,7 +100,7 @@ class Listener {
 // deliver them (a test that wants them on the loop starts them again).
 frm_S_dayReport* screenWithRun(test::Env& env) {
   if (!env.openDb("QSQLITE", true, test::kStartedDoorTrimRun)) return nullptr;
-  frm_S_dayReport* s = test::handOverToDayReport(kOrder, kRun, "P30", "E301", "미완료");
+  frm_S_dayReport* s = test::handOverDoorTrimRun();
   if (!s) return nullptr;
   s->Timer1->stop();
   s->Timer2->stop();
@@ -202,7 +200,8 @@ void TstOutage::oneBoxOneQuestionPerOutage() {
   env.prompts.answer("4");
   s->lblJakupsu_Click();
   QCOMPARE(env.prompts.asked.size(), 1);
-  QCOMPARE(env.scalar("SELECT employee_Su FROM P_SANGSAN_MASTER WHERE Op_Seq_sub = ?", {kRun}).toInt(), 4);
+  QCOMPARE(env.scalar("SELECT employee_Su FROM P_SANGSAN_MASTER WHERE Op_Seq_sub = ?", {test::kDoorTrimRun}).toInt(),
+           4);
   QVERIFY(env.exec("UPDATE P_SANGSAN_MASTER SET Qty = 12 WHERE Op_Seq_sub = '20261212002001'"));
   s->Timer2_Timer();
   QCOMPARE(s->lbl_okcnt2, QString("12"));
