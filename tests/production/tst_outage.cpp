@@ -38,9 +38,10 @@ const QString kQuestion = QStringLiteral("데이터베이스와의 접속이 끊
 const QString kConnected = QStringLiteral("접속되었습니다.");
 
 // A socket on 127.0.0.1 standing for a server that does not answer: closed, its port is one
-// nothing listens on (connection refused); silent, it accepts every connection and never sends a
-// byte; dropping, its queue of connections is full and never taken from, so the system drops
-// every further connection attempt unanswered, as a firewall that drops them does.
+// nothing listens on (connection refused), held bound so that no other test's server takes it
+// meanwhile; silent, it accepts every connection and never sends a byte; dropping, its queue of
+// connections is full and never taken from, so the system drops every further connection attempt
+// unanswered, as a firewall that drops them does.
 class Listener {
  public:
   enum Kind { Closed, Silent, Dropping };
@@ -53,11 +54,7 @@ class Listener {
     ::bind(fd_, reinterpret_cast<sockaddr*>(&a), len);
     ::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len);
     port_ = ntohs(a.sin_port);
-    if (kind == Closed) {
-      ::close(fd_);
-      fd_ = -1;
-      return;
-    }
+    if (kind == Closed) return;
     if (kind == Dropping) {
       // A queue of one, taken by a connection of our own.
       ::listen(fd_, 0);
