@@ -31,6 +31,16 @@ QString throwawaySecret() {
 
 QString demoFile() { return QStringLiteral(MES_DB_DIR "/demo.sql"); }
 
+QFileDevice::Permissions permissionsOf(int mode) {
+  const std::pair<int, QFileDevice::Permission> bits[] = {
+      {0400, QFileDevice::ReadOwner}, {0200, QFileDevice::WriteOwner}, {0040, QFileDevice::ReadGroup},
+      {0020, QFileDevice::WriteGroup}, {0004, QFileDevice::ReadOther}, {0002, QFileDevice::WriteOther}};
+  QFileDevice::Permissions out;
+  for (const auto& [bit, permission] : bits)
+    if (mode & bit) out |= permission;
+  return out;
+}
+
 QString mssqlScript(const QString& name) {
   QFile f(QStringLiteral(MES_DB_DIR "/mssql/") + name);
   if (!f.open(QIODevice::ReadOnly)) return QString();

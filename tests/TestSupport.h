@@ -2,6 +2,7 @@
 // What every test needs: a program folder of its own, scripted prompts, a settable clock, a
 // terminate that only records, and an embedded database built from the project's schema.
 #include <QDateTime>
+#include <QFileDevice>
 #include <QMap>
 #include <QString>
 #include <QStringList>
@@ -27,6 +28,10 @@ QString throwawaySecret();
 
 QString schemaFile();
 QString demoFile();
+
+// A file's read and write permissions for its owner, group and others, as a mode states them
+// (0640).
+QFileDevice::Permissions permissionsOf(int mode);
 
 // The administrator's SQL Server scripts under db/mssql, read as text (empty when missing).
 QString mssqlScript(const QString& name);

@@ -217,10 +217,11 @@ QString recorder(test::Env& env) {
   return path;
 }
 
-// The share's password as an administrator leaves it: readable by the terminal's user only.
-void writePassword(test::Env& env, const QByteArray& line) {
+// The share's password as an administrator leaves it: readable by the terminal's user only,
+// unless the file is given another mode.
+bool writePassword(test::Env& env, const QByteArray& line, int mode = 0600) {
   env.writeFile("share.pw", line);
-  QFile::setPermissions(env.path("share.pw"), QFile::ReadOwner | QFile::WriteOwner);
+  return QFile::setPermissions(env.path("share.pw"), test::permissionsOf(mode));
 }
 
 bool waitFor(picture::ShareConnector& c, bool* reachable) {
@@ -236,7 +237,7 @@ bool waitFor(picture::ShareConnector& c, bool* reachable) {
 void TstJajuRules::connectRunsTheProgramWithoutAShell() {
   test::Env env;
   QDir(env.home()).mkpath("mnt");
-  writePassword(env, "s3cr;et $(x)\n");
+  QVERIFY(writePassword(env, "s3cr;et $(x)\n"));
   const QString conf = confPath();
   QVERIFY(profile::writeString(conf, picture::kSection, "CONNECT_PROGRAM", recorder(env)));
   QVERIFY(profile::writeString(conf, picture::kSection, "CONNECT_ARG1", "//picserver/pictures"));
@@ -264,7 +265,7 @@ void TstJajuRules::connectRunsTheProgramWithoutAShell() {
 void TstJajuRules::connectFailureLogsNoSecret() {
   test::Env env;
   const QString password = test::throwawaySecret();
-  writePassword(env, (password + "\n").toUtf8());
+  QVERIFY(writePassword(env, (password + "\n").toUtf8()));
   picture::ShareSettings s;
   s.program = "/bin/false";
   s.arguments = {"user=plantuser"};
@@ -316,14 +317,7 @@ void TstJajuRules::passwordFileOthersMayRead() {
   QFETCH(bool, used);
   test::Env env;
   const QString password = test::throwawaySecret();
-  env.writeFile("share.pw", (password + "\n").toUtf8());
-  QFile::Permissions perms;
-  const std::pair<int, QFile::Permission> bits[] = {
-      {0400, QFile::ReadOwner}, {0200, QFile::WriteOwner}, {0040, QFile::ReadGroup},
-      {0020, QFile::WriteGroup}, {0004, QFile::ReadOther}, {0002, QFile::WriteOther}};
-  for (const auto& [bit, perm] : bits)
-    if (mode & bit) perms |= perm;
-  QVERIFY(QFile::setPermissions(env.path("share.pw"), perms));
+  QVERIFY(writePassword(env, (password + "\n").toUtf8(), mode));
   picture::ShareSettings s;
   s.program = recorder(env);
   s.localRoot = env.path("mnt");

@@ -117,11 +117,7 @@ void TstModini::existingFileTightenedOnEveryWrite() {
   env.writeFile("defaults.ini", ("[DB_SETTING]\nDBNAME=MES_VORNA\nDBPWD=" + password + "\n").toUtf8());
   env.writeFile("conf.ini", ("[DB_SETTING]\r\nDBPWD=" + test::throwawaySecret() +
                              "\r\n[WORK_INFO]\r\nWorkCd=W1\r\n").toUtf8());
-  QFileDevice::Permissions p = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
-  if (mode & 0040) p |= QFileDevice::ReadGroup;
-  if (mode & 0020) p |= QFileDevice::WriteGroup;
-  if (mode & 0004) p |= QFileDevice::ReadOther;
-  if (mode & 0002) p |= QFileDevice::WriteOther;
+  const QFileDevice::Permissions p = test::permissionsOf(mode);
   QVERIFY(QFile::setPermissions(env.path("conf.ini"), p));
   QVERIFY(QFile::permissions(env.path("conf.ini")) & kOthers);
   // The start-up writes the password into the file it finds.
