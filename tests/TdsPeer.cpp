@@ -549,12 +549,13 @@ void TdsPeer::session(int fd) {
   }
 }
 
-bool connectTerminal(const TdsPeer& peer, const QString& user, const QString& password) {
+bool connectTerminal(const TdsPeer& peer, const QString& user, const QString& password,
+                     const QString& database) {
   gDBDriver = QStringLiteral("FreeTDS");
   gServerIP = QStringLiteral("127.0.0.1,%1").arg(peer.port());
   gDBUser = user;
   gDBPwd = password.isNull() ? throwawaySecret() : password;
-  gDBName = QStringLiteral("MES_VORNA");
+  gDBName = database;
   return gfDBConnect();
 }
 

@@ -80,9 +80,11 @@ class TdsPeer {
   Script script_;
 };
 
-// Points the terminal's settings at the peer and connects as the terminal does.
+// Points the terminal's settings at the peer and connects as the terminal does; a null password
+// is a made-up one.
 bool connectTerminal(const TdsPeer& peer, const QString& user = QStringLiteral("mes_terminal"),
-                     const QString& password = QString());
+                     const QString& password = QString(),
+                     const QString& database = QStringLiteral("MES_VORNA"));
 
 // The one transaction of a save: every statement lies between its begin and its end, which is
 // `end` ("commit" or "rollback"), and nothing was committed or rolled back in between. Returns the

@@ -378,12 +378,9 @@ void TstModDBSqlServer::closingBraceIsRefusedBeforeConnecting() {
   QFETCH(QString, value);
   test::Env env;
   Peer peer;
-  gDBDriver = QStringLiteral("FreeTDS");
-  gServerIP = QStringLiteral("127.0.0.1,%1").arg(peer.port());
-  gDBUser = key == QLatin1String("DBUSER") ? value : QStringLiteral("mes_terminal");
-  gDBPwd = key == QLatin1String("DBPWD") ? value : test::throwawaySecret();
-  gDBName = key == QLatin1String("DBNAME") ? value : QStringLiteral("MES_VORNA");
-  QVERIFY(!gfDBConnect());
+  QVERIFY(!connectTerminal(peer, key == QLatin1String("DBUSER") ? value : QStringLiteral("mes_terminal"),
+                           key == QLatin1String("DBPWD") ? value : QString(),
+                           key == QLatin1String("DBNAME") ? value : QStringLiteral("MES_VORNA")));
   QCOMPARE(peer.connections(), 0);
   QCOMPARE(env.prompts.asked.size(), 1);
   const QString box = env.prompts.asked[0].text;
