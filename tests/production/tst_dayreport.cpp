@@ -773,4 +773,3 @@ void TstDayReport::textsReadableOnTheSmallestPanel() {
 
 QTEST_MAIN(TstDayReport)
 #include "tst_dayreport.moc"
-#include "rules/production/ProductionTexts.h"

@@ -6,6 +6,7 @@
 
 #include "RunFixture.h"
 #include "TestSupport.h"
+#include "rules/production/ProductionTexts.h"
 #include "rules/production/RunCloseOut.h"
 #include "rules/production/StockPosting.h"
 
@@ -587,4 +588,3 @@ void TstRunCloseOut::cancelDeletesTheRunAndReopensTheOrder() {
 
 QTEST_MAIN(TstRunCloseOut)
 #include "tst_runcloseout.moc"
-#include "rules/production/ProductionTexts.h"

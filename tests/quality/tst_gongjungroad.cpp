@@ -9,6 +9,7 @@
 #include "../production/RunFixture.h"
 #include "TestSupport.h"
 #include "rules/production/MaterialGrid.h"
+#include "rules/production/ProductionTexts.h"
 #include "screens/production/frm_S_dayReport.h"
 #include "screens/production/frm_S_lot_select.h"
 #include "screens/quality/frm_S_Gongjung_Test.h"
@@ -166,4 +167,3 @@ void TstInspectionRoad::stoppedOrderIsNotPosted() {
 
 QTEST_MAIN(TstInspectionRoad)
 #include "tst_gongjungroad.moc"
-#include "rules/production/ProductionTexts.h"

@@ -7,6 +7,7 @@
 
 #include "GongjungFixture.h"
 #include "TestSupport.h"
+#include "rules/quality/QualityTexts.h"
 #include "screens/quality/frm_S_Gongjung_Test.h"
 #include "screens/quality/frm_S_jaju_employee.h"
 #include "screens/Screens.h"
@@ -306,4 +307,3 @@ void TstGongjungTest::failedSaveKeepsTheScreen() {
 
 QTEST_MAIN(TstGongjungTest)
 #include "tst_gongjungtest.moc"
-#include "rules/quality/QualityTexts.h"

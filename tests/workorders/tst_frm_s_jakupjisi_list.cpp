@@ -17,6 +17,7 @@
 #include "rules/workorders/WorkOrderActions.h"
 #include "rules/workorders/WorkOrderList.h"
 #include "rules/workorders/WorkOrderRegistration.h"
+#include "rules/workorders/WorkOrderTexts.h"
 #include "screens/workorders/frm_S_Jakup.h"
 #include "screens/workorders/frm_S_jakupjisi_list.h"
 
@@ -534,4 +535,3 @@ void TstFrmJakupjisiList::exitAsks() {
 
 QTEST_MAIN(TstFrmJakupjisiList)
 #include "tst_frm_s_jakupjisi_list.moc"
-#include "rules/workorders/WorkOrderTexts.h"

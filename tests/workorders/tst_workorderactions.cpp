@@ -8,6 +8,7 @@
 #include "TestSupport.h"
 #include "rules/workorders/WorkOrderActions.h"
 #include "rules/workorders/WorkOrderList.h"
+#include "rules/workorders/WorkOrderTexts.h"
 
 using namespace mes;
 using namespace mes::workorders;
@@ -405,4 +406,3 @@ void TstWorkOrderActions::openRefusals() {
 
 QTEST_MAIN(TstWorkOrderActions)
 #include "tst_workorderactions.moc"
-#include "rules/workorders/WorkOrderTexts.h"
