@@ -104,6 +104,14 @@ frm_S_dayReport* screenWithRun(test::Env& env) {
   return s;
 }
 
+// Both timers fire, that many times, as the loop would fire them.
+void tick(frm_S_dayReport* s, int times = 1) {
+  for (int i = 0; i < times; ++i) {
+    s->Timer1_Timer();
+    s->Timer2_Timer();
+  }
+}
+
 // The terminal pointed at a SQL Server on that local port, its connection closed.
 void serverAt(quint16 port) {
   gDBDriver = QStringLiteral("FreeTDS");
@@ -152,18 +160,10 @@ void TstOutage::oneBoxOneQuestionPerOutage() {
   }
 
   // Both timers fire again under every box, as a modal box's own loop lets them.
-  env.prompts.onAsk = [&](const PromptRequest&) {
-    for (int i = 0; i < 3; ++i) {
-      s->Timer1_Timer();
-      s->Timer2_Timer();
-    }
-  };
+  env.prompts.onAsk = [&](const PromptRequest&) { tick(s, 3); };
   QElapsedTimer held;
   held.start();
-  for (int i = 0; i < 5; ++i) {
-    s->Timer1_Timer();
-    s->Timer2_Timer();
-  }
+  tick(s, 5);
   qInfo("%s: the first ticks took %lld ms (login time-out %d s)", qPrintable(road),
         held.elapsed(), gDBTimeout);
   QCOMPARE(env.prompts.asked.size(), 2);
@@ -180,10 +180,7 @@ void TstOutage::oneBoxOneQuestionPerOutage() {
   QCOMPARE(env.prompts.asked.size(), 2);
   QCOMPARE(env.prompts.asked[0].kind, dialog::Keypad);
   QCOMPARE(env.prompts.asked[1].text, production::text::kSaveFailed);
-  for (int i = 0; i < 5; ++i) {
-    s->Timer1_Timer();
-    s->Timer2_Timer();
-  }
+  tick(s, 5);
   QCOMPARE(env.prompts.asked.size(), 2);
   if (road == "silent server") QCOMPARE(server.accepted(), 2);
 
@@ -199,7 +196,7 @@ void TstOutage::oneBoxOneQuestionPerOutage() {
   QCOMPARE(env.prompts.asked.size(), 1);
   QCOMPARE(env.scalar("SELECT employee_Su FROM P_SANGSAN_MASTER WHERE Op_Seq_sub = ?", {test::kDoorTrimRun}).toInt(),
            4);
-  QVERIFY(env.exec("UPDATE P_SANGSAN_MASTER SET Qty = 12 WHERE Op_Seq_sub = '20261212002001'"));
+  QVERIFY(env.exec("UPDATE P_SANGSAN_MASTER SET Qty = 12 WHERE Op_Seq_sub = '" + test::kDoorTrimRun + "'"));
   s->Timer2_Timer();
   QCOMPARE(s->lbl_okcnt2, QString("12"));
 
@@ -211,10 +208,7 @@ void TstOutage::oneBoxOneQuestionPerOutage() {
     gAdoCn().reset();
   }
   env.prompts.onAsk = [&](const PromptRequest&) { s->Timer2_Timer(); };
-  for (int i = 0; i < 3; ++i) {
-    s->Timer1_Timer();
-    s->Timer2_Timer();
-  }
+  tick(s, 3);
   QCOMPARE(env.prompts.asked.size(), 3);
   QVERIFY(env.prompts.asked[1].text.startsWith(kConnectBox));
   QCOMPARE(env.prompts.asked[2].text, kQuestion);
@@ -266,10 +260,6 @@ void TstOutage::everyLossAskedAlike() {
   test::Env env;
   frm_S_dayReport* s = screenWithRun(env);
   QVERIFY(s);
-  const auto tick = [&] {
-    s->Timer1_Timer();
-    s->Timer2_Timer();
-  };
   auto server = std::make_unique<test::TdsPeer>();
   const auto serve = [&] {
     server = std::make_unique<test::TdsPeer>();
@@ -278,7 +268,7 @@ void TstOutage::everyLossAskedAlike() {
   gDBUser = QStringLiteral("mes_terminal");
   gDBPwd = test::throwawaySecret();
   serverAt(server->port());
-  tick();
+  tick(s);
   QVERIFY(gAdoCn().isOpen());
   QVERIFY(env.prompts.asked.isEmpty());
 
@@ -295,16 +285,16 @@ void TstOutage::everyLossAskedAlike() {
       server.reset();
       if (!tickAfterKill) return;
     }
-    tick();
+    tick(s);
   };
   server.reset();
-  tick();
+  tick(s);
   if (again == "after") {
-    tick();
+    tick(s);
     server.reset();
   }
-  tick();
-  tick();
+  tick(s);
+  tick(s);
 
   const QList<PromptRequest> asked = env.prompts.asked;
   QCOMPARE(asked.size(), 6);
@@ -320,7 +310,7 @@ void TstOutage::everyLossAskedAlike() {
   // Back for good: the ticks read from the server again, with nothing more to answer.
   QVERIFY(gAdoCn().isOpen());
   server->clear();
-  tick();
+  tick(s);
   QCOMPARE(env.prompts.asked.size(), 6);
   QVERIFY(!server->events().isEmpty());
   env.prompts.onAsk = nullptr;
