@@ -107,7 +107,8 @@ void GridDialog::cellTouched(int col, int row) {
   const QString id = CS1->GetColID(col);
   const auto column = std::find_if(design_.columns.cbegin(), design_.columns.cend(),
                                    [&](const spread::Column& c) { return c.id == id; });
-  if (column == design_.columns.cend() || !column->popup) return;
+  // A picker's column, or a quantity the worker keys on the keypad.
+  if (column == design_.columns.cend() || !(column->popup || column->keypad)) return;
   const QString entry = design_.keypad == KeypadKind::Inspection ? keypadJaju() : keypad();
   if (!entry.isEmpty()) keyed(id, row, entry);
 }

@@ -6,7 +6,7 @@
 //   - a picker reads chosenRow(), sets its answer and returns true: the window closes;
 //   - an entry window writes its rows and returns false when that fails: the window stays open
 //     with everything the worker keyed, and he may correct it or close.
-// Touching a cell of a column declared `popup` opens the design's keypad; a non-empty entry
+// Touching a cell of a column declared `popup` or `keypad` opens the design's keypad; a non-empty entry
 // goes through keyed(), which writes it into the cell. Keyed there or typed into an editable cell
 // from a keyboard, every entry passes the window's one check, checkEntry(): an entry it refuses
 // leaves the cell as it was, and the worker is told refusal().
@@ -62,7 +62,7 @@ class GridDialog : public QDialog {
     unsigned background = kPickerBlue;  // a Windows colour number (or kInfoBackground)
     double fontSize = 16;               // the buttons' face, bold, in points
     bool centred = false;               // centred on the panel when it opens
-    KeypadKind keypad = KeypadKind::Numeric;  // what a popup column's cell opens
+    KeypadKind keypad = KeypadKind::Numeric;  // what a popup or keypad column's cell opens
   };
 
   explicit GridDialog(const Design& design, QWidget* parent = nullptr);

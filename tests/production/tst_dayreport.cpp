@@ -627,7 +627,7 @@ void TstDayReport::defectEntryOnTheRoad() {
     QCOMPARE(w.rows().size(), 3);
     QCOMPARE(w.rows()[0].code, QString("ER007"));
     t.env.prompts.answer("2");
-    w.ss_Click(w.ss->GetColFromID(entry::defects::col::kQty), 1);
+    emit w.ss->Click(w.ss->GetColFromID(entry::defects::col::kQty), 1);
     w.cmdSave->click();
     t.env.prompts.answer(w.answer());
   };

@@ -34,14 +34,6 @@ GridDialog::Design EntryGridDialog::entryDesign(const QString& name, int width,
 
 EntryGridDialog::EntryGridDialog(const Design& design, const RowColumns& columns, QWidget* parent)
     : GridDialog(design, parent), columns_(columns) {
-  connect(ss, &spread::SpreadView::Click, this, &EntryGridDialog::ss_Click);
-}
-
-void EntryGridDialog::ss_Click(int col, int row) {
-  if (col < 1 || row < 1 || row > ss->MaxRows()) return;
-  if (CS1->GetColID(col) != columns_.quantity) return;
-  const QString entry = keypad();
-  if (!entry.isEmpty()) keyed(columns_.quantity, row, entry);
 }
 
 std::optional<QString> EntryGridDialog::checkEntry(const QString& colId, const QString& entry) const {

@@ -15,8 +15,6 @@ class EntryGridDialog : public mes::GridDialog {
  public:
   // The rows as the save reads them.
   QList<mes::entry::Row> rows() const;
-  // A touch on a cell (columns and rows from 1): the quantity column opens the keypad.
-  void ss_Click(int col, int row);
 
  protected:
   // The columns a row is read from; remark may be empty (the row has no remark).
