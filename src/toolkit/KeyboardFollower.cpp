@@ -14,7 +14,7 @@
 #include <QWidget>
 #include <algorithm>
 
-#include "data/OnScreenKeyboard.h"
+#include "toolkit/OnScreenKeyboard.h"
 #include "toolkit/Twips.h"
 
 namespace mes {
@@ -106,8 +106,9 @@ void KeyboardFollower::followInputMethod() {
   // The desktop keyboard keeps its rectangle while hidden.
   const QRect keyboard = method->isVisible() ? method->keyboardRectangle().toAlignedRect() : QRect();
   QWidget* focus = QApplication::focusWidget();
-  // The keyboard stays up while the focus goes to a grid (a cell's editor closed, a picker
-  // opened over the box): it would cover the list the worker now touches.
+  // The keyboard goes down when the focus goes to what takes no typing, a grid above all (a
+  // cell's editor closed, a picker opened over the box): it would cover what the worker now
+  // touches.
   if (!keyboard.isEmpty() && focus && !takesTyping(focus)) {
     QGuiApplication::inputMethod()->hide();
     follow(focus, QRect());

@@ -4,10 +4,10 @@
 //
 // A full screen is built from its design at the uniform factor (screenScale(), the smaller of
 // the panel's two), as every window is; the last step of its constructor is fillPanel(this).
-// That does what the designs' resizing container did: the window takes the panel's size and
-// every control in it is stretched with the window, across by the window's width ratio and down
-// by its height ratio, grid columns and rows included. Fonts stay at the uniform factor, so a
-// text that fitted its box still fits the larger box.
+// There the window takes the panel's size and every control in it is stretched with the window,
+// across by the window's width ratio and down by its height ratio, grid columns and rows
+// included. Fonts stay at the uniform factor, so a text that fitted its box still fits the
+// larger box.
 #include <QWidget>
 
 namespace mes {
@@ -17,7 +17,7 @@ namespace mes {
 void fillPanel(QWidget* screen);
 
 // The main screen's background, which the backdrop shows where no screen covers the panel: the
-// designs' window colour (Windows' button face).
+// light grey of the designs' windows.
 inline constexpr unsigned kScreenBack = 0x00F0F0F0;
 
 // A window as large as the panel in the main screen's background colour, below every screen:

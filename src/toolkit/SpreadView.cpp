@@ -13,8 +13,8 @@
 #include <optional>
 #include <vector>
 
-#include "data/OnScreenKeyboard.h"
 #include "toolkit/KeyboardFollower.h"
+#include "toolkit/OnScreenKeyboard.h"
 #include "toolkit/Twips.h"
 
 namespace mes::spread {

@@ -11,7 +11,7 @@
 #include <cstdio>
 #include <unistd.h>
 
-#include "data/OnScreenKeyboard.h"
+#include "toolkit/OnScreenKeyboard.h"
 #include "toolkit/KeyboardFollower.h"
 
 using namespace mes;

@@ -74,7 +74,7 @@ void TstTouch::fullScreenCoversThePanel() {
   setPanel(panel);
   QWidget screen;
   screen.setGeometry(twipsRect(0, 0, kPanelDesignWidth, kPanelDesignHeight));
-  // The window's own ratios, as the designs' resizing container scaled with the window.
+  // The window's own ratios: every control stretches with the window by them.
   const double across = double(panel.width()) / screen.width();
   const double down = double(panel.height()) / screen.height();
   QFrame* band = colourBand(&screen, twipsRect(0, 6000, 28635, 1500), kSystemHighlight);

@@ -33,7 +33,7 @@ constexpr unsigned kLightYellow = 0x0080FFFF;
 constexpr unsigned kYellow = 0x0000FFFF;
 
 const QString kTitle = QStringLiteral("작업지시목록");
-// The band every frame spans, inside the resizing container.
+// The band every frame spans, inside the panel that holds the controls.
 constexpr int kBandX = 2;
 constexpr int kBandWidth = 28376;
 
@@ -55,7 +55,7 @@ frm_S_jakupjisi_list::frm_S_jakupjisi_list(QWidget* parent) : QWidget(parent) {
   setGeometry(twipsRect(0, 0, 28635, 15600));
   paintBackground(this, kScreenBack);
 
-  auto* sizer = new QWidget(this);  // the design's resizing container
+  auto* sizer = new QWidget(this);  // holds every control; stretched with the screen by fillPanel
   sizer->setGeometry(twipsRect(120, 0, 28500, 15540));
   Frame1 = band(sizer, 2, 913, kHighlight);
   Frame2 = band(sizer, 915, 1425, kHighlight);

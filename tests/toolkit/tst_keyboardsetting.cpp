@@ -4,7 +4,7 @@
 
 #include "TestSupport.h"
 #include "data/Modini.h"
-#include "data/OnScreenKeyboard.h"
+#include "toolkit/OnScreenKeyboard.h"
 
 using namespace mes;
 

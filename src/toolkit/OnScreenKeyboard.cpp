@@ -1,4 +1,4 @@
-#include "data/OnScreenKeyboard.h"
+#include "toolkit/OnScreenKeyboard.h"
 
 #include "data/Modini.h"
 
