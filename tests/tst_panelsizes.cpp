@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "TerminalFixture.h"
 #include "TestSupport.h"
 #include "rules/production/ProductionTexts.h"
 #include "rules/production/RunHandOver.h"
@@ -327,14 +328,7 @@ class TstPanelSizes : public QObject {
   void fontsFollowTheScale();
 };
 
-void TstPanelSizes::initTestCase() {
-  QApplication::setFont(panelDefaultFont());
-  installKoreanStandardButtons();
-  registerToolkitDialogs();
-  registerProductionDialogs();
-  registerQualityDialogs();
-  registerScreens();
-}
+void TstPanelSizes::initTestCase() { test::setUpAsTheTerminal(); }
 
 void TstPanelSizes::cleanup() {
   unloadScreens();

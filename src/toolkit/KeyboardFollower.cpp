@@ -4,15 +4,19 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QInputMethod>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlEngine>
+#include <QQmlProperty>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTimer>
 #include <QWindow>
 #include <QWidget>
 #include <algorithm>
+#include <cmath>
 
 #include "toolkit/OnScreenKeyboard.h"
 #include "toolkit/Twips.h"
@@ -21,18 +25,20 @@ namespace mes {
 
 namespace {
 
-// The key that switches the keyboard's language, made in the keyboard's own engine: as wide as
-// the key it stands beside, the space bar giving up the room.
-constexpr char kLanguageKey[] = R"(
+// A key added to the keyboard's layout, made in the keyboard's own engine from one of its key
+// types: as wide as the key it is sized like, the space bar giving up the room.
+QByteArray addedKey(const char* type) {
+  return QByteArrayLiteral(R"(
 import QtQuick
 import QtQuick.Layouts
 import QtQuick.VirtualKeyboard.Components
-ChangeLanguageKey {
+)") + type + QByteArrayLiteral(R"( {
     property Item sizedLike
     weight: sizedLike ? sizedLike.weight : parent.keyWeight
     Layout.fillWidth: false
 }
-)";
+)");
+}
 
 // Qt's keyboard shows no C++ face: its parts are found by the object names and properties its
 // own QML gives them.
@@ -55,6 +61,59 @@ void collectKeys(QQuickItem* item, QList<QQuickItem*>& items) {
   items.append(item);
   if (item->metaObject()->indexOfProperty("keyType") >= 0) return;
   for (QQuickItem* child : item->childItems()) collectKeys(child, items);
+}
+
+// The names the added keys go by in their row (the language key's is its own).
+const QString kLanguageKeyName = QStringLiteral("changeLanguageKey");
+const QString kHideKeyName = QStringLiteral("hideKeyboardKey");
+
+QQmlComponent* keyComponent(QQmlEngine* engine, const char* type) {
+  auto* component = new QQmlComponent(engine, engine);
+  component->setData(addedKey(type), QUrl());
+  if (component->isError()) qWarning("on-screen keyboard: no %s: %s", type, qPrintable(component->errorString()));
+  return component;
+}
+
+// Adds a key made by `component` to `row`, sized like `sizedLike`, in front of `before` (none:
+// at the row's end), made in the layout's context, where it finds the keyboard it belongs to.
+void addKey(QQmlComponent* component, QQmlContext* context, QQuickItem* row, QQuickItem* sizedLike,
+            QQuickItem* before, const QString& name) {
+  if (!component || !component->isReady()) return;
+  QObject* made = component->beginCreate(context);
+  auto* key = qobject_cast<QQuickItem*>(made);
+  if (key) {
+    key->setObjectName(name);
+    key->setParentItem(row);
+    key->setParent(row);  // gone with its row when the keyboard lays its letters anew
+    key->setProperty("sizedLike", QVariant::fromValue(sizedLike));
+  }
+  component->completeCreate();
+  if (!key) {
+    delete made;
+    return;
+  }
+  if (before) key->stackBefore(before);
+}
+
+// Qt's keyboard spans its window, which covers the panel, and takes its height from its width:
+// on a wide panel it would cover half of it. It is narrowed to keyboardWidth() and centred,
+// now and whenever its window is resized.
+void keepHeight(QQuickItem* keyboard) {
+  QQuickItem* panel = keyboard ? keyboard->parentItem() : nullptr;
+  if (!panel || !keyboard->property("style").value<QObject*>()) return;
+  QQmlProperty(keyboard, QStringLiteral("anchors.left")).reset();
+  QQmlProperty(keyboard, QStringLiteral("anchors.right")).reset();
+  auto fit = [keyboard, panel] {
+    const QObject* style = keyboard->property("style").value<QObject*>();
+    if (!style) return;
+    const int width = keyboardWidth(panel->size().toSize(), style->property("keyboardDesignWidth").toDouble(),
+                                    style->property("keyboardDesignHeight").toDouble());
+    keyboard->setWidth(width);
+    keyboard->setX(std::round((panel->width() - width) / 2));
+  };
+  QObject::connect(panel, &QQuickItem::widthChanged, keyboard, fit);
+  QObject::connect(panel, &QQuickItem::heightChanged, keyboard, fit);
+  fit();
 }
 
 }  // namespace
@@ -84,21 +143,97 @@ bool takesTyping(const QWidget* w) {
   return w && w->testAttribute(Qt::WA_InputMethodEnabled) && !qobject_cast<const QAbstractItemView*>(w);
 }
 
+QWidget* textBoxOf(QWidget* w) {
+  for (; w; w = w->isWindow() ? nullptr : w->parentWidget())
+    if (takesTyping(w)) return w;
+  return nullptr;
+}
+
 void noOnScreenKeyboard(QWidget* box) {
   // A compound box (a date box) types through the box it hands its focus to.
   for (QWidget* w = box; w; w = w->focusProxy()) w->setAttribute(Qt::WA_InputMethodEnabled, false);
 }
 
+int keyboardWidth(const QSize& panel, double designWidth, double designHeight) {
+  if (panel.isEmpty() || designWidth <= 0 || designHeight <= 0) return panel.width();
+  // Rounded down: the height Qt makes of the width stays within the share.
+  const int byHeight = int(panel.height() * kKeyboardHeightShare * designWidth / designHeight);
+  return std::min(panel.width(), std::max(kKeyboardLeastWidth, byHeight));
+}
+
 KeyboardFollower::KeyboardFollower(QObject* parent) : QObject(parent) {
   layoutCheck_.setInterval(kLayoutCheckInterval);
   connect(&layoutCheck_, &QTimer::timeout, this, &KeyboardFollower::checkKeyboardLayout);
-  languageKeyCheck_.setSingleShot(true);
-  languageKeyCheck_.setInterval(0);
-  connect(&languageKeyCheck_, &QTimer::timeout, this, &KeyboardFollower::addLanguageKey);
+  keyCheck_.setSingleShot(true);
+  keyCheck_.setInterval(0);
+  connect(&keyCheck_, &QTimer::timeout, this, &KeyboardFollower::addKeys);
   QInputMethod* method = QGuiApplication::inputMethod();
   connect(method, &QInputMethod::keyboardRectangleChanged, this, &KeyboardFollower::followInputMethod);
   connect(method, &QInputMethod::visibleChanged, this, &KeyboardFollower::followInputMethod);
-  connect(qApp, &QGuiApplication::focusObjectChanged, this, &KeyboardFollower::followInputMethod);
+  connect(qApp, &QGuiApplication::focusObjectChanged, this, &KeyboardFollower::followFocus);
+  qApp->installEventFilter(this);
+}
+
+bool KeyboardFollower::eventFilter(QObject* watched, QEvent* event) {
+  const QEvent::Type type = event->type();
+  if (type != QEvent::MouseButtonPress && type != QEvent::TouchBegin && type != QEvent::MouseButtonRelease &&
+      type != QEvent::KeyPress)
+    return false;
+  if (!watched->isWidgetType()) return false;
+  auto* w = static_cast<QWidget*>(watched);
+  QInputMethod* method = QGuiApplication::inputMethod();
+  switch (type) {
+    case QEvent::MouseButtonPress:
+    case QEvent::TouchBegin: {
+      // Touched outside the keyboard: in a text box the worker goes on typing; on anything else
+      // he is done, and the keyboard would cover what he touches next.
+      waiting_ = nullptr;
+      if (!textBoxOf(w) && method->isVisible()) method->hide();
+      break;
+    }
+    case QEvent::MouseButtonRelease:
+      // Qt brings the keyboard up as the touch on a box ends. A window that has not the focus
+      // yet (one shown over the screen the worker touched last) gets it only after that: the
+      // keyboard would come up for the other window's focus, without the box's settings, and a
+      // keyboard first loaded that way keeps its shift key dead. It waits for the focus.
+      if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton && keyboard::running() &&
+          w->window()->windowHandle() != QGuiApplication::focusWindow())
+        if (QWidget* box = textBoxOf(w)) waitForFocus(box);
+      break;
+    case QEvent::KeyPress: {
+      // Enter ends a one-line box's typing; a multi-line box takes it as a new line. Hidden once
+      // the key has done its work: the box's own Enter, and the keyboard's key that sent it.
+      const int key = static_cast<QKeyEvent*>(event)->key();
+      if ((key == Qt::Key_Return || key == Qt::Key_Enter) && qobject_cast<QLineEdit*>(w) && method->isVisible())
+        QMetaObject::invokeMethod(this, [] { QGuiApplication::inputMethod()->hide(); }, Qt::QueuedConnection);
+      break;
+    }
+    default: break;
+  }
+  return false;
+}
+
+void KeyboardFollower::waitForFocus(QWidget* box) {
+  waiting_ = box;
+  // Not for this release: Qt asks for the keyboard only while its own switch is on.
+  qApp->setAutoSipEnabled(false);
+  QMetaObject::invokeMethod(this, [] { qApp->setAutoSipEnabled(true); }, Qt::QueuedConnection);
+  box->activateWindow();
+}
+
+void KeyboardFollower::followFocus() {
+  // The window's focus can come in steps (the window first, then its box). Asked once the
+  // focus has settled, the keyboard knows it types into the box.
+  if (waiting_ && QApplication::focusWidget() == waiting_) {
+    QMetaObject::invokeMethod(
+        waiting_,
+        [box = waiting_.data()] {
+          if (QApplication::focusWidget() == box) QGuiApplication::inputMethod()->show();
+        },
+        Qt::QueuedConnection);
+    waiting_ = nullptr;
+  }
+  followInputMethod();
 }
 
 void KeyboardFollower::followInputMethod() {
@@ -116,7 +251,7 @@ void KeyboardFollower::followInputMethod() {
   }
   if (!keyboard.isEmpty()) {
     bringKeyboardTo(keyboard, focus ? focus->window()->windowHandle() : nullptr);
-    offerLanguages();
+    adaptKeyboard();
     // Until its letters have once been seen whole: that first layout is the one at fault.
     if (!layoutWhole_ && !layoutCheck_.isActive()) {
       layoutChecks_ = 0;
@@ -158,30 +293,31 @@ void KeyboardFollower::checkKeyboardLayout() {
   if (settled || ++layoutChecks_ >= kLayoutChecks) layoutCheck_.stop();
 }
 
-bool KeyboardFollower::offerLanguages() {
+bool KeyboardFollower::adaptKeyboard() {
   if (keyboard_) return true;
   QObject* keyboard = loadedKeyboard();
   if (!keyboard) return false;
   keyboard_ = keyboard;
   QQmlEngine* engine = qmlEngine(keyboard);
+  keepHeight(qobject_cast<QQuickItem*>(keyboard));
+  hideKey_ = keyComponent(engine, "HideKeyboardKey");
   // Its settings are a singleton of its own engine. Its default named as well, Korean comes
   // first whatever language the panel's environment speaks.
   const int settingsType = qmlTypeId("QtQuick.VirtualKeyboard.Settings", 6, 0, "VirtualKeyboardSettings");
   QObject* settings = settingsType >= 0 ? engine->singletonInstance<QObject*>(settingsType) : nullptr;
   // Without its two languages a key that goes to the next would walk through forty.
-  if (!setKnown(settings, "activeLocales", keyboard::kLanguages)) return true;
-  setKnown(settings, "locale", keyboard::kLanguages.first());
-  // Between two languages a list to choose from costs a touch more than going to the other.
-  setKnown(keyboard->property("style").value<QObject*>(), "languagePopupListEnabled", false);
-  languageKey_ = new QQmlComponent(engine, engine);
-  languageKey_->setData(kLanguageKey, QUrl());
-  if (languageKey_->isError()) qWarning("on-screen keyboard: no language key: %s", qPrintable(languageKey_->errorString()));
-  addLanguageKey();
+  if (setKnown(settings, "activeLocales", keyboard::kLanguages)) {
+    setKnown(settings, "locale", keyboard::kLanguages.first());
+    // Between two languages a list to choose from costs a touch more than going to the other.
+    setKnown(keyboard->property("style").value<QObject*>(), "languagePopupListEnabled", false);
+    languageKey_ = keyComponent(engine, "ChangeLanguageKey");
+  }
+  addKeys();
   return true;
 }
 
-void KeyboardFollower::addLanguageKey() {
-  if (!keyboard_ || !languageKey_ || !languageKey_->isReady()) return;
+void KeyboardFollower::addKeys() {
+  if (!keyboard_) return;
   auto* layouts = keyboard_->findChild<QQuickItem*>(QStringLiteral("keyboardLayoutLoader"));
   if (!layouts) return;
   QList<QQuickItem*> items;
@@ -189,36 +325,26 @@ void KeyboardFollower::addLanguageKey() {
   QQuickItem* space = nullptr;
   for (QQuickItem* item : items) {
     // The letters come from nested loaders (a language's layout, its shifted page); each new
-    // layout they load has no key yet.
+    // layout they load has no added keys yet.
     if (item->metaObject()->indexOfSignal("itemChanged()") >= 0)
-      connect(item, SIGNAL(itemChanged()), &languageKeyCheck_, SLOT(start()), Qt::UniqueConnection);
+      connect(item, SIGNAL(itemChanged()), &keyCheck_, SLOT(start()), Qt::UniqueConnection);
     else if (item->isVisible() && item->property("keyType").isValid() && item->property("key").toInt() == Qt::Key_Space)
       space = item;
   }
-  // Only on the letters: digits and signs are the same in either language.
-  if (!space || keyboard_->property("layoutType").toString() != QLatin1String("main")) return;
-  QQuickItem* row = space->parentItem();
-  QQmlContext* context = qmlContext(space);
-  const QList<QQuickItem*> keys = row ? row->childItems() : QList<QQuickItem*>();
-  if (!context || std::any_of(keys.cbegin(), keys.cend(), [](const QQuickItem* k) {
-        return k->objectName() == QLatin1String("changeLanguageKey");
-      }))
-    return;
-  // Made in the layout's context, where the key finds the keyboard it belongs to.
-  QObject* made = languageKey_->beginCreate(context);
-  auto* key = qobject_cast<QQuickItem*>(made);
-  if (key) {
-    key->setParentItem(row);
-    key->setParent(row);  // gone with its row when the keyboard lays its letters anew
-    const qsizetype at = keys.indexOf(space);
-    key->setProperty("sizedLike", QVariant::fromValue(at > 0 ? keys.at(at - 1) : nullptr));
-  }
-  languageKey_->completeCreate();
-  if (!key) {
-    delete made;
-    return;
-  }
-  key->stackBefore(space);
+  QQuickItem* row = space ? space->parentItem() : nullptr;
+  QQmlContext* context = space ? qmlContext(space) : nullptr;
+  if (!row || !context) return;
+  const QList<QQuickItem*> keys = row->childItems();
+  const qsizetype at = keys.indexOf(space);
+  QQuickItem* beside = at > 0 ? keys.at(at - 1) : nullptr;
+  auto missing = [&keys](const QString& name) {
+    return std::none_of(keys.cbegin(), keys.cend(), [&name](const QQuickItem* k) { return k->objectName() == name; });
+  };
+  // The language key only on the letters: digits and signs are the same in either language.
+  if (keyboard_->property("layoutType").toString() == QLatin1String("main") && missing(kLanguageKeyName))
+    addKey(languageKey_, context, row, beside, space, kLanguageKeyName);
+  // The hide key at the row's end, on every layout.
+  if (missing(kHideKeyName)) addKey(hideKey_, context, row, beside, nullptr, kHideKeyName);
 }
 
 void KeyboardFollower::bringKeyboardTo(const QRect& keyboard, QWindow* typedIn) {

@@ -8,6 +8,7 @@
 #include <QPoint>
 #include <QPointer>
 #include <QRect>
+#include <QSize>
 #include <QTimer>
 
 class QQmlComponent;
@@ -35,15 +36,27 @@ QRect keptInSight(const QRect& box, const QList<QRect>& neighbours);
 // takes typing only through a cell's editor).
 bool takesTyping(const QWidget* w);
 
+// The text box a touch on that widget lands in: the widget itself, or the box it is part of (a
+// multi-line box's page or scroll bar); none for anything else.
+QWidget* textBoxOf(QWidget* w);
+
 // A box filled another way than by typing (the program's keypads, a calendar): touching it, or
 // giving it the focus, never brings up the on-screen keyboard.
 void noOnScreenKeyboard(QWidget* box);
 
+// The keyboard's height on a panel of that size: at most kKeyboardHeightShare of the panel's
+// height, and its keys never smaller than on a panel kKeyboardLeastWidth pixels wide. Its width
+// keeps Qt's proportions (designWidth to designHeight), centred where it is narrower than the
+// panel.
+inline constexpr double kKeyboardHeightShare = 0.45;
+inline constexpr int kKeyboardLeastWidth = 1024;
+int keyboardWidth(const QSize& panel, double designWidth, double designHeight);
+
 class KeyboardFollower : public QObject {
   Q_OBJECT
  public:
-  // Follows the application's input method (the keyboard's rectangle and whether it shows) and
-  // the focus.
+  // Follows the application's input method (the keyboard's rectangle and whether it shows),
+  // the focus, and the touches and keys that end the typing.
   explicit KeyboardFollower(QObject* parent = nullptr);
 
   // Places the window of `focus` for a keyboard covering `keyboard` (panel coordinates; empty
@@ -56,21 +69,32 @@ class KeyboardFollower : public QObject {
   // Makes the keyboard's window (the shown window no widget owns that holds `keyboard`) belong
   // to the window typed in, so that a modal window does not block it, and raises it.
   static void bringKeyboardTo(const QRect& keyboard, QWindow* typedIn);
-  // Gives Qt's keyboard, once it is loaded, the terminal's languages (keyboard::kLanguages, the
-  // first its default) and, on its letters, a key beside the space bar that switches between
-  // them with one touch. Returns whether it found the keyboard: before it is first up there is
+  // Makes Qt's keyboard, once it is loaded, the terminal's: its languages (keyboard::kLanguages,
+  // the first its default), on its letters a key beside the space bar that switches between
+  // them with one touch, on every layout a key that hides it, and its height kept to
+  // keyboardWidth()'s. Returns whether it found the keyboard: before it is first up there is
   // none, and a keyboard whose parts are named otherwise (another Qt) is left as it is.
-  bool offerLanguages();
+  bool adaptKeyboard();
+
+ protected:
+  // Touches outside any text box and Enter in a one-line box end the typing; a touch on a box
+  // whose window has not the focus yet brings the keyboard up once it has.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void followInputMethod();
+  void followFocus();
   void checkKeyboardLayout();
-  void addLanguageKey();
+  void addKeys();
   void putBack();
+  void waitForFocus(QWidget* box);
 
   QPointer<QWidget> lifted_;
   QPoint home_;    // where the lifted window stood
   QPoint placed_;  // where it was lifted to: a window moved since by someone else stays there
+
+  // A box touched while its window had not the focus: the keyboard comes up when it has.
+  QPointer<QWidget> waiting_;
 
   // The keyboard's first layout is checked a few times while it loads (see checkKeyboardLayout),
   // each time it comes up until its letters have been seen whole once.
@@ -81,11 +105,12 @@ class KeyboardFollower : public QObject {
   int layoutChecks_ = 0;
   bool layoutWhole_ = false;
 
-  QPointer<QObject> keyboard_;           // the keyboard given its languages
-  QPointer<QQmlComponent> languageKey_;  // the key that switches them, made in its engine
+  QPointer<QObject> keyboard_;           // the keyboard made the terminal's
+  QPointer<QQmlComponent> languageKey_;  // the key that switches its languages, made in its engine
+  QPointer<QQmlComponent> hideKey_;      // the key that hides it
   // The keyboard builds its letters anew at every switch of language, shift or symbols; the
-  // key is added once their loaders have settled.
-  QTimer languageKeyCheck_;
+  // keys are added once their loaders have settled.
+  QTimer keyCheck_;
 };
 
 }  // namespace mes

@@ -1,0 +1,109 @@
+#pragma once
+// For tests that drive Qt's own on-screen keyboard as the terminal loads it: its window, its
+// keys as the worker sees them, touches that reach widgets and keys through the window system,
+// and the program's start and end that the keyboard needs.
+#include <QApplication>
+#include <QEvent>
+#include <QInputMethod>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+#include <QWidget>
+#include <cstdio>
+#include <functional>
+#include <unistd.h>
+
+#include "toolkit/OnScreenKeyboard.h"
+
+namespace mes::test::vkb {
+
+// The keyboard's own window, once it is loaded.
+inline QQuickWindow* window() {
+  for (QWindow* w : QGuiApplication::topLevelWindows())
+    if (auto* view = qobject_cast<QQuickWindow*>(w); view && view->findChild<QObject*>(QStringLiteral("keyboard")))
+      return view;
+  return nullptr;
+}
+
+// The keyboard itself: the keys and the room they take.
+inline QQuickItem* keyboard() {
+  QQuickWindow* w = window();
+  return w ? w->findChild<QQuickItem*>(QStringLiteral("keyboard")) : nullptr;
+}
+
+inline bool up() { return QGuiApplication::inputMethod()->isVisible(); }
+
+// The first key the worker sees (shown, with room) that is.
+inline QQuickItem* key(const std::function<bool(const QQuickItem*)>& is) {
+  QQuickItem* k = keyboard();
+  if (!k) return nullptr;
+  for (QQuickItem* item : k->findChildren<QQuickItem*>())
+    if (item->property("keyType").isValid() && item->isVisible() && item->width() > 0 && is(item)) return item;
+  return nullptr;
+}
+// By its type in Qt's keyboard ("ShiftKey", "EnterKey", "SymbolModeKey") or by the name the
+// terminal gives the keys it adds ("changeLanguageKey", "hideKeyboardKey").
+inline QQuickItem* keyOfType(const char* type) {
+  return key([type](const QQuickItem* k) { return QByteArray(k->metaObject()->className()).startsWith(type); });
+}
+inline QQuickItem* keyNamed(const QString& name) {
+  return key([&name](const QQuickItem* k) { return k->objectName() == name; });
+}
+inline QQuickItem* letterKey(const QString& text) {
+  return key([&text](const QQuickItem* k) { return k->property("text").toString() == text; });
+}
+// Keys that are there but squeezed to nothing (the fault of Qt's first layout).
+inline int squeezedKeys() {
+  QQuickItem* k = keyboard();
+  int n = 0;
+  if (k)
+    for (QQuickItem* item : k->findChildren<QQuickItem*>())
+      if (item->property("keyType").isValid() && item->isVisible() && item->width() < 1) ++n;
+  return n;
+}
+
+// A finger on the key: pressed and lifted on the keyboard's window.
+inline void touch(QQuickItem* key) {
+  const QPoint at = key->mapToScene(QPointF(key->width() / 2, key->height() / 2)).toPoint();
+  QTest::mouseClick(key->window(), Qt::LeftButton, {}, at);
+}
+
+// A finger on the widget: pressed and lifted on its window, which hands the touch to the widget
+// under it as it does a real one.
+inline void touch(QWidget* w, QPoint at = QPoint(-1, -1)) {
+  if (at == QPoint(-1, -1)) at = w->rect().center();
+  QTest::mouseClick(w->window()->windowHandle(), Qt::LeftButton, {}, w->mapTo(w->window(), at));
+}
+
+// The offscreen platform gives the focus to every window it shows; an X server leaves it where
+// it is for a window that asks for none, as the keyboard's does. Made a tool tip before it first
+// shows (the one kind the offscreen platform does not focus), the keyboard's window leaves the
+// focus in the box typed into.
+class KeyboardTakesNoFocus : public QObject {
+ public:
+  KeyboardTakesNoFocus() { qApp->installEventFilter(this); }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    auto* w = qobject_cast<QQuickWindow*>(watched);
+    if (event->type() == QEvent::Show && w && w->type() != Qt::ToolTip)
+      w->setFlags((w->flags() & ~Qt::WindowType_Mask) | Qt::ToolTip);
+    return false;
+  }
+};
+
+// The start and the end of a test program that loads the keyboard: Qt picks its input method
+// while the application starts, and Qt 6.4's keyboard, once shown, aborts when its window is
+// torn down after the application (the terminal never tears it down either: it ends with
+// _exit).
+template <class Test>
+int run(int argc, char* argv[]) {
+  qputenv("QT_IM_MODULE", keyboard::kInputMethod.toLatin1());
+  QApplication app(argc, argv);
+  KeyboardTakesNoFocus noFocus;
+  Test test;
+  QTEST_SET_MAIN_SOURCE_PATH
+  const int failed = QTest::qExec(&test, argc, argv);
+  std::fflush(nullptr);
+  ::_exit(failed);
+}
+
+}  // namespace mes::test::vkb
