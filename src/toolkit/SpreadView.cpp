@@ -8,6 +8,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QScroller>
+#include <QScrollerProperties>
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -315,6 +317,17 @@ SpreadView::SpreadView(QWidget* parent)
                     .arg(bar)
                     .arg(back, winColor(color::HeaderText).name(), dark));
 
+  // A finger's drag scrolls the rows (and the columns) and keeps them going as a touch screen's
+  // lists do (see viewportEvent). Rows scroll by the pixel, and stop at the ends rather than
+  // spring back over the header.
+  setVerticalScrollMode(ScrollPerPixel);
+  setHorizontalScrollMode(ScrollPerPixel);
+  QScroller* scroller = QScroller::scroller(viewport());
+  QScrollerProperties kinetic = scroller->scrollerProperties();
+  kinetic.setScrollMetric(QScrollerProperties::HorizontalOvershootPolicy, QScrollerProperties::OvershootAlwaysOff);
+  kinetic.setScrollMetric(QScrollerProperties::VerticalOvershootPolicy, QScrollerProperties::OvershootAlwaysOff);
+  scroller->setScrollerProperties(kinetic);
+
   connect(sheet_, &SpreadModel::layoutSettingsChanged, this, &SpreadView::applyLayout);
   // A reset (a fill, a set-up) brings rows whose heights and hidden states are the sheet's.
   connect(sheet_, &QAbstractItemModel::modelReset, this, &SpreadView::applyLayout);
@@ -419,6 +432,44 @@ void SpreadView::mouseReleaseEvent(QMouseEvent* event) {
   if (keyboard::running() && event->button() == Qt::LeftButton && state() != EditingState &&
       touched == currentIndex() && typedOnKeyboard(touched) && editTriggers() != NoEditTriggers)
     edit(touched);
+}
+
+bool SpreadView::viewportEvent(QEvent* event) {
+  // The scroller is fed by hand rather than by Qt's gesture, which hands a held touch to
+  // whatever widget lies under it on the screen when it ends (none, where that is off the
+  // screen or under the keyboard's window) instead of to the grid touched.
+  const QEvent::Type type = event->type();
+  if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick && type != QEvent::MouseMove &&
+      type != QEvent::MouseButtonRelease)
+    return QTableView::viewportEvent(event);
+  auto* me = static_cast<QMouseEvent*>(event);
+  QScroller* scroller = QScroller::scroller(viewport());
+  const qint64 at = qint64(me->timestamp());
+  switch (type) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+      if (me->button() != Qt::LeftButton || heldTouch_) break;
+      // A touch on rows still running stops them, and only that.
+      scrolledByTouch_ = scroller->state() != QScroller::Inactive;
+      scroller->handleInput(QScroller::InputPress, me->position(), at);
+      heldTouch_.reset(me->clone());
+      return true;
+    case QEvent::MouseMove:
+      if (!heldTouch_) break;
+      scroller->handleInput(QScroller::InputMove, me->position(), at);
+      if (scroller->state() == QScroller::Dragging) scrolledByTouch_ = true;
+      return true;
+    default: {  // the release
+      if (!heldTouch_ || me->button() != Qt::LeftButton) break;
+      scroller->handleInput(QScroller::InputRelease, me->position(), at);
+      const std::unique_ptr<QMouseEvent> touch = std::move(heldTouch_);
+      if (scrolledByTouch_ || scroller->state() == QScroller::Dragging) return true;
+      // No drag: the grid gets the touch it held back, and its end.
+      QTableView::viewportEvent(touch.get());
+      return QTableView::viewportEvent(event);
+    }
+  }
+  return QTableView::viewportEvent(event);
 }
 
 void SpreadView::keyPressEvent(QKeyEvent* event) {

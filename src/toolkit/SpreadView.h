@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QStyledItemDelegate>
 #include <QTableView>
+#include <memory>
 #include <vector>
 
 #include "toolkit/SpreadModel.h"
@@ -144,6 +145,9 @@ class SpreadView : public QTableView {
   void focusInEvent(QFocusEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  // A finger's drag on the rows goes to the kinetic scroller; a touch that does not drag reaches
+  // the grid as a touch, once it has ended.
+  bool viewportEvent(QEvent* event) override;
 
  private:
   // A cell the worker types into on the on-screen keyboard: an unlocked text cell that opens
@@ -166,6 +170,9 @@ class SpreadView : public QTableView {
   bool fitColumns_ = false;
   int scrollBar_ = 0;  // the scroll bars' width in pixels
   std::vector<int> appliedWidths_;  // the pixel width last given to each column from the sheet
+  // The touch being held back until it is known to be no drag.
+  std::unique_ptr<QMouseEvent> heldTouch_;
+  bool scrolledByTouch_ = false;  // this touch dragged, or stopped the rows' running
 };
 
 // Pixels of a column width: a unit is about one character of the lists' 12-point bold face

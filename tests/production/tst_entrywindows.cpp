@@ -3,10 +3,12 @@
 #include <QApplication>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QScroller>
 #include <QTest>
 #include <QTimer>
 
 #include "TestSupport.h"
+#include "TouchFixture.h"
 #include "production/EntryFixture.h"
 #include "rules/production/ProductionTexts.h"
 #include "screens/production/ProductionDialogs.h"
@@ -39,6 +41,15 @@ void type(EntryGridDialog& w, const QString& colId, int r, const QString& text) 
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
 }
 
+// Gives the run's process more defect codes than the window shows at once.
+bool moreCodesThanShown(test::Env& env) {
+  for (int i = 10; i < 30; ++i)
+    if (!env.exec(QString("INSERT INTO B_PROCESSBAD VALUES ('C%1', '긴 이름의 부적합 %1')").arg(i)) ||
+        !env.exec(QString("INSERT INTO B_PROCESSBAD1 VALUES ('C%1', 'P100')").arg(i)))
+      return false;
+  return true;
+}
+
 QStringList quantities(const EntryGridDialog& w) {
   QStringList q;
   for (const Row& r : w.rows()) q << r.code + "=" + r.qtyText;
@@ -57,6 +68,7 @@ class TstEntryWindows : public QObject {
   void typedQuantities();
   void windowsFitThePanel();
   void openedThroughThePromptSeam();
+  void fingerScrollsTheCodesAndATapOpensTheKeypad();
 };
 
 void TstEntryWindows::defectEntrySaves() {
@@ -211,11 +223,7 @@ void TstEntryWindows::typedQuantities() {
 void TstEntryWindows::windowsFitThePanel() {
   test::Env env;
   QVERIFY(test::openPlant(env, "QSQLITE"));
-  // A process with more codes than the window shows at once.
-  for (int i = 10; i < 30; ++i) {
-    QVERIFY(env.exec(QString("INSERT INTO B_PROCESSBAD VALUES ('C%1', '긴 이름의 부적합 %1')").arg(i)));
-    QVERIFY(env.exec(QString("INSERT INTO B_PROCESSBAD1 VALUES ('C%1', 'P100')").arg(i)));
-  }
+  QVERIFY(moreCodesThanShown(env));
   // Scaled as the full screens are, from the smallest panel to the largest.
   for (const QSize panel : {QSize(1024, 768), QSize(1920, 1080)}) {
     setScreenScale(fitScale(28500, 15600, panel));
@@ -270,4 +278,30 @@ void TstEntryWindows::openedThroughThePromptSeam() {
 }
 
 QTEST_MAIN(TstEntryWindows)
+void TstEntryWindows::fingerScrollsTheCodesAndATapOpensTheKeypad() {
+  test::Env env;
+  QVERIFY(test::openPlant(env, "QSQLITE"));
+  QVERIFY(moreCodesThanShown(env));
+  frm_S_badqty w(test::runKeys());
+  w.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&w));
+  QVERIFY(w.ss->verticalScrollBar()->maximum() > 0);
+  const int ranOn = test::flick(w.ss, 0.5);
+  QVERIFY2(ranOn > 0, qPrintable(QString::number(ranOn)));
+  QVERIFY(env.prompts.asked.isEmpty());
+  // Stopped by a touch, which keys nothing.
+  test::tap(w.ss, w.ss->viewport()->rect().center());
+  QTRY_COMPARE(QScroller::scroller(w.ss->viewport())->state(), QScroller::Inactive);
+  QVERIFY(env.prompts.asked.isEmpty());
+  // A tap on a quantity opens the keypad for that row, as a touch always has.
+  const int qty = w.ss->GetColFromID(defects::col::kQty) - 1;
+  const QPoint onCell(w.ss->columnViewportPosition(qty) + w.ss->columnWidth(qty) / 2, w.ss->viewport()->height() / 2);
+  const int row = w.ss->rowAt(onCell.y()) + 1;
+  QVERIFY(row > 1);
+  env.prompts.answer("6");
+  test::tap(w.ss, onCell);
+  QCOMPARE(env.prompts.asked.size(), 1);
+  QCOMPARE(w.cells().ValueWithColID(defects::col::kQty, row), QString("6"));
+}
+
 #include "tst_entrywindows.moc"

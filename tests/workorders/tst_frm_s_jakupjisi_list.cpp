@@ -4,11 +4,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QScroller>
 #include <QTimer>
 #include <QWindow>
 #include <QTest>
 
 #include "TestSupport.h"
+#include "TouchFixture.h"
 #include "screens/Screens.h"
 #include "screens/production/frm_S_dayReport.h"
 #include "toolkit/MessageDialogs.h"
@@ -135,6 +138,7 @@ class TstFrmJakupjisiList : public QObject {
   void cancel();
   void openRefusals();
   void exitAsks();
+  void fingerScrollsTheListAndTapsChooseRows();
 };
 
 void TstFrmJakupjisiList::loadShowsTheTerminalsButtonsAndList() {
@@ -534,4 +538,43 @@ void TstFrmJakupjisiList::exitAsks() {
 }
 
 QTEST_MAIN(TstFrmJakupjisiList)
+void TstFrmJakupjisiList::fingerScrollsTheListAndTapsChooseRows() {
+  // Twenty more orders of the day on 사출기 1호: more rows than the list shows at once.
+  QStringList more;
+  for (int i = 1; i <= 20; ++i)
+    more << QString("INSERT INTO B_JAKUPJISI_MASTER (prod_no, seq, process_code, jisi_date, equipment_code, "
+                    "cproduct_code, product_code, pumbun, order_qty, end_yn, employee_Su) VALUES ('X%1', 'X%1-1', "
+                    "'P10', '2026-12-12', 'E101', 'SF-1001', 'SF-1001', '82315-SD100', 10, '1', 1)")
+                .arg(i, 2, 10, QChar('0'));
+  Terminal t;
+  QVERIFY(t.open(more));
+  spread::SpreadView* list = t.w->ss;
+  QCOMPARE(list->MaxRows(), 27);
+  QScrollBar* rows = list->verticalScrollBar();
+  QVERIFY(rows->maximum() > 0);
+
+  // A finger drags the rows up and lets go: they follow it and run on after it, and no row is
+  // chosen on the way.
+  const int ranOn = test::flick(list, 0.5);
+  QVERIFY2(ranOn > 0, qPrintable(QString::number(ranOn)));
+  QCOMPARE(list->ActiveRow(), 0);
+  // A touch on the running rows stops them, and chooses nothing.
+  test::tap(list, list->viewport()->rect().center());
+  QTRY_COMPARE(QScroller::scroller(list->viewport())->state(), QScroller::Inactive);
+  QCOMPARE(list->ActiveRow(), 0);
+  const int stoppedAt = rows->value();
+  QTest::qWait(100);
+  QCOMPARE(rows->value(), stoppedAt);
+
+  // A tap on a row chooses it as a touch always has: its process and equipment light up.
+  const QPoint onRow(list->columnViewportPosition(list->GetColFromID(col::kProductName) - 1) + 10,
+                     list->viewport()->height() / 2);
+  const int row = list->rowAt(onRow.y()) + 1;
+  QVERIFY(row > 1);
+  test::tap(list, onRow);
+  QCOMPARE(list->ActiveRow(), row);
+  QCOMPARE(t.process("사출")->BackColor(), kOrange);
+  QCOMPARE(t.equipment("사출기 1호 (350톤)")->BackColor(), kOrange);
+}
+
 #include "tst_frm_s_jakupjisi_list.moc"
