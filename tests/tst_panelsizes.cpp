@@ -29,6 +29,7 @@
 #include "rules/production/RunHandOver.h"
 #include "rules/quality/InspectionHandOver.h"
 #include "rules/quality/ReworkHandOver.h"
+#include "rules/reports/ReportHandOver.h"
 #include "rules/workorders/WorkOrderHandOver.h"
 #include "screens/Screens.h"
 #include "screens/production/ProductionDialogs.h"
@@ -36,6 +37,8 @@
 #include "screens/production/frm_S_employee.h"
 #include "screens/production/frm_S_lot_select.h"
 #include "screens/quality/QualityDialogs.h"
+#include "screens/quality/QualityFrame.h"
+#include "screens/reports/ReportFrame.h"
 #include "toolkit/DialogPrompter.h"
 #include "toolkit/Navigator.h"
 #include "toolkit/SpreadView.h"
@@ -51,6 +54,19 @@ const QList<QSize> kPanels{{1024, 768}, {1280, 800}, {1280, 1024}, {1366, 768}, 
 
 // The screens designed at the main screen's size, which cover the panel on every panel.
 const QStringList kFullScreens{workorders::kListScreen, dayreport::kFormName, rework::kFormName};
+
+// The screens designed narrower than the main screen, with their designs' sizes in pixels and
+// the sizes in points of their clock's letters and of their list's.
+struct NarrowScreen {
+  QString key;
+  QSize design;
+  double clockPoints;
+  double listPoints;
+};
+const QList<NarrowScreen> kNarrowScreens{{inspection::kFormName, {1280, 1000}, 22, 12},
+                                         {reports::kBadqtyScreen, {1280, 1024}, 21.75, 13},
+                                         {reports::kBigadongScreen, {1280, 1024}, 21.75, 13},
+                                         {reports::kSangsanScreen, {1280, 1024}, 21.75, 13}};
 
 // The demo's order that waits for inspection since yesterday, on 도장 부스 1호 (the test
 // clock's day is 2026-12-12).
@@ -294,6 +310,18 @@ const QMap<QString, std::function<QWidget*(test::Env&)>>& openers() {
   return o;
 }
 
+// The demo terminal on its database, on a panel of that size.
+bool demoOnPanel(test::Env& env, const QSize& panel) {
+  env.writeFile("conf.ini", "[WORK_INFO]\r\nIPADDRESS=10.10.1.21\r\n");
+  if (!env.openDb("QSQLITE", true)) return false;
+  setPanel(QRect(QPoint(0, 0), panel));
+  return true;
+}
+
+QWidget* openScreen(const QString& key, test::Env& env) {
+  return openers().contains(key) ? openers()[key](env) : Navigator::show(key);
+}
+
 // The texts a dialog is asked with that take the most room: the longest one line and one of two
 // lines; a dialog that is asked with no text shows its own.
 QStringList textsOf(const QString& kind) {
@@ -326,6 +354,8 @@ class TstPanelSizes : public QObject {
   void dialogs_data();
   void dialogs();
   void fontsFollowTheScale();
+  void narrowScreensTakeTheirDesignOrThePanel_data();
+  void narrowScreensTakeTheirDesignOrThePanel();
 };
 
 void TstPanelSizes::initTestCase() { test::setUpAsTheTerminal(); }
@@ -348,11 +378,9 @@ void TstPanelSizes::screens() {
   QFETCH(QString, key);
   QFETCH(QSize, panel);
   test::Env env;
-  env.writeFile("conf.ini", "[WORK_INFO]\r\nIPADDRESS=10.10.1.21\r\n");
-  QVERIFY(env.openDb("QSQLITE", true));
-  setPanel(QRect(QPoint(0, 0), panel));
+  QVERIFY(demoOnPanel(env, panel));
 
-  QWidget* screen = openers().contains(key) ? openers()[key](env) : Navigator::show(key);
+  QWidget* screen = openScreen(key, env);
   QVERIFY(screen);
   QVERIFY2(screen->isVisible(), qPrintable(key + " is not shown"));
   QCoreApplication::processEvents();
@@ -433,4 +461,44 @@ void TstPanelSizes::fontsFollowTheScale() {
 }
 
 QTEST_MAIN(TstPanelSizes)
+void TstPanelSizes::narrowScreensTakeTheirDesignOrThePanel_data() {
+  QTest::addColumn<QString>("key");
+  QTest::addColumn<QSize>("design");
+  QTest::addColumn<double>("clockPoints");
+  QTest::addColumn<double>("listPoints");
+  QTest::addColumn<QSize>("panel");
+  for (const NarrowScreen& s : kNarrowScreens)
+    for (const QSize& panel : kPanels)
+      QTest::addRow("%s %s", qPrintable(s.key), qPrintable(sizeText(panel)))
+          << s.key << s.design << s.clockPoints << s.listPoints << panel;
+}
+
+// On each axis the design's size, or the panel's where the panel is smaller, at the panel's
+// corner, the letters at the smaller of the two factors: as designed on 1920x1080, at the
+// design's size on 1280x1024, filling 1024x768.
+void TstPanelSizes::narrowScreensTakeTheirDesignOrThePanel() {
+  QFETCH(QString, key);
+  QFETCH(QSize, design);
+  QFETCH(double, clockPoints);
+  QFETCH(double, listPoints);
+  QFETCH(QSize, panel);
+  test::Env env;
+  QVERIFY(demoOnPanel(env, panel));
+  QWidget* screen = openScreen(key, env);
+  QVERIFY(screen);
+  QCOMPARE(screen->geometry(), QRect(0, 0, std::min(design.width(), panel.width()),
+                                     std::min(design.height(), panel.height())));
+  const double letters = std::min({1.0, double(panel.width()) / design.width(), double(panel.height()) / design.height()});
+  QLabel* clock = nullptr;
+  spread::SpreadView* list = nullptr;
+  if (auto* report = qobject_cast<ReportFrame*>(screen)) std::tie(clock, list) = std::pair(report->lblTime, report->ss);
+  if (auto* inspection = qobject_cast<QualityFrame*>(screen))
+    std::tie(clock, list) = std::pair(inspection->lblTime, inspection->ss);
+  QVERIFY(clock && list);
+  const QList<std::pair<int, double>> faces{{clock->font().pixelSize(), clockPoints},
+                                            {list->sheet()->sheetFont().pixelSize(), listPoints}};
+  for (const auto& [pixels, designPoints] : faces)
+    QVERIFY2(qAbs(pixels - designPoints * 96 / 72 * letters) <= 1, qPrintable(QString::number(pixels)));
+}
+
 #include "tst_panelsizes.moc"

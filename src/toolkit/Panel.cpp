@@ -8,6 +8,8 @@
 #include <QGroupBox>
 #include <QLayout>
 #include <QTimer>
+#include <algorithm>
+#include <utility>
 
 #include "toolkit/SpreadView.h"
 #include "toolkit/Twips.h"
@@ -26,8 +28,8 @@ bool holdsPlacedControls(const QWidget* w) {
 }
 
 // Stretches by edges rather than by place and size, so that controls that touch in the design
-// still touch and none reaches past the one that holds it.
-void stretchControls(QWidget* parent, double across, double down) {
+// still touch and none reaches past the one that holds it. A grid's letters take `fonts`.
+void stretchControls(QWidget* parent, double across, double down, double fonts) {
   for (QObject* o : parent->children()) {
     auto* w = qobject_cast<QWidget*>(o);
     if (!w || w->isWindow()) continue;
@@ -37,12 +39,45 @@ void stretchControls(QWidget* parent, double across, double down) {
     const int right = qRound((g.x() + g.width()) * across);
     const int bottom = qRound((g.y() + g.height()) * down);
     w->setGeometry(left, top, right - left, bottom - top);
-    if (auto* grid = qobject_cast<spread::SpreadView*>(w)) grid->stretch(across, down);
-    if (holdsPlacedControls(w)) stretchControls(w, across, down);
+    if (auto* grid = qobject_cast<spread::SpreadView*>(w)) grid->stretch(across, down, fonts);
+    if (holdsPlacedControls(w)) stretchControls(w, across, down, fonts);
   }
 }
 
+// Scales the letters of the screen and of every control in it that has its own, by `factor`.
+// All are read first: a control whose own font names only a style takes its size from the
+// screen's, which changes on the way.
+void scaleFonts(QWidget* screen, double factor) {
+  auto scaled = [factor](QFont f) {
+    if (f.pixelSize() > 0)
+      f.setPixelSize(std::max(1, qRound(f.pixelSize() * factor)));
+    else
+      f.setPointSizeF(f.pointSizeF() * factor);
+    return f;
+  };
+  QList<std::pair<QWidget*, QFont>> own;
+  for (QWidget* w : screen->findChildren<QWidget*>())
+    if (w->window() == screen && w->testAttribute(Qt::WA_SetFont)) own.append({w, w->font()});
+  screen->setFont(scaled(screen->font()));
+  for (const auto& [w, f] : own) w->setFont(scaled(f));
+}
+
 }  // namespace
+
+void fitToPanel(QWidget* screen, int designWidthTwips, int designHeightTwips) {
+  const QRect panel = panelRect();
+  const QSize built = screen->size();
+  if (built.isEmpty() || panel.isEmpty() || designWidthTwips <= 0 || designHeightTwips <= 0) return;
+  const double width = designWidthTwips / 15.0;
+  const double height = designHeightTwips / 15.0;
+  const double fx = std::min(1.0, panel.width() / width);
+  const double fy = std::min(1.0, panel.height() / height);
+  const QSize size(qRound(width * fx), qRound(height * fy));
+  const double fonts = std::min(fx, fy) / screenScale();
+  scaleFonts(screen, fonts);
+  screen->setGeometry(QRect(panel.topLeft(), size));
+  stretchControls(screen, double(size.width()) / built.width(), double(size.height()) / built.height(), fonts);
+}
 
 void fillPanel(QWidget* screen) {
   const QRect panel = panelRect();
@@ -51,7 +86,7 @@ void fillPanel(QWidget* screen) {
   const double across = double(panel.width()) / built.width();
   const double down = double(panel.height()) / built.height();
   screen->setGeometry(panel);
-  stretchControls(screen, across, down);
+  stretchControls(screen, across, down, 1.0);
 }
 
 Backdrop::Backdrop()

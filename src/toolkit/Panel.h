@@ -8,6 +8,12 @@
 // across by the window's width ratio and down by its height ratio, grid columns and rows
 // included. Fonts stay at the uniform factor, so a text that fitted its box still fits the
 // larger box.
+//
+// A screen designed narrower than the main screen (the process inspection, the report lists)
+// ends its constructor with fitToPanel(this, its design's width and height in twips) instead:
+// on each axis it takes its design's size, or the panel's where the panel is smaller, at the
+// panel's corner, its controls stretched with it and its letters at the smaller of the two
+// factors. So it looks as designed on a large panel and fills a small one.
 #include <QWidget>
 
 namespace mes {
@@ -15,6 +21,8 @@ namespace mes {
 // Makes the window cover the panel and stretches its controls with it. Controls a screen
 // places later keep the uniform factor: a full screen places all its controls when it is built.
 void fillPanel(QWidget* screen);
+// Places a narrower screen as its design, no larger than the panel on either axis (see above).
+void fitToPanel(QWidget* screen, int designWidthTwips, int designHeightTwips);
 
 // The main screen's background, which the backdrop shows where no screen covers the panel: the
 // light grey of the designs' windows.

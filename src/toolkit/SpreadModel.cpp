@@ -603,7 +603,16 @@ bool SpreadModel::anyRowHeight() const {
 
 // --- fonts and headers
 
-QFont SpreadModel::sheetFont() const { return designFont(QStringLiteral("Arial"), fontSize_, fontBold_); }
+QFont SpreadModel::face(double pointSize, bool bold) const {
+  return designFont(QStringLiteral("Arial"), pointSize * fontScale_, bold);
+}
+
+void SpreadModel::setFontScale(double factor) {
+  fontScale_ = factor;
+  emit layoutSettingsChanged();
+}
+
+QFont SpreadModel::sheetFont() const { return face(fontSize_, fontBold_); }
 
 void SpreadModel::setSheetFont(double pointSize, bool bold) {
   fontSize_ = pointSize;
@@ -618,7 +627,7 @@ void SpreadModel::setHeaderRows(int n) {
 
 QFont SpreadModel::headerFont(int headerRow) const {
   if (headerRow < 0 || headerRow >= headerRows()) return sheetFont();
-  return designFont(QStringLiteral("Arial"), headers_[headerRow].fontSize, headers_[headerRow].bold);
+  return face(headers_[headerRow].fontSize, headers_[headerRow].bold);
 }
 
 int SpreadModel::headerRowHeight(int headerRow) const {
@@ -637,7 +646,7 @@ void SpreadModel::setHeaderStyle(int headerRow, double pointSize, bool bold, int
 }
 
 QFont SpreadModel::rowHeaderFont() const {
-  return designFont(QStringLiteral("Arial"), rowHeaderFontSize_, rowHeaderFontBold_);
+  return face(rowHeaderFontSize_, rowHeaderFontBold_);
 }
 
 void SpreadModel::setRowHeaderStyle(double pointSize, bool bold) {

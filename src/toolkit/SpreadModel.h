@@ -190,6 +190,9 @@ class SpreadModel : public QAbstractTableModel {
   void setHeaderStyle(int headerRow, double pointSize, bool bold, int height);
   QFont rowHeaderFont() const;
   void setRowHeaderStyle(double pointSize, bool bold);
+  // A factor on every face of the sheet, for a grid whose screen scales its letters apart from
+  // the others (see fitToPanel).
+  void setFontScale(double factor);
   struct Span {
     int col;        // first column (0 = the row-header corner)
     int headerRow;  // first header row (0 = row -1000)
@@ -274,6 +277,8 @@ class SpreadModel : public QAbstractTableModel {
   bool fontBold_ = false;
   double rowHeaderFontSize_ = 9;
   bool rowHeaderFontBold_ = true;
+  double fontScale_ = 1.0;
+  QFont face(double pointSize, bool bold) const;
 };
 
 }  // namespace mes::spread

@@ -494,11 +494,11 @@ void SpreadView::resizeEvent(QResizeEvent* event) {
   if (fitColumns_) applyWidths();
 }
 
-void SpreadView::stretch(double across, double down) {
+void SpreadView::stretch(double across, double down, double fonts) {
   across_ = across;
   down_ = down;
   header_->setDown(down);
-  applyLayout();
+  sheet_->setFontScale(fonts);  // lays the grid out anew
 }
 
 void SpreadView::setFitColumns(bool on) {

@@ -126,8 +126,8 @@ class SpreadView : public QTableView {
   bool userColAction() const { return userColAction_; }
 
   // A full screen's grid grows with the screen (see toolkit/Panel.h): its columns by across,
-  // its rows and header by down, now and at every later set-up and fill.
-  void stretch(double across, double down);
+  // its rows and header by down, its letters by fonts, now and at every later set-up and fill.
+  void stretch(double across, double down, double fonts = 1.0);
   // A dialog's grid shows every column: when the columns' widths need more room than the grid
   // has, all of them are narrowed in proportion (the worker chooses a row by what it shows, so
   // none may lie out of sight). A column the worker drags wider may still make the grid scroll.

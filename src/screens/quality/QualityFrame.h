@@ -5,8 +5,8 @@
 // told it. Labels that act on a touch use the toolkit's onTouch, as every screen does.
 //
 // A screen builds its fields around these and ends its constructor with load() (a screen that
-// covers the panel then fills it); from then on the clock runs, also while the screen is
-// hidden, until Unload().
+// covers the panel then fills it, the process inspection fits it); from then on the clock runs,
+// also while the screen is hidden, until Unload().
 #include <QString>
 #include <QWidget>
 #include <functional>

@@ -13,6 +13,7 @@
 #include "data/ModBas.h"
 #include "data/Clock.h"
 #include "data/Prompts.h"
+#include "toolkit/Panel.h"
 #include "toolkit/ScreenParts.h"
 #include "toolkit/ToolkitDialogs.h"
 #include "toolkit/TouchButton.h"
@@ -25,6 +26,9 @@ using namespace mes::inspection;
 namespace {
 
 const QString kFont = QStringLiteral("NanumGothic");
+// The design's size in twips.
+constexpr int kWidth = 19200;
+constexpr int kHeight = 15000;
 
 }  // namespace
 
@@ -35,7 +39,7 @@ bool frm_S_Gongjung_Test::isLoaded() { return Navigator::isLoaded(kFormName); }
 frm_S_Gongjung_Test::~frm_S_Gongjung_Test() = default;
 
 frm_S_Gongjung_Test::frm_S_Gongjung_Test(QWidget* parent)
-    : QualityFrame(kFormName, kCaption, 19200, 15000, parent) {
+    : QualityFrame(kFormName, kCaption, kWidth, kHeight, parent) {
   const QFont captionFont(kFont, 14, QFont::Bold);
   const QFont valueFont(kFont, 15, QFont::Bold);
   const QFont quantityFont(kFont, 18, QFont::Bold);
@@ -74,6 +78,7 @@ frm_S_Gongjung_Test::frm_S_Gongjung_Test(QWidget* parent)
   connect(btn_Savejaju, &QPushButton::clicked, this, &frm_S_Gongjung_Test::btn_Savejaju_Click);
 
   load({dtpSt_date, dtpTest_date}, [this] { lsTestSpreadInit(); });
+  fitToPanel(this, kWidth, kHeight);
 }
 
 void frm_S_Gongjung_Test::lsTestSpreadInit() {

@@ -11,6 +11,7 @@
 #include "rules/reports/ReportLists.h"
 #include "rules/workorders/WorkOrderHandOver.h"
 #include "toolkit/MessageDialogs.h"
+#include "toolkit/Panel.h"
 #include "toolkit/ScreenParts.h"
 #include "toolkit/ToolkitDialogs.h"
 #include "toolkit/TouchButton.h"
@@ -45,7 +46,7 @@ ReportFrame::ReportFrame(const QString& formName, const QString& findCaption, QW
   setObjectName(formName);
   setWindowTitle(reports::kListCaption);
   setWindowFlag(Qt::FramelessWindowHint);
-  // At the top left, narrower than the main screen, so that it stands in front of it.
+  // Narrower than the main screen, so that it stands in front of it; fitPanel() places it.
   setGeometry(windowRect(0, 0, kWidth, kHeight));
   setAutoFillBackground(true);
   setStyleSheet(QStringLiteral("ReportFrame { background-color: white; }"));
@@ -114,6 +115,8 @@ QString ReportFrame::address() { return gfGetLocalIP(); }
 QDate ReportFrame::buttonDay() const { return mes::clock().now().date(); }
 
 void ReportFrame::markOwnButton(TouchButton* own) { own->setChosen(true); }
+
+void ReportFrame::fitPanel() { fitToPanel(this, kWidth, kHeight); }
 
 void ReportFrame::lsProcessButtons() {
   const QList<workorders::TerminalButton> processes = reports::loadProcessButtons(address(), buttonDay());

@@ -76,6 +76,9 @@ class ReportFrame : public QWidget, public mes::Receives<mes::reports::ListOpen>
   void lsProcessButtons();
   void lsClearFilter() { lvProcessFilter.clear(); }
   void markOwnButton(mes::TouchButton* own);
+  // The last step of a report screen's constructor: the screen takes its place on the panel
+  // (see fitToPanel in toolkit/Panel.h).
+  void fitPanel();
   // This PC's address, read at each load.
   static QString address();
 

@@ -61,6 +61,7 @@ frm_S_Report_Sangsan::frm_S_Report_Sangsan(QWidget* parent)
   // The list's load reads the process buttons first.
   lsListQuery();
   markOwnButton(btnJakupList);
+  fitPanel();
 }
 
 frm_S_Report_Sangsan::~frm_S_Report_Sangsan() = default;

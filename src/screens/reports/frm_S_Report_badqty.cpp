@@ -14,6 +14,7 @@ frm_S_Report_badqty::frm_S_Report_badqty(QWidget* parent)
   // The list's load reads the process buttons first.
   lsListQuery();
   markOwnButton(btnBadList);
+  fitPanel();
 }
 
 void frm_S_Report_badqty::lsListQuery() {

@@ -14,6 +14,7 @@ frm_S_Report_bigadong::frm_S_Report_bigadong(QWidget* parent)
   // The list's load reads the process buttons first.
   lsListQuery();
   markOwnButton(btnBigadongList);
+  fitPanel();
 }
 
 void frm_S_Report_bigadong::lsListQuery() {
