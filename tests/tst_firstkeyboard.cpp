@@ -5,8 +5,8 @@
 // pixels wide.
 //
 // The keyboard is loaded once in a program's life, so each case is a fresh start of this
-// program: it runs itself with MES_KEYBOARD_CASE set, on an offscreen panel of the case's size,
-// and reads what that start saw.
+// program, as the terminal starts: it runs itself with MES_KEYBOARD_CASE set, on an offscreen
+// panel of the case's size, and reads what that start saw.
 #include <QDeadlineTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -83,6 +83,9 @@ QLineEdit* openWindow(const QString& which) {
 
 Report startedCase(const QString& which) {
   Report seen;
+  // The renderer asked for at the start (the offscreen platform falls back to the software one
+  // whatever was asked, once a window is made).
+  seen["renderer"] = QQuickWindow::sceneGraphBackend();
   test::setUpAsTheTerminal();
   test::Env env;
   env.writeFile("conf.ini", "[WORK_INFO]\r\nIPADDRESS=10.10.1.21\r\n");
@@ -143,9 +146,7 @@ Report start(const QString& which, const QSize& panel) {
   config.write(QJsonDocument(QJsonObject{{"screens", QJsonArray{screen}}}).toJson());
   config.close();
   QProcess started;
-  // Started as the terminal starts: with the keyboard's input method and in Korean.
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  for (const auto& [name, value] : keyboard::startupChanges(env, true)) env.insert(name, value);
   env.insert(kCaseVariable, which);
   env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen:configfile=") + config.fileName());
   started.setProcessEnvironment(env);
@@ -201,6 +202,8 @@ void TstFirstKeyboard::firstKeyboardIsWhole() {
   QCOMPARE(seen.value("languageKey"), "1");
   QCOMPARE(seen.value("shift"), "1");
   QCOMPARE(seen.value("typed"), "ㅆ");
+  // Drawn by Qt Quick's software renderer, a panel's own choice of renderer aside.
+  QCOMPARE(seen.value("renderer"), QStringLiteral("software"));
 }
 
 void TstFirstKeyboard::heightOnEveryPanel_data() {
@@ -233,6 +236,9 @@ int main(int argc, char* argv[]) {
     QTEST_SET_MAIN_SOURCE_PATH
     return QTest::qExec(&test, argc, argv);
   }
+  // Started as the terminal starts, on a panel with no keyboard setting of its own: with the
+  // keyboard's input method, in Korean, on its renderer.
+  keyboard::prepareStartup(QString());
   QApplication app(argc, argv);
   vkb::KeyboardTakesNoFocus noFocus;
   StartedCase started;

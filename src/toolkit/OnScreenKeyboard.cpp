@@ -1,5 +1,8 @@
 #include "toolkit/OnScreenKeyboard.h"
 
+#include <QQuickWindow>
+#include <QSGRendererInterface>
+
 #include "data/Modini.h"
 
 namespace mes::keyboard {
@@ -32,9 +35,18 @@ QList<Change> startupChanges(const QProcessEnvironment& env, bool wanted) {
 
 bool running() { return qEnvironmentVariable("QT_IM_MODULE") == kInputMethod; }
 
+bool softwareRenderer(const QProcessEnvironment& env) {
+  for (const char* named : {"QT_QUICK_BACKEND", "QMLSCENE_DEVICE", "QSG_RHI_BACKEND"})
+    if (!env.value(QString::fromLatin1(named)).isEmpty()) return false;
+  return true;
+}
+
 void prepareStartup(const QString& confPath) {
-  for (const auto& [name, value] : startupChanges(QProcessEnvironment::systemEnvironment(), wanted(confPath)))
+  const QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  for (const auto& [name, value] : startupChanges(env, wanted(confPath)))
     qputenv(name.toLocal8Bit().constData(), value.toLocal8Bit());
+  // Chosen before Qt Quick's first window; the keyboard's is the program's only one.
+  if (running() && softwareRenderer(env)) QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
 }
 
 }  // namespace mes::keyboard

@@ -39,7 +39,15 @@ QList<Change> startupChanges(const QProcessEnvironment& env, bool wanted);
 // Whether this program types through Qt's on-screen keyboard.
 bool running();
 
-// Applies startupChanges() for conf.ini at that path to this process.
+// Whether Qt Quick draws the keyboard with its software renderer rather than through OpenGL:
+// the keyboard looks the same either way, and on a panel without a graphics chip (OpenGL done
+// in software) it comes up in less than half the time for a small part of the memory. A
+// renderer the panel's environment names (QT_QUICK_BACKEND, QMLSCENE_DEVICE, QSG_RHI_BACKEND)
+// is the panel's own choice and stays.
+bool softwareRenderer(const QProcessEnvironment& env);
+
+// Applies startupChanges() for conf.ini at that path to this process, and the keyboard's
+// renderer.
 void prepareStartup(const QString& confPath);
 
 }  // namespace mes::keyboard

@@ -26,6 +26,8 @@ class TstKeyboardSetting : public QObject {
   void startupChanges_data();
   void startupChanges();
   void keyOutlivesTheStartupRewrite();
+  void renderer_data();
+  void renderer();
 };
 
 void TstKeyboardSetting::confKeyTurnsItOff_data() {
@@ -90,6 +92,23 @@ void TstKeyboardSetting::keyOutlivesTheStartupRewrite() {
   gsWriteDefaultConfig();
   QVERIFY(env.readFile("conf.ini").contains("[KEYBOARD]\r\nONSCREEN=0\r\n"));
   QVERIFY(!keyboard::wanted(confPath()));
+}
+
+void TstKeyboardSetting::renderer_data() {
+  QTest::addColumn<QStringList>("env");
+  QTest::addColumn<bool>("software");
+  QTest::newRow("fresh panel") << QStringList{"LANG=C.UTF-8"} << true;
+  QTest::newRow("a renderer named empty") << QStringList{"QT_QUICK_BACKEND="} << true;
+  // The panel's own renderer stands, even the same one.
+  QTest::newRow("panel's backend") << QStringList{"QT_QUICK_BACKEND=software"} << false;
+  QTest::newRow("panel's backend, older name") << QStringList{"QMLSCENE_DEVICE=softwarecontext"} << false;
+  QTest::newRow("panel's graphics API") << QStringList{"QSG_RHI_BACKEND=opengl"} << false;
+}
+
+void TstKeyboardSetting::renderer() {
+  QFETCH(QStringList, env);
+  QFETCH(bool, software);
+  QCOMPARE(keyboard::softwareRenderer(environment(env)), software);
 }
 
 QTEST_GUILESS_MAIN(TstKeyboardSetting)
