@@ -67,9 +67,12 @@ int terminalMain() {
   if (!self.readyThenWaitForGo()) return 3;
   for (int k = 0; k < kRuns; ++k) {
     const int i = (first + (reverse ? kRuns - k : k)) % kRuns;
-    if (closeout::saveEnd(screenOfRun(i)).saved) std::printf("ended %d\n", i);
+    const closeout::RunOnScreen screen = screenOfRun(i);
+    if (self.timed("end", [&] { return closeout::saveEnd(screen); }).saved) std::printf("ended %d\n", i);
     // A registration between two ends draws its number under the same lock.
-    if (const auto no = workorders::registerOrder({"P30", "E301", "FG-1001", "82305-SD100", 5}))
+    if (const auto no = self.timed("registration", [] {
+          return workorders::registerOrder({"P30", "E301", "FG-1001", "82305-SD100", 5});
+        }))
       std::printf("registered %s\n", qPrintable(*no));
     // A worker's pace between two ends, which also lets the others at the lock.
     QThread::msleep(5);
@@ -122,8 +125,10 @@ void TstCloseOutTerminals::terminalsEndTheSameRuns() {
       days.insert(t % 2);
     }
   }
-  // No terminal was told the database was locked, or shown anything else.
+  // No terminal was told the database was locked, or shown anything else, and the ends (and the
+  // registrations) really met: some were under way at once, one waiting for the other's lock.
   QCOMPARE(boxes, QStringList());
+  QVERIFY(terminals.overlaps(true) > 0);
   // Each run ended by exactly one of them.
   QCOMPARE(int(QSet<QString>(ended.begin(), ended.end()).size()), kRuns);
   QCOMPARE(int(ended.size()), kRuns);
