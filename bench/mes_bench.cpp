@@ -270,7 +270,6 @@ closeout::RunOnScreen endOf(const QString& seq, const QString& run, const QStrin
   s.productName = QStringLiteral("도어 트림 ASSY (RH)");
   s.productionQty = QStringLiteral("100");
   s.goodQty = QStringLiteral("100");
-  s.badQty = QStringLiteral("0");
   s.minutes = QStringLiteral("120분");
   s.startTime = QStringLiteral("08:00");
   s.crewSize = QStringLiteral("1");
@@ -456,6 +455,8 @@ QList<Action> actions(const Scene& s) {
     out.append({name, [run, back] { return daysBack(back, [&] { return closeout::saveEnd(run).saved; }); },
                 [run, s] {
                   exec(QStringLiteral("UPDATE B_JAKUPJISI_MASTER SET end_yn = '2' WHERE seq = ?"), {run.orderSeq});
+                  // Open again: an ended run is not ended twice, nor takes entries.
+                  exec(QStringLiteral("UPDATE P_SANGSAN_MASTER SET Edate = NULL WHERE Op_Seq_sub = ?"), {run.runNo});
                   undoPostings(s);
                 }});
   };

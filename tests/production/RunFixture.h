@@ -105,7 +105,6 @@ inline closeout::RunOnScreen screenOf(const DemoRun& r, int good, int bad,
   s.productName = r.productName;
   s.productionQty = QString::number(good + bad);
   s.goodQty = QString::number(good);
-  s.badQty = QString::number(bad);
   s.minutes = QStringLiteral("85분");
   s.startTime = QStringLiteral("08:05");
   s.crewSize = QStringLiteral("2");
@@ -150,8 +149,19 @@ inline closeout::RunOnScreen partScreen() {
       {{"RM-1001", 100 * 0.45, "PP-261105-01"}, {"RM-1002", 100 * 0.01, "MB-261101-01"}});
 }
 
+// A defect row of the run as the defect entry stores it.
+inline QString defectSql(const DemoRun& r, const QString& code, int quantity) {
+  return QStringLiteral("INSERT INTO P_BADQTY (Op_seq, Op_seq_sub, ProcessBad_code, Bad_Qty, Process_Code, "
+                        "Product_code) VALUES ('%1', '%2', '%3', %4, '%5', '%6')")
+      .arg(r.runNo.left(11), r.runNo, code)
+      .arg(quantity)
+      .arg(r.process, r.product);
+}
+
+// The three runs started; the finished product's run holds the 2 bad pieces its screen shows.
 inline QStringList allRunsSql() {
-  return startRunSql(kPartRun) + startRunSql(kInspectedRun) + startRunSql(kFinishedRun);
+  return startRunSql(kPartRun) + startRunSql(kInspectedRun) + startRunSql(kFinishedRun) +
+         QStringList{defectSql(kFinishedRun, QStringLiteral("ER007"), 2)};
 }
 
 }  // namespace mes::test

@@ -717,7 +717,6 @@ closeout::RunOnScreen frm_S_dayReport::runOnScreen() const {
   r.productName = lblproduct_name->text();
   r.productionQty = lblJakup_Cnt->text();
   r.goodQty = lblOk_Cnt->text();
-  r.badQty = lblBad_Cnt->text();
   r.minutes = lblMin->text();
   r.startTime = lblStTime->text();
   r.crewSize = lblJakupsu->text();
