@@ -15,6 +15,7 @@
 
 #include "data/OnScreenKeyboard.h"
 #include "toolkit/KeyboardFollower.h"
+#include "toolkit/LengthLimit.h"
 #include "toolkit/Twips.h"
 
 namespace mes::spread {
@@ -217,7 +218,7 @@ QWidget* SpreadDelegate::createEditor(QWidget* parent, const QStyleOptionViewIte
   } else {
     auto* line = new QLineEdit(parent);
     line->setFrame(false);
-    if (type == TypeEdit) line->setMaxLength(std::max(1, index.data(SpreadModel::MaxLengthRole).toInt()));
+    if (type == TypeEdit) setMaxLength(line, std::max(1, index.data(SpreadModel::MaxLengthRole).toInt()));
     line->setAlignment(Qt::Alignment(index.data(Qt::TextAlignmentRole).toInt()));
     // A keypad cell is keyed on the program's keypad; the on-screen keyboard would cover it. On a
     // typed cell the keyboard's text handles would hide the cell's own text.

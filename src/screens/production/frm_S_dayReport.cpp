@@ -227,7 +227,7 @@ void frm_S_dayReport::buildLayout() {
   txtLot_No->setObjectName(QStringLiteral("txtLot_No"));
   txtLot_No->setFont(valueFont);
   txtLot_No->setGeometry(twipsRect(120, top + 480, 3480, 720));
-  txtLot_No->setMaxLength(kLotLength);
+  setMaxLength(txtLot_No, kLotLength);
 
   auto box = [&](const QString& cap, const char* name, const char* ok, const char* clear, int left,
                  int boxTop, int width, QPushButton*& okButton, QPushButton*& clearButton) {
