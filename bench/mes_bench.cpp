@@ -324,6 +324,7 @@ std::optional<Scene> setScene() {
   in.processCode = QStringLiteral("P30");
   in.productKind = stock::kFinishedProduct;
   in.inspectorNo = QStringLiteral("1002");
+  in.startDate = s.today;
   in.startTime = QStringLiteral("09:30");
   in.inspected = 100;
   in.items = {{"A001", 2, 12000, inspection::kMarkOk}, {"D001", 0, 15000, inspection::kMarkOk},

@@ -126,6 +126,7 @@ inspection::Inspection processInspection() {
   in.processCode = QStringLiteral("P30");
   in.productKind = stock::kFinishedProduct;
   in.inspectorNo = QStringLiteral("1002");
+  in.startDate = QStringLiteral("2026-12-12");
   in.startTime = QStringLiteral("09:00");
   in.inspected = 50;
   in.good = 48;

@@ -695,7 +695,10 @@ void frm_S_dayReport::btnProcess_test_Click() {
   order.lbl_employee = lblEmployee_name->text();
   order.lblemployee_no = lblemployee_no;
   order.lblOp_seq_sub = lblOp_seq_sub;
-  order.lblStTime = mes::clock().hhmm();
+  // The start as one reading of the clock, its day with its time.
+  const QDateTime now = mes::clock().now();
+  order.lblStDate = now.toString(QStringLiteral("yyyy-MM-dd"));
+  order.lblStTime = now.toString(QStringLiteral("HH:mm"));
   order.lblProduct_Gubun = lblProduct_Gubun;
   order.lblProcess_code = lblWC_code;
   Navigator::open(inspection::kFormName, order);
