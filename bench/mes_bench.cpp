@@ -67,12 +67,18 @@ class Recorder {
   void start() {
     ran.clear();
     live_.clear();
-    const QVariant handle = gAdoCn().database().driver()->handle();
-    db_ = qstrcmp(handle.typeName(), "sqlite3*") == 0 ? *static_cast<sqlite3* const*>(handle.constData()) : nullptr;
-    if (db_) sqlite3_trace_v2(db_, SQLITE_TRACE_STMT | SQLITE_TRACE_PROFILE, &Recorder::trace, this);
+    // The trace belongs to the connection's thread, where every statement runs; what it records
+    // is read here once the action's statements have all been waited for.
+    gAdoCn().withDatabase([this](QSqlDatabase& db) {
+      const QVariant handle = db.isValid() ? db.driver()->handle() : QVariant();
+      db_ = qstrcmp(handle.typeName(), "sqlite3*") == 0 ? *static_cast<sqlite3* const*>(handle.constData()) : nullptr;
+      if (db_) sqlite3_trace_v2(db_, SQLITE_TRACE_STMT | SQLITE_TRACE_PROFILE, &Recorder::trace, this);
+    });
   }
   void stop() {
-    if (db_) sqlite3_trace_v2(db_, 0, nullptr, nullptr);
+    gAdoCn().withDatabase([this](QSqlDatabase&) {
+      if (db_) sqlite3_trace_v2(db_, 0, nullptr, nullptr);
+    });
     db_ = nullptr;
   }
   qint64 steps() const {
@@ -197,7 +203,9 @@ double median(std::vector<double> v) {
 
 bool exec(const QString& sql, const QVariantList& binds = {}) {
   DbError err;
-  return execStatement(gAdoCn().database(), SqlStatement(sql, binds), err, nullptr, nullptr);
+  bool ok = false;
+  gAdoCn().withDatabase([&](QSqlDatabase& db) { ok = execStatement(db, SqlStatement(sql, binds), err, nullptr, nullptr); });
+  return ok;
 }
 
 QString value(const QString& sql, const QVariantList& binds = {}) {

@@ -4,7 +4,6 @@
 // open, and its cancel.
 #include <QLabel>
 #include <QSignalSpy>
-#include <QSqlQuery>
 #include <QTest>
 #include <memory>
 
@@ -167,7 +166,7 @@ void TstRunDialogs::continueInputStartsAFurtherRun() {
   QCOMPARE(runs(env), 2);
   QCOMPARE(orderStatus(env), QString("2"));
   // The next counter of the order's date, with the order's own values; the first run stays.
-  QSqlQuery q(gAdoCn().database());
+  mes::test::Query q;
   QVERIFY(q.exec("SELECT Prod_no, Seq, Op_Seq, Op_Seq_sub, Process_Code, Equipment_Code, Product_Code,"
                  " JisiQty, Qty, Bad_Qty, Sdate, Stime, Edate, JISI_DATE, jakup_Date, employee_Su,"
                  " employee_No FROM P_SANGSAN_MASTER ORDER BY idx DESC"));

@@ -2,7 +2,6 @@
 // the order of the start's checks, the busy rule, run numbering, what a resume changes, and
 // that a stale second terminal or a failing save leaves nothing behind.
 #include <QSqlError>
-#include <QSqlQuery>
 #include <QTest>
 
 #include "TestSupport.h"
@@ -21,10 +20,10 @@ const QStringList kMasters = {
 };
 
 bool exec(const QString& sql, const QVariantList& binds = {}) {
-  QSqlQuery q(gAdoCn().database());
+  mes::test::Query q;
   q.prepare(sql);
   for (const QVariant& v : binds) q.addBindValue(v);
-  if (!q.exec()) qWarning() << q.lastError().text() << sql;
+  if (!q.exec()) qWarning() << q.lastError() << sql;
   return q.isActive();
 }
 
@@ -169,7 +168,7 @@ void TstWorkOrderActions::newRunNumberedFromTheOrderDate() {
   QCOMPARE(startNewRun(rowOf("20261211009001", "미완료", "R005", "2026-12-11")),
            std::optional<QString>("20261211002001"));
 
-  QSqlQuery q(gAdoCn().database());
+  mes::test::Query q;
   QVERIFY(q.exec("SELECT Seq, Op_Seq, Op_Seq_sub, Sdate, JISI_DATE, jakup_Date FROM P_SANGSAN_MASTER"
                  " WHERE Op_Seq LIKE '20261211%' ORDER BY idx"));
   QVERIFY(q.next());
@@ -190,7 +189,7 @@ void TstWorkOrderActions::newRunWritesItsRow() {
   QVERIFY(env.openDb("SQLite3", false, kMasters));  // the ODBC client path
   QVERIFY(addOrder("20261212003001", "1"));
   QCOMPARE(startNewRun(rowOf("20261212003001", "미완료")), std::optional<QString>("20261212001001"));
-  QSqlQuery q(gAdoCn().database());
+  mes::test::Query q;
   QVERIFY(q.exec("SELECT Prod_no, Seq, Process_Code, Equipment_Code, Product_Code, JisiQty, Qty,"
                  " Bad_Qty, Sdate, Edate, Stime, Etime, Min, employee_Su, employee_No, Last_date,"
                  " Last_time, User_id, StopDate, lot_no FROM P_SANGSAN_MASTER"));
@@ -246,7 +245,7 @@ void TstWorkOrderActions::resumeStampsOnlyTheResumeMoment() {
   env.clock.set(QDateTime(QDate(2026, 12, 12), QTime(7, 5, 9)));
   QCOMPARE(resumeRun(rowOf("20261211005001", "작업중단", "E1", "2026-12-11")),
            std::optional<QString>("20261211003001"));
-  QSqlQuery q(gAdoCn().database());
+  mes::test::Query q;
   QVERIFY(q.exec("SELECT StopDate, StopTime, Last_date, Last_time, User_id, Min, Qty, Bad_Qty,"
                  " Sdate, Stime, Edate, Op_Seq, employee_Su FROM P_SANGSAN_MASTER"));
   QVERIFY(q.next());

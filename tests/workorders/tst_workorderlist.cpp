@@ -2,7 +2,6 @@
 // texts and colours, and which process and equipment buttons it gets.
 #include <QRegularExpression>
 #include <QSqlError>
-#include <QSqlQuery>
 #include <QTest>
 
 #include "TestSupport.h"
@@ -39,11 +38,11 @@ bool insertRow(const QString& table, const QVariantMap& values) {
     cols << it.key();
     marks << QStringLiteral("?");
   }
-  QSqlQuery q(gAdoCn().database());
+  mes::test::Query q;
   q.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                 .arg(table, cols.join(QLatin1Char(',')), marks.join(QLatin1Char(','))));
   for (const QVariant& v : values) q.addBindValue(v);
-  if (!q.exec()) qWarning() << q.lastError().text();
+  if (!q.exec()) qWarning() << q.lastError();
   return q.isActive();
 }
 
