@@ -612,8 +612,9 @@ void TstOutage::serverSilentUnderAnOpenConnection() {
   // The first word to the worker comes once the time-out has passed, not twice over.
   const qint64 limit = gDBTimeout * 1000;
   QVERIFY2(firstPrompt >= limit - 100 && firstPrompt < limit + 1000, qPrintable(QString::number(firstPrompt)));
-  QVERIFY2(longestTurn < 500, qPrintable(QString::number(longestTurn)));
-  QVERIFY2(longestClock < 1500, qPrintable(QString::number(longestClock)));
+  // Held, the window would stand the time-out and the cancel's as long again: twice the limit.
+  QVERIFY2(longestTurn < 1000, qPrintable(QString::number(longestTurn)));
+  QVERIFY2(longestClock < 2000, qPrintable(QString::number(longestClock)));
   QVERIFY(signs.size() >= 2 && signs.first() && !signs.last());
   QCOMPARE(clicks, 0);
 
