@@ -71,14 +71,13 @@ void showWaitSign(bool shown) {
     sign->setAttribute(Qt::WA_ShowWithoutActivating);
     sign->setAttribute(Qt::WA_TransparentForMouseEvents);
     sign->setAlignment(Qt::AlignCenter);
-    sign->setStyleSheet(QStringLiteral("background: #203050; color: white; border: 2px solid white;"));
   }
-  QFont f = sign->font();
-  f.setPixelSize(points(16));
-  f.setBold(true);
-  sign->setFont(f);
+  // Sized anew at each showing: the panel's scale is set once the main screen is.
+  sign->setStyleSheet(QStringLiteral("background: #203050; color: white; border: 2px solid white;"
+                                     " font-weight: bold; font-size: %1px;")
+                          .arg(points(24)));
   const QRect panel = panelRect();
-  const QSize size(panel.width() * 2 / 5, qMax(points(16) * 3, panel.height() / 8));
+  const QSize size(panel.width() * 2 / 5, qMax(points(24) * 3, panel.height() / 8));
   sign->setGeometry(QRect(panel.center() - QPoint(size.width() / 2, size.height() / 2), size));
   sign->show();
   sign->raise();
