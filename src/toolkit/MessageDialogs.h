@@ -36,7 +36,7 @@ class MessageDialog : public QDialog {
  protected:
   struct Design {
     int width, height;           // twips
-    unsigned back;               // Windows colour number
+    unsigned back;               // BGR colour number
     QRect message;               // Lb_msg, twips
     QString messageText;         // the design text
     double factor;               // of the main screen's size
