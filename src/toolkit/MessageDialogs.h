@@ -25,9 +25,6 @@ inline const QString kAnswerCancel = QStringLiteral("Cancel");
 class MessageDialog : public QDialog {
   Q_OBJECT
  public:
-  // The main screen's size in pixels when something other than the panel's (a test's): the main
-  // screen covers the panel, so unset, the dialogs place themselves by the panel's size.
-  static inline std::function<QSize()> mainWindowSize;
   // The top left corner: the main screen's width and height times the dialog's factor.
   static QPoint placement(double factor, const QSize& mainSize);
 
