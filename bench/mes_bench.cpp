@@ -314,7 +314,8 @@ std::optional<Scene> setScene() {
   // 조립 라인 2호 runs today's order ...004; a month ago it left one running.
   const QString currentSeq = d + QStringLiteral("004001");
   const QString lateSeq = value(QStringLiteral("SELECT seq FROM B_JAKUPJISI_MASTER WHERE equipment_code = 'E302'"
-                                               " AND jisi_date <= date(?, '-30 days') ORDER BY jisi_date DESC LIMIT 1"),
+                                               " AND end_yn = '4' AND jisi_date <= date(?, '-30 days')"
+                                               " ORDER BY jisi_date DESC, seq LIMIT 1"),
                                 {s.today});
   const QString lateDay = value(QStringLiteral("SELECT jisi_date FROM B_JAKUPJISI_MASTER WHERE seq = ?"), {lateSeq});
   const QString lateRun = lateSeq.left(8) + QStringLiteral("990001");

@@ -125,10 +125,10 @@ void TstRunDialogs::countdownLooks() {
     QVERIFY(d.Lb_Sec->height() >= fm.height());
   }
   setScreenScale(1.0);
-  // A quarter of the main screen's width and height.
-  MessageDialog::mainWindowSize = [] { return QSize(1600, 1000); };
+  // A quarter of the main screen's width and height; the main screen covers the panel.
+  setPanel(QRect(0, 0, 1600, 1000));
   frm_MSG_End placed;
-  MessageDialog::mainWindowSize = nullptr;
+  setScreenScale(1.0);
   QCOMPARE(placed.pos(), QPoint(400, 250));
   QVERIFY(placed.windowFlags() & Qt::WindowStaysOnTopHint);
   QVERIFY(placed.windowFlags() & Qt::Tool);

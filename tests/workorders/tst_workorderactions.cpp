@@ -69,6 +69,8 @@ class TstWorkOrderActions : public QObject {
   void failedSaveLeavesNothing();
   void resumeStampsOnlyTheResumeMoment();
   void resumeWithoutRunIsRefused();
+  void savesRunTheirBuildersStatements_data();
+  void savesRunTheirBuildersStatements();
   void staleSecondTerminal_data();
   void staleSecondTerminal();
   void busyCheckedAgainInsideTheSave();
@@ -266,6 +268,42 @@ void TstWorkOrderActions::resumeWithoutRunIsRefused() {
   // Left running with no run, the order could never be opened, ended or cancelled again.
   QCOMPARE(env.scalar("SELECT end_yn FROM B_JAKUPJISI_MASTER").toString(), QString("5"));
   QVERIFY(env.prompts.asked.isEmpty());
+}
+
+void TstWorkOrderActions::savesRunTheirBuildersStatements_data() {
+  QTest::addColumn<QString>("action");
+  QTest::newRow("start") << "start";
+  QTest::newRow("resume") << "resume";
+}
+
+// The start and the resume run what lsBuildStartSQL and lsBuildResumeSQL build: the order's
+// statement first, the run's number drawn or the run looked up in the run table under it, then
+// the run's statement.
+void TstWorkOrderActions::savesRunTheirBuildersStatements() {
+  QFETCH(QString, action);
+  test::Env env;
+  QVERIFY(env.openDb("QSQLITE", false, kMasters));
+  const QString seq = "20261212001001";
+  QVERIFY(addOrder(seq, action == "start" ? "1" : "5"));
+  if (action == "resume")
+    QVERIFY(exec("INSERT INTO P_SANGSAN_MASTER (Seq, Op_Seq, Op_Seq_sub) VALUES (?, '20261212001', '20261212001001')",
+                 {seq}));
+  const OrderRow row = rowOf(seq, action == "start" ? "미완료" : "작업중단");
+  const QDateTime now = env.clock.now();
+  const SqlList built = action == "start" ? lsBuildStartSQL(row, "20261212001", "20261212001001", now)
+                                          : lsBuildResumeSQL(row, "20261212001001", now);
+  std::optional<QString> key;
+  const QStringList ran = env.statementsRun([&] {
+    key = action == "start" ? startNewRun(row) : resumeRun(row);
+  });
+  QCOMPARE(key, std::optional<QString>("20261212001001"));
+  QCOMPARE(built.size(), 2);
+  const qsizetype order = ran.indexOf(built[0].text);
+  const qsizetype run = ran.indexOf(built[1].text);
+  QVERIFY2(order >= 0 && run > order + 1, qPrintable(ran.join("\n----")));
+  const QStringList between = ran.mid(order + 1, run - order - 1);
+  QCOMPARE(between.size(), 1);
+  QVERIFY2(between[0].contains("P_SANGSAN_MASTER"), qPrintable(between[0]));
 }
 
 void TstWorkOrderActions::staleSecondTerminal_data() {
