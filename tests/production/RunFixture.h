@@ -1,7 +1,6 @@
 #pragma once
 // Fixtures and oracles shared by the close-out tests: running orders with their runs on the demo
 // data, the ledger invariant, and a dump of every table to prove that a failed save wrote nothing.
-#include <QSqlQuery>
 #include <QSqlRecord>
 #include <QStringList>
 
@@ -26,16 +25,15 @@ inline int ledgerBreaks(Env& env, const QString& table) {
 // Every row of every table, as text: equal before and after means nothing was written.
 inline QStringList dumpDatabase() {
   QStringList out;
-  const QSqlDatabase db = gAdoCn().database();
-  QSqlQuery tables(db);
+  test::Query tables;
   tables.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"));
   while (tables.next()) {
     const QString name = tables.value(0).toString();
-    QSqlQuery rows(db);
+    test::Query rows;
     rows.exec(QStringLiteral("SELECT * FROM \"%1\" ORDER BY rowid").arg(name));
     while (rows.next()) {
       QStringList cells{name};
-      for (int i = 0; i < rows.record().count(); ++i)
+      for (int i = 0; i < rows.columns(); ++i)
         cells << (rows.value(i).isNull() ? QStringLiteral("<null>") : rows.value(i).toString());
       out << cells.join(QLatin1Char('|'));
     }

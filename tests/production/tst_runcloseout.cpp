@@ -1,7 +1,6 @@
 // The end, stop and cancel of a run on the demo data: the checks before the question, the
 // statements of the end for a finished product, a part and a product that waits for inspection,
 // all-or-nothing at every statement, status compare-and-set against another terminal.
-#include <QSqlQuery>
 #include <QTest>
 
 #include "RunFixture.h"
@@ -17,7 +16,7 @@ using mes::stock::MaterialRow;
 namespace {
 
 QStringList rowsOf(const QString& sql, const QVariantList& binds = {}) {
-  QSqlQuery q(gAdoCn().database());
+  mes::test::Query q;
   q.prepare(sql);
   for (const QVariant& v : binds) q.addBindValue(v);
   q.exec();
@@ -283,7 +282,7 @@ void TstRunCloseOut::endPostsTheRun() {
   QCOMPARE(rowsOf("SELECT end_yn || '|' || Qty || '|' || Bad_Qty FROM B_JAKUPJISI_MASTER "
                   "WHERE seq = ?", {s.orderSeq}),
            QStringList{status + "|" + s.goodQty + "|" + bad});
-  QSqlQuery run(gAdoCn().database());
+  mes::test::Query run;
   run.prepare("SELECT Qty, Bad_Qty, EDATE, ETIME, SDATE, STIME, Min, employee_Su, employee_No, "
               "lot_no, Sangsan_Bigo, Equipment_History, Equipment_bigo, Temperature, Humidity, "
               "DewPoint, Last_date, Last_time, User_id FROM P_SANGSAN_MASTER WHERE Op_Seq_sub = ?");

@@ -558,12 +558,16 @@ void TstModDBSqlServer::executorReadsWhatQtReads() {
   QFETCH(SqlStatement, statement);
   test::Env env;
   QVERIFY(env.openDb(QStringLiteral("SQLite3"), true));
-  const QSqlDatabase db = gAdoCn().database();
+  // Both run on the connection's own thread, as every statement of the terminal does.
   DbError qtErr, ownErr;
   Recordset qt, own;
-  QVERIFY(execStatement(db, statement, qtErr, nullptr, &qt));
-  QVERIFY2(odbc::execute(db, statement.text, statement.binds, ownErr, nullptr, &own),
-           qPrintable(ownErr.description));
+  bool qtRead = false, ownRead = false;
+  gAdoCn().withDatabase([&](QSqlDatabase& db) {
+    qtRead = execStatement(db, statement, qtErr, nullptr, &qt);
+    ownRead = odbc::execute(db, statement.text, statement.binds, ownErr, nullptr, &own);
+  });
+  QVERIFY(qtRead);
+  QVERIFY2(ownRead, qPrintable(ownErr.description));
   QCOMPARE(own.fieldNames(), qt.fieldNames());
   QCOMPARE(own.recordCount(), qt.recordCount());
   for (int r = 0; r < qt.recordCount(); ++r) {
@@ -576,10 +580,16 @@ void TstModDBSqlServer::executorReadsWhatQtReads() {
   // Row counts and failures as Qt gives them.
   int qtRows = -1, ownRows = -1;
   const SqlStatement update("UPDATE B_EMPLOYEE SET out_date = out_date WHERE emp_power = ?", {QStringLiteral("A1B1")});
-  QVERIFY(execStatement(db, update, qtErr, &qtRows, nullptr));
-  QVERIFY(odbc::execute(db, update.text, update.binds, ownErr, &ownRows, nullptr));
+  bool qtUpdated = false, ownUpdated = false, ownFailed = false;
+  gAdoCn().withDatabase([&](QSqlDatabase& db) {
+    qtUpdated = execStatement(db, update, qtErr, &qtRows, nullptr);
+    ownUpdated = odbc::execute(db, update.text, update.binds, ownErr, &ownRows, nullptr);
+    ownFailed = !odbc::execute(db, QStringLiteral("SELECT nope FROM nowhere"), {}, ownErr, nullptr, &own);
+  });
+  QVERIFY(qtUpdated);
+  QVERIFY(ownUpdated);
   QCOMPARE(ownRows, qtRows);
-  QVERIFY(!odbc::execute(db, QStringLiteral("SELECT nope FROM nowhere"), {}, ownErr, nullptr, &own));
+  QVERIFY(ownFailed);
   QVERIFY(ownErr.description.contains(QLatin1String("nowhere")));
   QVERIFY(ownErr.number != 0);
 }

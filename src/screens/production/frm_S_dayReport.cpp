@@ -95,6 +95,7 @@ frm_S_dayReport* frm_S_dayReport::instance() { return Navigator::screen<frm_S_da
 bool frm_S_dayReport::isLoaded() { return Navigator::isLoaded(kFormName); }
 
 void frm_S_dayReport::Unload() {
+  clockTimer->stop();
   Timer1->stop();
   Timer2->stop();
   Navigator::unload(this);
@@ -109,7 +110,7 @@ frm_S_dayReport::frm_S_dayReport(QWidget* parent) : QWidget(parent, Qt::Frameles
   buildLayout();
 
   // The load.
-  showClock(lblDate, lblTime);
+  clockTimer = startClock(this, lblDate, lblTime);
   CS1 = new clsSpread(this);
   CS1->Spr(ss);
   grid_ = std::make_unique<SpreadMaterialGrid>(CS1, ss);
@@ -409,11 +410,10 @@ void frm_S_dayReport::setProductionFromParts() {
 // Timers
 
 void frm_S_dayReport::Timer1_Timer() {
-  // The clock runs on whatever the database does, under a box of an earlier tick as well.
+  // A tick that is still open (its error box is up) is not entered again by the next one, nor
+  // does a tick read while another call waits on the database: it skips its turn.
+  if (inTimer1_ || databaseBusy()) return;
   const QDateTime now = mes::clock().now();
-  showClock(lblDate, lblTime, now);
-  // A tick that is still open (its error box is up) is not entered again by the next one.
-  if (inTimer1_) return;
   const QScopedValueRollback<bool> busy(inTimer1_, true);
   if (lblStDate->text().isEmpty()) return;
 
@@ -439,7 +439,7 @@ void frm_S_dayReport::Timer1_Timer() {
 }
 
 void frm_S_dayReport::Timer2_Timer() {
-  if (inTimer2_) return;
+  if (inTimer2_ || databaseBusy()) return;
   const QScopedValueRollback<bool> busy(inTimer2_, true);
   if (lbl_jakupjisi_num.isEmpty()) return;
   const OrderTotals t = readOrderTotals(ticks_, lbl_jakupjisi_num);
