@@ -43,6 +43,39 @@ const char* const kHistory[] = {
     "  m.equipment, m.product, m.product, m.pumbun, '', 0, 300, '4', 1, '', '1002', '', '1', '',"
     "  '1', 297, 3, o.day, '170000', ''"
     " FROM ord o JOIN mix m ON m.k = o.line ORDER BY o.i",
+    // Orders left open across the years, on the demo's six pieces of equipment and on 38 of
+    // other terminals (44 in turn): six a day, in turn stopped ('5', with its run), waiting for
+    // inspection ('3', with its run) and registered but never started ('1'), numbered after the
+    // day's finished orders and runs. Every terminal's list shows its own stopped and waiting
+    // orders of any day, so its list grows with them; no other terminal's may make it grow.
+    "CREATE TEMP TABLE eq AS"
+    " WITH RECURSIVE n(k) AS (SELECT 0 UNION ALL SELECT k + 1 FROM n WHERE k < 43)"
+    " SELECT n.k, COALESCE(m.equipment, printf('E4%02d', n.k - 6)) AS equipment, n.k % 6 AS line"
+    " FROM n LEFT JOIN mix m ON m.k = n.k",
+    "INSERT INTO B_EQUIPMENT (equipment_code, equipment_name, ipaddress, ipaddress2)"
+    " SELECT equipment, '설비 ' || equipment, '10.10.2.' || k, '' FROM eq WHERE k >= 6 ORDER BY k",
+    "CREATE TEMP TABLE opn AS"
+    " WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < ?2 * 6 - 1)"
+    " SELECT i, date(?1, '-' || (?2 - i / 6) || ' days') AS day, i % 6 AS nth, i % 44 AS k,"
+    "  CASE i % 3 WHEN 0 THEN '5' WHEN 1 THEN '3' ELSE '1' END AS status,"
+    "  strftime('%Y%m%d', date(?1, '-' || (?2 - i / 6) || ' days')) || printf('%03d', 100 + ?3 + i % 6) AS prod_no,"
+    "  strftime('%Y%m%d', date(?1, '-' || (?2 - i / 6) || ' days')) || printf('%03d', 100 + ?3 * 3 + i % 6) AS op_seq"
+    " FROM n",
+    "INSERT INTO B_JAKUPJISI_MASTER (prod_no, seq, process_code, jisi_date, equipment_code,"
+    " cproduct_code, product_code, pumbun, palette_code, Plan_Qty, order_qty, end_yn, employee_Su,"
+    " employee, employee_No, Bom_Code, Juya_Gubun, jisi_time, sunbun, Qty, Bad_Qty, last_date,"
+    " last_time, user_id)"
+    " SELECT o.prod_no, o.prod_no || '001', m.process, o.day, e.equipment, m.product, m.product, m.pumbun, '',"
+    "  0, 300, o.status, 1, '', '1002', '', '1', '', '1', CASE WHEN o.status = '1' THEN NULL ELSE 150 END,"
+    "  CASE WHEN o.status = '1' THEN NULL ELSE 0 END, o.day, '170000', ''"
+    " FROM opn o JOIN eq e ON e.k = o.k JOIN mix m ON m.k = e.line ORDER BY o.i",
+    "INSERT INTO P_SANGSAN_MASTER (Prod_no, Seq, Op_Seq, Op_Seq_sub, Process_Code, Equipment_Code,"
+    " Product_Code, JisiQty, Qty, Bad_Qty, Sdate, Edate, Stime, Etime, Min, JISI_DATE, jakup_Date,"
+    " employee_Su, employee_No, lot_no, Last_date, Last_time, User_id)"
+    " SELECT o.prod_no, o.prod_no || '001', o.op_seq, o.op_seq || '001', m.process, e.equipment, m.product,"
+    "  300, 150, 0, o.day, CASE WHEN o.status = '3' THEN o.day ELSE '' END, '08:00',"
+    "  CASE WHEN o.status = '3' THEN '10:00' ELSE '' END, 120, o.day, o.day, 1, '1002', '', o.day, '100000', ''"
+    " FROM opn o JOIN eq e ON e.k = o.k JOIN mix m ON m.k = e.line WHERE o.status <> '1' ORDER BY o.i",
     // Three runs an order, numbered from 100 within their day.
     "CREATE TEMP TABLE run AS"
     " SELECT o.i * 3 + j.j AS r, o.day, o.line,"
@@ -133,7 +166,7 @@ bool fail(sqlite3* db, QString* error, const char* what) {
 }
 
 // Raised whenever the history below changes what it holds.
-constexpr int kHistoryMake = 2;
+constexpr int kHistoryMake = 3;
 
 QString scriptDir() { return QStringLiteral(MES_DB_DIR); }
 

@@ -67,12 +67,18 @@ class Recorder {
   void start() {
     ran.clear();
     live_.clear();
-    const QVariant handle = gAdoCn().database().driver()->handle();
-    db_ = qstrcmp(handle.typeName(), "sqlite3*") == 0 ? *static_cast<sqlite3* const*>(handle.constData()) : nullptr;
-    if (db_) sqlite3_trace_v2(db_, SQLITE_TRACE_STMT | SQLITE_TRACE_PROFILE, &Recorder::trace, this);
+    // The trace belongs to the connection's thread, where every statement runs; what it records
+    // is read here once the action's statements have all been waited for.
+    gAdoCn().withDatabase([this](QSqlDatabase& db) {
+      const QVariant handle = db.isValid() ? db.driver()->handle() : QVariant();
+      db_ = qstrcmp(handle.typeName(), "sqlite3*") == 0 ? *static_cast<sqlite3* const*>(handle.constData()) : nullptr;
+      if (db_) sqlite3_trace_v2(db_, SQLITE_TRACE_STMT | SQLITE_TRACE_PROFILE, &Recorder::trace, this);
+    });
   }
   void stop() {
-    if (db_) sqlite3_trace_v2(db_, 0, nullptr, nullptr);
+    gAdoCn().withDatabase([this](QSqlDatabase&) {
+      if (db_) sqlite3_trace_v2(db_, 0, nullptr, nullptr);
+    });
     db_ = nullptr;
   }
   qint64 steps() const {
@@ -197,7 +203,9 @@ double median(std::vector<double> v) {
 
 bool exec(const QString& sql, const QVariantList& binds = {}) {
   DbError err;
-  return execStatement(gAdoCn().database(), SqlStatement(sql, binds), err, nullptr, nullptr);
+  bool ok = false;
+  gAdoCn().withDatabase([&](QSqlDatabase& db) { ok = execStatement(db, SqlStatement(sql, binds), err, nullptr, nullptr); });
+  return ok;
 }
 
 QString value(const QString& sql, const QVariantList& binds = {}) {
@@ -270,7 +278,6 @@ closeout::RunOnScreen endOf(const QString& seq, const QString& run, const QStrin
   s.productName = QStringLiteral("도어 트림 ASSY (RH)");
   s.productionQty = QStringLiteral("100");
   s.goodQty = QStringLiteral("100");
-  s.badQty = QStringLiteral("0");
   s.minutes = QStringLiteral("120분");
   s.startTime = QStringLiteral("08:00");
   s.crewSize = QStringLiteral("1");
@@ -306,7 +313,8 @@ std::optional<Scene> setScene() {
   // 조립 라인 2호 runs today's order ...004; a month ago it left one running.
   const QString currentSeq = d + QStringLiteral("004001");
   const QString lateSeq = value(QStringLiteral("SELECT seq FROM B_JAKUPJISI_MASTER WHERE equipment_code = 'E302'"
-                                               " AND jisi_date <= date(?, '-30 days') ORDER BY jisi_date DESC LIMIT 1"),
+                                               " AND end_yn = '4' AND jisi_date <= date(?, '-30 days')"
+                                               " ORDER BY jisi_date DESC, seq LIMIT 1"),
                                 {s.today});
   const QString lateDay = value(QStringLiteral("SELECT jisi_date FROM B_JAKUPJISI_MASTER WHERE seq = ?"), {lateSeq});
   const QString lateRun = lateSeq.left(8) + QStringLiteral("990001");
@@ -325,6 +333,7 @@ std::optional<Scene> setScene() {
   in.processCode = QStringLiteral("P30");
   in.productKind = stock::kFinishedProduct;
   in.inspectorNo = QStringLiteral("1002");
+  in.startDate = s.today;
   in.startTime = QStringLiteral("09:30");
   in.inspected = 100;
   in.items = {{"A001", 2, 12000, inspection::kMarkOk}, {"D001", 0, 15000, inspection::kMarkOk},
@@ -456,6 +465,8 @@ QList<Action> actions(const Scene& s) {
     out.append({name, [run, back] { return daysBack(back, [&] { return closeout::saveEnd(run).saved; }); },
                 [run, s] {
                   exec(QStringLiteral("UPDATE B_JAKUPJISI_MASTER SET end_yn = '2' WHERE seq = ?"), {run.orderSeq});
+                  // Open again: an ended run is not ended twice, nor takes entries.
+                  exec(QStringLiteral("UPDATE P_SANGSAN_MASTER SET Edate = NULL WHERE Op_Seq_sub = ?"), {run.runNo});
                   undoPostings(s);
                 }});
   };

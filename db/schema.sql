@@ -265,12 +265,11 @@ CREATE TABLE IF NOT EXISTS B_JAKUPJISI_MASTER (
 );
 CREATE UNIQUE INDEX IF NOT EXISTS UX_B_JAKUPJISI_MASTER_seq       ON B_JAKUPJISI_MASTER (seq);
 CREATE INDEX IF NOT EXISTS IX_B_JAKUPJISI_MASTER_prod_no          ON B_JAKUPJISI_MASTER (prod_no);
+-- The start's busy-machine check, and the main list: each equipment's open orders.
 CREATE INDEX IF NOT EXISTS IX_B_JAKUPJISI_MASTER_equip_end        ON B_JAKUPJISI_MASTER (equipment_code, end_yn);
--- The report screens' process buttons: each equipment's orders of one day.
+-- The main list and the report screens' process buttons: each equipment's orders of one day.
 CREATE INDEX IF NOT EXISTS IX_B_JAKUPJISI_MASTER_equip_date       ON B_JAKUPJISI_MASTER (equipment_code, jisi_date);
 CREATE INDEX IF NOT EXISTS IX_B_JAKUPJISI_MASTER_jisi_date        ON B_JAKUPJISI_MASTER (jisi_date);
--- The main list: the open orders of other days by status, today's by date.
-CREATE INDEX IF NOT EXISTS IX_B_JAKUPJISI_MASTER_end_jisi         ON B_JAKUPJISI_MASTER (end_yn, jisi_date);
 
 -- Production runs. Op_Seq is the order date 'yyyyMMdd' + 3 digits. Op_Seq_sub
 -- (Op_Seq + '001') is the run's key, and its first 11 characters number the

@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QLoggingCategory>
 #include <QProcessEnvironment>
 #include <cstdio>
 #include <memory>
@@ -23,6 +24,10 @@
 #include "toolkit/Panel.h"
 #include "toolkit/ToolkitDialogs.h"
 #include "toolkit/Twips.h"
+
+// The start's progress, silent unless asked for (QT_LOGGING_RULES="mes.startup.info=true"): a
+// check of an installed program folder waits for the main screen this way.
+Q_LOGGING_CATEGORY(lcStartup, "mes.startup", QtWarningMsg)
 
 int main(int argc, char* argv[]) {
   mes::AppContext& ctx = mes::app();
@@ -64,6 +69,7 @@ int main(int argc, char* argv[]) {
     mes::scaleToPanel();
     backdrop = std::make_unique<mes::Backdrop>();
     mes::Navigator::show(mes::workorders::kListScreen);
+    qCInfo(lcStartup, "main screen shown");
   };
   auto* splash = new FrmSplash(hooks);
   if (!splash->Form_Load()) return 1;

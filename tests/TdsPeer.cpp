@@ -403,6 +403,7 @@ void TdsPeer::session(int fd) {
   quint8 type = 0;
   QByteArray in;
   while (readMessage(fd, type, in, stop_)) {
+    if (silent_) continue;
     Writer out;
     switch (type) {
       case kPrelogin:

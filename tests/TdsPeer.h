@@ -62,6 +62,10 @@ class TdsPeer {
   QList<Event> events() const;
   void clear();
   int connections() const { return connections_; }
+  // A server that stops answering, as behind a cable pulled or a switch gone: it still accepts
+  // and reads (the system's network stack is alive), but answers nothing, neither statements,
+  // nor cancels, nor new logins.
+  void setSilent(bool silent) { silent_ = silent; }
 
  private:
   void serve();
@@ -73,6 +77,7 @@ class TdsPeer {
   quint16 port_ = 0;
   Collation collation_;
   std::atomic<bool> stop_{false};
+  std::atomic<bool> silent_{false};
   std::atomic<int> connections_{0};
   std::thread thread_;
   mutable QMutex mutex_;

@@ -1,8 +1,12 @@
 #pragma once
 // Terminals at the same moment: the test program started again as processes of their own, each
 // a terminal with its own connection to the test's database file, held until every one is ready
-// and then let go together, so that their saves meet.
+// and then let go together, so that their saves meet. Each terminal notes in the shared folder
+// when every save it times went in and came back, so that the test can show the saves were
+// under way at once (on one SQLite file: that one of them waited for the other's lock) instead of
+// trusting the pacing to have made them meet.
 #include <QCoreApplication>
+#include <QList>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -13,6 +17,16 @@
 #include "TestSupport.h"
 
 namespace mes::test {
+
+// One save a terminal timed: its label and when it went in and came back, in nanoseconds on the
+// machine's monotonic clock, which every process on the machine reads alike.
+struct SaveSpan {
+  QString label;
+  qint64 in = 0;
+  qint64 out = 0;
+  // Both under way at some moment: each went in before the other came back.
+  bool overlaps(const SaveSpan& other) const { return in < other.out && other.in < out; }
+};
 
 // The test's side.
 class Terminals {
@@ -26,6 +40,12 @@ class Terminals {
   // Terminal i, as started: the test waits for its end and reads what it printed.
   QProcess& operator[](int i) { return *processes_[size_t(i)]; }
   int size() const { return int(processes_.size()); }
+
+  // The saves terminal i timed, in the order it made them.
+  QList<SaveSpan> spans(int i) const;
+  // The pairs of timed saves of two different terminals that were under way at once; with
+  // sameLabel only pairs whose labels are equal (the same run, say).
+  int overlaps(bool sameLabel = false) const;
 
  private:
   const Env& env_;
@@ -44,11 +64,27 @@ class TerminalProcess {
   bool connect() const;
   // Tells the test this terminal is ready, then waits for the go.
   bool readyThenWaitForGo() const;
+  // Waits until every terminal of the test has come to the step of that name (after the go): a
+  // step taken at the same moment by all, so that their next saves meet.
+  bool meet(const QString& step) const;
+
+  // Runs save and notes under label, in the shared folder, when it went in and came back;
+  // returns what save returned.
+  template <class Save>
+  auto timed(const QString& label, Save&& save) const {
+    const qint64 in = monotonicNow();
+    auto result = save();
+    note(SaveSpan{label, in, monotonicNow()});
+    return result;
+  }
 
  private:
+  static qint64 monotonicNow();
+  void note(const SaveSpan& span) const;
+
   QString home_;
   QString driver_;
-  QString ready_;
+  int index_ = 0;
   QStringList args_;
 };
 

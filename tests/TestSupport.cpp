@@ -9,6 +9,7 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTest>
 #include <sqlite3.h>
 
@@ -107,17 +108,46 @@ bool Env::openDb(const QString& driver, bool withDemo, const QStringList& extraS
   return true;
 }
 
+bool Query::exec() {
+  rows_.clear();
+  pos_ = -1;
+  columns_ = 0;
+  error_.clear();
+  gAdoCn().withDatabase([this](QSqlDatabase& db) {
+    QSqlQuery q(db);
+    active_ = q.prepare(sql_);
+    for (const QVariant& v : binds_) q.addBindValue(v);
+    active_ = active_ && q.exec();
+    if (!active_) {
+      error_ = q.lastError().text();
+      return;
+    }
+    columns_ = q.record().count();
+    while (q.next()) {
+      QVariantList row;
+      for (int i = 0; i < columns_; ++i) row.append(q.value(i));
+      rows_.append(std::move(row));
+    }
+  });
+  return active_;
+}
+
+QVariant Query::value(int field) const {
+  if (pos_ < 0 || pos_ >= rows_.size() || field < 0 || field >= rows_[pos_].size()) return QVariant();
+  return rows_[pos_][field];
+}
+
 bool Env::exec(const QString& sql) {
-  QSqlQuery q(gAdoCn().database());
+  Query q;
   if (!q.exec(sql)) {
-    qWarning() << "fixture SQL failed:" << q.lastError().text() << sql;
+    qWarning() << "fixture SQL failed:" << q.lastError() << sql;
     return false;
   }
   return true;
 }
 
 QVariant Env::scalar(const QString& sql, const QVariantList& binds) {
-  QSqlQuery q(gAdoCn().database());
+  Query q;
   q.prepare(sql);
   for (const QVariant& v : binds) q.addBindValue(v);
   if (!q.exec() || !q.next()) return QVariant();
@@ -125,27 +155,32 @@ QVariant Env::scalar(const QString& sql, const QVariantList& binds) {
 }
 
 QStringList Env::plan(const SqlStatement& st) {
-  QSqlQuery q(gAdoCn().database());
+  Query q;
   q.prepare(QStringLiteral("EXPLAIN QUERY PLAN ") + st.text);
   for (const QVariant& v : st.binds) q.addBindValue(v);
-  if (!q.exec()) return {QStringLiteral("failed: ") + q.lastError().text()};
+  if (!q.exec()) return {QStringLiteral("failed: ") + q.lastError()};
   QStringList out;
   while (q.next()) out << q.value(3).toString();
   return out;
 }
 
 QStringList Env::statementsRun(const std::function<void()>& f) {
-  const QVariant handle = gAdoCn().database().driver()->handle();
-  if (qstrcmp(handle.typeName(), "sqlite3*") != 0) return {QStringLiteral("not the embedded driver")};
-  sqlite3* db = *static_cast<sqlite3* const*>(handle.constData());
+  // The trace is the connection's, on its thread; its lines are read here once f has run, every
+  // statement of f having been waited for.
+  sqlite3* db = nullptr;
+  gAdoCn().withDatabase([&db](QSqlDatabase& conn) {
+    const QVariant handle = conn.isValid() ? conn.driver()->handle() : QVariant();
+    if (qstrcmp(handle.typeName(), "sqlite3*") == 0) db = *static_cast<sqlite3* const*>(handle.constData());
+  });
+  if (!db) return {QStringLiteral("not the embedded driver")};
   QStringList out;
   const auto record = [](unsigned, void* list, void* stmt, void*) {
     static_cast<QStringList*>(list)->append(QString::fromUtf8(sqlite3_sql(static_cast<sqlite3_stmt*>(stmt))));
     return 0;
   };
-  sqlite3_trace_v2(db, SQLITE_TRACE_STMT, record, &out);
+  gAdoCn().withDatabase([&](QSqlDatabase&) { sqlite3_trace_v2(db, SQLITE_TRACE_STMT, record, &out); });
   f();
-  sqlite3_trace_v2(db, 0, nullptr, nullptr);
+  gAdoCn().withDatabase([&](QSqlDatabase&) { sqlite3_trace_v2(db, 0, nullptr, nullptr); });
   // Qt hands some statements to SQLite with its placeholders numbered (":0"): as written again.
   static const QRegularExpression numbered(QStringLiteral(R"((?<![\w':]):\d+\b)"));
   for (QString& text : out) text.replace(numbered, QStringLiteral("?"));

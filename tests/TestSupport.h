@@ -3,6 +3,8 @@
 // terminate that only records, and an embedded database built from the project's schema.
 #include <QDateTime>
 #include <QFileDevice>
+#include <QList>
+#include <QVariant>
 #include <QMap>
 #include <QString>
 #include <QStringList>
@@ -44,6 +46,37 @@ struct MssqlColumn {
 // table -> column -> definition, names as spelled, of every CREATE TABLE in the script's text.
 using MssqlTables = QMap<QString, QMap<QString, MssqlColumn>>;
 MssqlTables mssqlTables(const QString& script);
+
+// A query on the terminal's connection, run on the connection's own thread as the terminal runs
+// its statements, its rows fetched whole: a test reads it as it would read a QSqlQuery.
+class Query {
+ public:
+  bool prepare(const QString& sql) {
+    sql_ = sql;
+    binds_.clear();
+    return true;
+  }
+  void addBindValue(const QVariant& v) { binds_.append(v); }
+  bool exec(const QString& sql) {
+    prepare(sql);
+    return exec();
+  }
+  bool exec();
+  bool next() { return ++pos_ < rows_.size(); }
+  QVariant value(int field) const;
+  int columns() const { return columns_; }
+  bool isActive() const { return active_; }
+  QString lastError() const { return error_; }
+
+ private:
+  QString sql_;
+  QVariantList binds_;
+  QList<QVariantList> rows_;
+  qsizetype pos_ = -1;
+  int columns_ = 0;
+  bool active_ = false;
+  QString error_;
+};
 
 class Env {
  public:

@@ -1,6 +1,7 @@
-// Every text a worker types that is saved keeps no more characters than the SQL Server columns
-// it is saved in declare (db/mssql/schema.sql, read here, so a changed column cannot leave a
-// bound behind it): a longer text would fail the whole save there. Where the screen's own
+// Every text a worker types that is saved keeps no more characters (UTF-16 code units, as
+// nvarchar counts them, and never half a character) than the SQL Server columns it is saved in
+// declare (db/mssql/schema.sql, read here, so a changed column cannot leave a bound behind it): a
+// longer text would fail the whole save there. Where the screen's own
 // layout gives a smaller length (60 in the grids), that one holds.
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -22,16 +23,27 @@ using namespace mes;
 
 namespace {
 
-// What a scanner or a paste brings at once: longer than any column.
+// What a scanner or a paste brings at once: longer than any column; and one of characters of two
+// code units (emoji) after one of one, so that every even bound falls inside a character.
 const QString kLongScan(1000, QChar(u'가'));
+const QString kLongEmojiScan = QStringLiteral("가") + QStringLiteral("\U0001F600").repeated(600);
 
-// The characters a box keeps of a long scan.
+// Whether the text ends in the first half of a character.
+bool endsInHalf(const QString& text) { return !text.isEmpty() && text.back().isHighSurrogate(); }
+
+// The code units a box keeps of a long scan; -1 when it cuts a character in half.
 int keptBy(QLineEdit* box) {
+  box->clear();
+  box->insert(kLongEmojiScan);
+  if (endsInHalf(box->text())) return -1;
   box->clear();
   box->insert(kLongScan);
   return int(box->text().size());
 }
 int keptBy(QPlainTextEdit* box) {
+  box->clear();
+  box->insertPlainText(kLongEmojiScan);
+  if (endsInHalf(box->toPlainText())) return -1;
   box->clear();
   box->insertPlainText(kLongScan);
   return int(box->toPlainText().size());

@@ -396,7 +396,6 @@ INSERT INTO @indexes (name, tbl, keys, is_unique) VALUES
     (N'IX_B_JAKUPJISI_MASTER_equip_end', N'B_JAKUPJISI_MASTER', N'equipment_code,end_yn', 0),
     (N'IX_B_JAKUPJISI_MASTER_equip_date', N'B_JAKUPJISI_MASTER', N'equipment_code,jisi_date', 0),
     (N'IX_B_JAKUPJISI_MASTER_jisi_date', N'B_JAKUPJISI_MASTER', N'jisi_date', 0),
-    (N'IX_B_JAKUPJISI_MASTER_end_jisi', N'B_JAKUPJISI_MASTER', N'end_yn,jisi_date', 0),
     (N'UX_P_SANGSAN_MASTER_op_seq_sub', N'P_SANGSAN_MASTER', N'Op_Seq_sub', 1),
     (N'IX_P_SANGSAN_MASTER_seq', N'P_SANGSAN_MASTER', N'Seq', 0),
     (N'IX_P_SANGSAN_MASTER_equipment', N'P_SANGSAN_MASTER', N'Equipment_Code', 0),

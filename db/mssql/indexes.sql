@@ -2,7 +2,8 @@
 -- db/schema.sql's, under the same names. Run once on a fresh database after schema.sql, and on
 -- the plant's database after check.sql has shown what is missing. An index that exists under
 -- its name is left alone; one that cannot be built (a unique key over duplicate numbers) is
--- reported and the script goes on.
+-- reported and the script goes on, and where that leaves a run's defect or downtime rows without
+-- an index on the run, a plain one takes the unique key's place until the duplicates are gone.
 --
 -- The unique keys on the work order's seq and the run's Op_Seq_sub are what keeps two terminals
 -- from storing one number twice, those on P_BADQTY's and P_BIGADONG's (run, code) one defect or
@@ -255,17 +256,6 @@ BEGIN
 END
 GO
 
-IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_B_JAKUPJISI_MASTER_end_jisi' AND object_id = OBJECT_ID(N'dbo.B_JAKUPJISI_MASTER'))
-BEGIN
-    BEGIN TRY
-        CREATE INDEX IX_B_JAKUPJISI_MASTER_end_jisi ON dbo.B_JAKUPJISI_MASTER ([end_yn], [jisi_date]);
-    END TRY
-    BEGIN CATCH
-        PRINT N'IX_B_JAKUPJISI_MASTER_end_jisi: ' + ERROR_MESSAGE();
-    END CATCH
-END
-GO
-
 IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'UX_P_SANGSAN_MASTER_op_seq_sub' AND object_id = OBJECT_ID(N'dbo.P_SANGSAN_MASTER'))
 BEGIN
     BEGIN TRY
@@ -343,6 +333,29 @@ BEGIN
 END
 GO
 
+-- Rows that the unique key forbids (check.sql lists them) keep it from being built: the run's
+-- rows are then still sought through a plain index on the run, or every entry save would lock
+-- the whole table. A later run of this script, once the duplicates are gone, builds the key and
+-- drops this index.
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'UX_P_BADQTY_run_code' AND object_id = OBJECT_ID(N'dbo.P_BADQTY'))
+   AND NOT EXISTS (SELECT 1 FROM sys.indexes i
+                   JOIN sys.index_columns ic ON ic.object_id = i.object_id AND ic.index_id = i.index_id
+                   JOIN sys.columns c ON c.object_id = ic.object_id AND c.column_id = ic.column_id
+                   WHERE i.object_id = OBJECT_ID(N'dbo.P_BADQTY') AND i.type IN (1, 2)
+                     AND i.is_disabled = 0 AND i.is_hypothetical = 0
+                     AND ic.key_ordinal = 1 AND UPPER(c.name) = N'OP_SEQ_SUB')
+BEGIN
+    BEGIN TRY
+        CREATE INDEX IX_P_BADQTY_run_code ON dbo.P_BADQTY ([Op_seq_sub], [ProcessBad_code]);
+        PRINT N'IX_P_BADQTY_run_code: built in place of UX_P_BADQTY_run_code; remove the '
+            + N'duplicates check.sql lists and run this script again';
+    END TRY
+    BEGIN CATCH
+        PRINT N'IX_P_BADQTY_run_code: ' + ERROR_MESSAGE();
+    END CATCH
+END
+GO
+
 -- The plain index of an earlier run of this script, once the unique key stands in its place.
 IF EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'UX_P_BADQTY_run_code' AND object_id = OBJECT_ID(N'dbo.P_BADQTY'))
    AND EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_P_BADQTY_run_code' AND object_id = OBJECT_ID(N'dbo.P_BADQTY'))
@@ -367,6 +380,29 @@ BEGIN
     END TRY
     BEGIN CATCH
         PRINT N'UX_P_BIGADONG_run_code: ' + ERROR_MESSAGE();
+    END CATCH
+END
+GO
+
+-- Rows that the unique key forbids (check.sql lists them) keep it from being built: the run's
+-- rows are then still sought through a plain index on the run, or every entry save would lock
+-- the whole table. A later run of this script, once the duplicates are gone, builds the key and
+-- drops this index.
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'UX_P_BIGADONG_run_code' AND object_id = OBJECT_ID(N'dbo.P_BIGADONG'))
+   AND NOT EXISTS (SELECT 1 FROM sys.indexes i
+                   JOIN sys.index_columns ic ON ic.object_id = i.object_id AND ic.index_id = i.index_id
+                   JOIN sys.columns c ON c.object_id = ic.object_id AND c.column_id = ic.column_id
+                   WHERE i.object_id = OBJECT_ID(N'dbo.P_BIGADONG') AND i.type IN (1, 2)
+                     AND i.is_disabled = 0 AND i.is_hypothetical = 0
+                     AND ic.key_ordinal = 1 AND UPPER(c.name) = N'OP_SEQ_SUB')
+BEGIN
+    BEGIN TRY
+        CREATE INDEX IX_P_BIGADONG_run_code ON dbo.P_BIGADONG ([Op_seq_sub], [bigadong_code]);
+        PRINT N'IX_P_BIGADONG_run_code: built in place of UX_P_BIGADONG_run_code; remove the '
+            + N'duplicates check.sql lists and run this script again';
+    END TRY
+    BEGIN CATCH
+        PRINT N'IX_P_BIGADONG_run_code: ' + ERROR_MESSAGE();
     END CATCH
 END
 GO

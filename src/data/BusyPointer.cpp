@@ -7,6 +7,10 @@ std::function<void(bool)>& shower() {
   static std::function<void(bool)> f;
   return f;
 }
+std::function<void(bool)>& waitShower() {
+  static std::function<void(bool)> f;
+  return f;
+}
 }  // namespace
 
 void setShower(std::function<void(bool)> show) { shower() = std::move(show); }
@@ -24,4 +28,15 @@ void normal() {
 }
 
 bool isBusy() { return g_busy; }
+
+void setWaitSign(std::function<void(bool)> show) { waitShower() = std::move(show); }
+
+void waitSign(bool shown) {
+  // Waits nest (a box under one wait can start another): the sign shows from the first to the
+  // last.
+  static int depth = 0;
+  depth += shown ? 1 : -1;
+  if (depth < 0) depth = 0;
+  if (waitShower() && (shown ? depth == 1 : depth == 0)) waitShower()(shown);
+}
 }  // namespace mes::pointer

@@ -10,4 +10,10 @@ void setShower(std::function<void(bool busy)> show);
 void busy();
 void normal();
 bool isBusy();
+
+// The sign a panel shows while the window thread waits on work that has not answered at once
+// (the database): a touch panel has no pointer to turn into an hourglass. The toolkit installs
+// how it is shown.
+void setWaitSign(std::function<void(bool shown)> show);
+void waitSign(bool shown);
 }  // namespace mes::pointer

@@ -96,6 +96,7 @@ struct ReadPolicy {
   enum class Report {
     Box,      // the error handler's box (and its reconnection question), then the log
     LogOnly,  // only the log
+    None,     // neither: the failure is one that has been told and logged already
   };
   OnClosed onClosed = OnClosed::ReconnectOrReport;
   Report report = Report::Box;
@@ -127,8 +128,9 @@ struct ReadPolicy {
   }
   // A timer's read while the database works: its failure is reported once, with its box.
   static ReadPolicy timer() { return {OnClosed::ReconnectOrReport, Report::Box, true}; }
-  // A timer's read while its failure lasts: logged, and no tick reopens the connection.
-  static ReadPolicy timerWhileFailing() { return {OnClosed::Silent, Report::LogOnly, true}; }
+  // A timer's read while its failure lasts: a failure met at every tick is told and logged once,
+  // and no tick reopens the connection.
+  static ReadPolicy timerWhileFailing() { return {OnClosed::Silent, Report::None, true}; }
 };
 
 struct ReadResult {
@@ -136,6 +138,7 @@ struct ReadResult {
     Ok,
     NoConnection,  // closed and not reopened; reported as the policy says
     Failed,        // the statement failed; reported as the policy says
+    Busy,          // another call waits on the connection: nothing ran (a timer's tick skips)
   };
   Status status = Status::Ok;
   Recordset rows;  // open with every row when Ok, closed otherwise

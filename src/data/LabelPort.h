@@ -13,7 +13,7 @@ namespace mes {
 
 inline const QString kLabelPortSection = QStringLiteral("LABEL_PRINTER");
 inline const QString kLabelPortKey = QStringLiteral("PORT");
-// COM9 of the plant's Windows terminals is ttyS8 on Linux.
+// The label printer has always hung on the ninth serial port, which Linux counts from 0: ttyS8.
 inline const QString kDefaultLabelPort = QStringLiteral("/dev/ttyS8");
 
 class LabelPort {

@@ -1,5 +1,6 @@
 #include "data/ModDB.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QScopedValueRollback>
@@ -14,7 +15,7 @@
 #include "data/ModFN.h"
 #include "data/BusyPointer.h"
 #include "data/OdbcStatement.h"
-#include "data/OffThread.h"
+#include "data/DbThread.h"
 #include "data/Prompts.h"
 
 #include <sys/stat.h>
@@ -26,6 +27,8 @@ namespace {
 // The words the error log gives these two failures, as the plant's logs have always read.
 const QString kClosedDescription = QStringLiteral("Operation is not allowed when the object is closed.");
 const QString kEmptyCommand = QStringLiteral("Command text was not set for the command object.");
+// A call refused because another still waits on the connection.
+const QString kInUseDescription = QStringLiteral("The connection is busy with an earlier call.");
 
 QString odbcValue(const QString& v) {
   // Braces keep a value from adding keywords of its own to the connection text. A "}" inside
@@ -114,23 +117,84 @@ bool mes::execStatement(const QSqlDatabase& db, const SqlStatement& st, DbError&
 namespace {
 
 // Makes gDBName the connection's default database (SQL Server only; SQLite has one database).
-bool useDefaultDatabase(const QSqlDatabase& db, DbError& err) {
+// Runs on the connection's thread.
+bool useDefaultDatabase(const QSqlDatabase& db, const QString& name, DbError& err) {
   if (!odbc::isSqlServerRoute(db)) return true;
-  QString quoted = gDBName;
+  QString quoted = name;
   quoted.replace(QLatin1Char(']'), QStringLiteral("]]"));
   return execStatement(db, SqlStatement(QStringLiteral("USE [") + quoted + QLatin1Char(']')), err,
                        nullptr, nullptr);
 }
 
-// One statement of a save, its row count held to expected when that is 0 or more.
-enum class Ran { Ok, Failed, MissedRowCount };
-Ran runCounted(const QSqlDatabase& db, const SqlStatement& st, int expected, DbError& err) {
+// The words of a wait that outran the time-out, as the ODBC drivers word their own.
+const QString kTimedOut = QStringLiteral("Timeout expired");
+const QString kLoginTimedOut = QStringLiteral("Login timeout expired");
+
+std::chrono::milliseconds timeLimit() { return std::chrono::seconds(qMax(1, gDBTimeout)); }
+
+// The calls on the one connection under way. They run one at a time: a call that arrives while
+// one is under way (a timer's tick in the loop that turns under its wait or under its box) is
+// refused, so that nothing slips into another's transaction or stacks a second box.
+int g_inUse = 0;
+using InUse = DbInUse;
+
+// What a job on the connection's thread hands back.
+struct Ran {
+  bool ok = false;
+  DbError err;
   int affected = -1;
-  if (!execStatement(db, st, err, &affected, nullptr)) return Ran::Failed;
-  return expected >= 0 && affected != expected ? Ran::MissedRowCount : Ran::Ok;
+  Recordset rows;
+  bool serverGone = false;  // the driver found the connection broken
+};
+
+// Runs job with the connection on its thread and gives its result; a wait that outran the time-out
+// gives nullopt, the connection then counted as lost.
+template <class R>
+std::optional<R> onConnection(std::function<R(QSqlDatabase&)> job) {
+  auto out = std::make_shared<std::optional<R>>();
+  if (!gAdoCn().run([job = std::move(job), out](QSqlDatabase& db) { *out = job(db); })) return std::nullopt;
+  return std::move(*out);
 }
 
-// A connection of that Qt driver on that connection text, not opened yet.
+// Runs a job on the connection and meets what it found. A connection whose server has gone away
+// is closed after the failure that found it out, so that it is met as a lost connection (the
+// reconnection question) instead of failing every later statement with the driver's words; so
+// is one whose job outran the time-out, whose thread the driver still holds.
+Ran ranOnConnection(std::function<Ran(QSqlDatabase&)> job) {
+  std::optional<Ran> r = onConnection<Ran>([job = std::move(job)](QSqlDatabase& db) {
+    Ran ran = job(db);
+    if (!ran.ok) ran.serverGone = odbc::connectionDead(db);
+    return ran;
+  });
+  if (!r) {
+    Ran timedOut;
+    timedOut.err = DbError{kProviderFailure, kTimedOut};
+    return timedOut;
+  }
+  if (r->serverGone) gAdoCn().lose();
+  return std::move(*r);
+}
+
+Ran runStatement(const SqlStatement& st, bool wantRows) {
+  return ranOnConnection([st, wantRows](QSqlDatabase& db) {
+    Ran ran;
+    ran.ok = execStatement(db, st, ran.err, &ran.affected, wantRows ? &ran.rows : nullptr);
+    return ran;
+  });
+}
+
+// One statement of a save, its row count held to expected when that is 0 or more.
+enum class Counted { Ok, Failed, MissedRowCount };
+Counted runCounted(const SqlStatement& st, int expected, DbError& err) {
+  const Ran r = runStatement(st, false);
+  if (!r.ok) {
+    err = r.err;
+    return Counted::Failed;
+  }
+  return expected >= 0 && r.affected != expected ? Counted::MissedRowCount : Counted::Ok;
+}
+
+// A connection of that Qt driver on that connection text, not opened yet, on the calling thread.
 QSqlDatabase addConnection(const QString& driver, const QString& name, const QString& text,
                            const QString& options) {
   QSqlDatabase db = QSqlDatabase::addDatabase(driver, name);
@@ -144,78 +208,37 @@ QSqlDatabase addConnection(const QString& driver, const QString& name, const QSt
 // write, and the one refused gets "database is locked" at once instead of waiting its turn. Every
 // road to an SQLite file takes it, the ODBC driver's as well; other engines take their locks
 // inside the statements.
-bool beginTx(QSqlDatabase& db, DbError& err) {
-  if (gAdoCn().dialect().engine() == SqlDialect::Engine::SQLite) {
-    QSqlQuery q(db);
-    if (q.exec(QStringLiteral("BEGIN IMMEDIATE"))) return true;
-    err = DbError::from(q.lastError());
-    return false;
-  }
-  if (db.transaction()) return true;
-  err = DbError::from(db.lastError());
-  return false;
+enum class TxStep { Begin, Commit, Rollback };
+bool txStep(TxStep step, DbError& err) {
+  const bool sqlite = gAdoCn().dialect().engine() == SqlDialect::Engine::SQLite;
+  const Ran r = ranOnConnection([step, sqlite](QSqlDatabase& db) {
+    Ran ran;
+    if (sqlite) {
+      static const char* const words[] = {"BEGIN IMMEDIATE", "COMMIT", "ROLLBACK"};
+      QSqlQuery q(db);
+      ran.ok = q.exec(QString::fromLatin1(words[int(step)]));
+      if (!ran.ok) ran.err = DbError::from(q.lastError());
+      return ran;
+    }
+    ran.ok = step == TxStep::Begin ? db.transaction() : step == TxStep::Commit ? db.commit() : db.rollback();
+    if (!ran.ok) ran.err = DbError::from(db.lastError());
+    return ran;
+  });
+  err = r.err;
+  return r.ok;
 }
 
-bool commitTx(QSqlDatabase& db, DbError& err) {
-  if (gAdoCn().dialect().engine() == SqlDialect::Engine::SQLite) {
-    QSqlQuery q(db);
-    if (q.exec(QStringLiteral("COMMIT"))) return true;
-    err = DbError::from(q.lastError());
-    return false;
-  }
-  if (db.commit()) return true;
-  err = DbError::from(db.lastError());
-  return false;
-}
-
-void rollbackTx(QSqlDatabase& db) {
-  // A rollback that fails (a broken connection) changes nothing about the report that follows.
-  if (gAdoCn().dialect().engine() == SqlDialect::Engine::SQLite) {
-    QSqlQuery q(db);
-    q.exec(QStringLiteral("ROLLBACK"));
-    return;
-  }
-  db.rollback();
+void rollbackTx() {
+  // A rollback that fails (a broken connection) changes nothing about the report that follows;
+  // a connection lost meanwhile has nothing left to roll back.
+  DbError ignored;
+  if (gAdoCn().isOpen()) txStep(TxStep::Rollback, ignored);
 }
 
 // A connection to a file that is no longer there is closed, so that it is met as a lost
 // connection: reopened silently on the file now at its place, or reported when there is none.
 void dropIfFileGone() {
   if (gAdoCn().fileGone()) gAdoCn().lose();
-}
-
-// A connection whose server has gone away is closed after the failure that found it out, so
-// that it is met as a lost connection (the reconnection question) instead of failing every later
-// statement with the driver's words.
-void dropIfServerGone() {
-  if (gAdoCn().isOpen() && odbc::connectionDead(gAdoCn().database())) gAdoCn().lose();
-}
-
-// The terminal's connection belongs to the window thread, and opening it holds that thread for
-// the whole login time-out when the server drops connection attempts or accepts and never
-// answers: the panel would neither paint nor answer. So the server is first reached on a
-// connection of the attempt's own, logged in and closed again on a worker thread under the same
-// time-outs, and the terminal's connection is opened only once the server has answered. cause
-// receives the driver's words when it has not.
-bool reachServer(const QString& connectionText, const QString& options, QString& cause) {
-  static int serial = 0;
-  const QString name = QStringLiteral("mes-reach-%1").arg(++serial);
-  bool answered = false;
-  runOffWindowThread([&] {
-    {
-      QSqlDatabase db = addConnection(QStringLiteral("QODBC"), name, connectionText, options);
-      answered = db.open();
-      if (!answered) cause = DbError::from(db.lastError()).description;
-      db.close();
-    }
-    QSqlDatabase::removeDatabase(name);
-  });
-  return answered;
-}
-
-bool ensureConnected() {
-  dropIfFileGone();
-  return gAdoCn().isOpen() || gfDBConnect();
 }
 
 DbError closedError() { return DbError{kProviderFailure, kClosedDescription}; }
@@ -227,27 +250,42 @@ TxResult failed(TxResult::Outcome outcome, const DbError& e) {
   return r;
 }
 
+// Whether a failure to connect is shown: once in an outage to a timer or to a save (which tells
+// its own failure after it), every time to a worker's command that has nothing else to tell.
+enum class Tell { OncePerOutage, Always };
+// Opens the shared connection; on failure shows its box as tell says and returns false.
+bool connectDb(Tell tell);
+
+bool ensureConnected() {
+  dropIfFileGone();
+  return gAdoCn().isOpen() || connectDb(Tell::OncePerOutage);
+}
+
 // One write transaction. The statements come either from the list or from the builder; a
 // forced count (>= 0) overrides each statement's own expected row count.
 TxResult runTransaction(const QString& location, const SqlList* list, const TxBuilder* build,
                         int forcedCount) {
   using Outcome = TxResult::Outcome;
+  if (g_inUse > 0) {
+    // Only a tick or a queued call can come here while another call waits; it is not run.
+    writeErrorLog(DbError{kProviderFailure, kInUseDescription}, QString(), location);
+    return failed(Outcome::Error, DbError{kProviderFailure, kInUseDescription});
+  }
+  const InUse inUse;
   pointer::busy();
   if (!ensureConnected()) {
     pointer::normal();
     const bool told = reportError(closedError(), QString(), location);
     return failed(told ? Outcome::Reported : Outcome::Error, closedError());
   }
-  QSqlDatabase db = gAdoCn().database();
   DbError err;
   auto report = [&](const DbError& e, const QString& message) {
     pointer::normal();
-    dropIfServerGone();
     return failed(reportError(e, message, location) ? Outcome::Reported : Outcome::Error, e);
   };
-  if (!beginTx(db, err)) return report(err, err.description);
+  if (!txStep(TxStep::Begin, err)) return report(err, err.description);
   auto fail = [&](const DbError& e, const QString& message) {
-    rollbackTx(db);
+    rollbackTx();
     return report(e, message);
   };
 
@@ -268,13 +306,13 @@ TxResult runTransaction(const QString& location, const SqlList* list, const TxBu
   }
 
   for (const SqlStatement& st : *list) {
-    switch (runCounted(db, st, forcedCount >= 0 ? forcedCount : st.expectRows, err)) {
-      case Ran::Ok: break;
-      case Ran::Failed: return fail(err, err.description);
-      case Ran::MissedRowCount: return missed();
+    switch (runCounted(st, forcedCount >= 0 ? forcedCount : st.expectRows, err)) {
+      case Counted::Ok: break;
+      case Counted::Failed: return fail(err, err.description);
+      case Counted::MissedRowCount: return missed();
     }
   }
-  if (!commitTx(db, err)) return fail(err, err.description);
+  if (!txStep(TxStep::Commit, err)) return fail(err, err.description);
   pointer::normal();
   return TxResult{};
 }
@@ -311,32 +349,58 @@ QVariant Recordset::value(int field) const {
 
 QVariant Recordset::value(const QString& field) const { return value(fieldIndex(field)); }
 
-bool DbConnection::isOpen() const {
-  return !name_.isEmpty() && QSqlDatabase::contains(name_) &&
-         QSqlDatabase::database(name_, false).isOpen();
+DbConnection::~DbConnection() { reset(); }
+
+bool DbConnection::run(std::function<void(QSqlDatabase&)> job) {
+  if (!thread_) return false;
+  const bool ended = thread_->run(
+      [job = std::move(job), name = name_] {
+        QSqlDatabase db = QSqlDatabase::database(name, false);
+        job(db);
+      },
+      timeLimit());
+  // The driver still holds the connection's thread: the connection is lost to the terminal.
+  if (!ended) lose();
+  return ended;
 }
 
-QSqlDatabase DbConnection::database() const { return QSqlDatabase::database(name_, false); }
+void DbConnection::withDatabase(const std::function<void(QSqlDatabase&)>& f) {
+  if (!thread_) {
+    QSqlDatabase none;
+    f(none);
+    return;
+  }
+  thread_->runToEnd([&f, name = name_] {
+    QSqlDatabase db = QSqlDatabase::database(name, false);
+    f(db);
+  });
+}
 
 void DbConnection::reset() {
   database_.clear();
-  if (name_.isEmpty()) return;
-  const QString name = name_;
   name_.clear();
-  {
-    QSqlDatabase db = QSqlDatabase::database(name, false);
-    if (db.isOpen()) db.close();
-  }
-  QSqlDatabase::removeDatabase(name);
+  lose();
 }
 
 void DbConnection::lose() {
-  if (!name_.isEmpty()) QSqlDatabase::database(name_, false).close();
+  open_ = false;
+  // Its thread closes and removes the connection once whatever still runs there has ended.
+  thread_.reset();
 }
 
-void DbConnection::adopt(const QString& connectionName, SqlDialect d, const QString& database) {
+void DbConnection::adopt(const QString&, SqlDialect d, const QString& database) {
   reset();
+  dialect_ = d;
+  database_ = database;
+  file_.clear();
+}
+
+void DbConnection::adopt(std::unique_ptr<DbThread> thread, const QString& connectionName, SqlDialect d,
+                         const QString& database) {
+  reset();
+  thread_ = std::move(thread);
   name_ = connectionName;
+  open_ = true;
   dialect_ = d;
   database_ = database;
   file_.clear();
@@ -350,7 +414,15 @@ void DbConnection::adopt(const QString& connectionName, SqlDialect d, const QStr
 
 bool DbConnection::switchDatabase(DbError& err) {
   if (database_ == gDBName) return true;
-  if (!useDefaultDatabase(database(), err)) return false;
+  const Ran r = ranOnConnection([name = gDBName](QSqlDatabase& db) {
+    Ran ran;
+    ran.ok = useDefaultDatabase(db, name, ran.err);
+    return ran;
+  });
+  if (!r.ok) {
+    err = r.err;
+    return false;
+  }
   database_ = gDBName;
   return true;
 }
@@ -369,24 +441,40 @@ Outage& outage() {
 
 bool Outage::holdsTimers() const { return active() || connecting || prompter().openCount() > 0; }
 
+bool databaseBusy() { return g_inUse > 0 || outage().connecting; }
+
+DbInUse::DbInUse() { ++g_inUse; }
+DbInUse::~DbInUse() { --g_inUse; }
+
 DbConnection& gAdoCn() {
   static DbConnection cn;
+  static const bool reaper = [] {
+    // The connection's thread, and the threads of connections lost before it, are ended with
+    // the application, while their connections can still be closed.
+    qAddPostRoutine([] {
+      gAdoCn().reset();
+      DbThread::reapRetired();
+    });
+    return true;
+  }();
+  Q_UNUSED(reaper);
   return cn;
 }
 
 std::optional<Recordset> SqlTx::open(const SqlStatement& st) {
-  Recordset rs;
-  if (!execStatement(gAdoCn().database(), st, error, nullptr, &rs)) {
+  Ran r = runStatement(st, true);
+  if (!r.ok) {
+    error = r.err;
     failed = true;
     return std::nullopt;
   }
-  return rs;
+  return std::move(r.rows);
 }
 
 bool SqlTx::exec(const SqlStatement& st) {
-  const Ran ran = runCounted(gAdoCn().database(), st, st.expectRows, error);
-  if (ran == Ran::Ok) return true;
-  if (ran == Ran::MissedRowCount) missedRowCount = true;
+  const Counted ran = runCounted(st, st.expectRows, error);
+  if (ran == Counted::Ok) return true;
+  if (ran == Counted::MissedRowCount) missedRowCount = true;
   failed = true;
   return false;
 }
@@ -400,7 +488,55 @@ std::optional<QVariant> SqlTx::value(const SqlStatement& st) {
 
 }  // namespace mes
 
-bool gfDBConnect() {
+namespace {
+
+// What opening a connection on its thread gives back.
+struct Opened {
+  bool ok = false;
+  QString cause;
+};
+
+// How to open the connection the settings name: the Qt driver, the connection text and the
+// options, or the cause why there is nothing to open.
+struct ConnectionSpec {
+  QString qtDriver, text, options, cause;
+  SqlDialect dialect{SqlDialect::Engine::SqlServer};
+};
+
+ConnectionSpec connectionSpec() {
+  const QString driver = gDBDriver.isEmpty() ? QStringLiteral("FreeTDS") : gDBDriver;
+  ConnectionSpec spec;
+  const bool qsqlite = driver.compare(QLatin1String("QSQLITE"), Qt::CaseInsensitive) == 0;
+  if (qsqlite || driver.compare(QLatin1String("SQLite3"), Qt::CaseInsensitive) == 0) {
+    spec.dialect = SqlDialect(SqlDialect::Engine::SQLite);
+    // An embedded database that is not there is a wrong setting, not a new empty database.
+    if (!QFileInfo::exists(sqliteFile())) {
+      spec.cause = QStringLiteral("database file not found: %1.sqlite").arg(gDBName);
+    } else if (qsqlite) {
+      spec.qtDriver = QStringLiteral("QSQLITE");
+      spec.text = sqliteFile();
+      spec.options = QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(gDBTimeout * 1000);
+    } else {
+      // The SQLite ODBC driver takes the file name as it stands (it knows no braces).
+      spec.qtDriver = QStringLiteral("QODBC");
+      spec.text = QStringLiteral("DRIVER={SQLite3};Database=") + sqliteFile() +
+                  QStringLiteral(";Timeout=%1").arg(gDBTimeout * 1000);
+    }
+  } else if (const QString key = braceSetting(); !key.isEmpty()) {
+    spec.cause = QStringLiteral("[DB_SETTING] %1: \"}\" cannot be passed to the FreeTDS driver; "
+                                "change the value in defaults.ini").arg(key);
+  } else {
+    spec.qtDriver = QStringLiteral("QODBC");
+    spec.text = QStringLiteral("DRIVER={FreeTDS};Server=") + odbcValue(gServerIP) + QStringLiteral(";UID=") +
+                odbcValue(gDBUser) + QStringLiteral(";PWD=") + odbcValue(gDBPwd) + QStringLiteral(";Database=") +
+                odbcValue(gDBName) + QStringLiteral(";TDS_Version=7.4;ClientCharset=UTF-8;Timeout=%1").arg(gDBTimeout);
+    // Without a login time-out a server that accepts and never answers hangs for minutes.
+    spec.options = QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=%1;SQL_ATTR_CONNECTION_TIMEOUT=%1").arg(gDBTimeout);
+  }
+  return spec;
+}
+
+bool connectDb(Tell tell) {
   // An attempt already under way (a timer firing under its failure box) is not begun again
   // inside it: that one reports.
   if (outage().connecting) return false;
@@ -411,67 +547,53 @@ bool gfDBConnect() {
   gAdoCn().reset();
   static int serial = 0;
   const QString name = QStringLiteral("mes-%1").arg(++serial);
-  const QString driver = gDBDriver.isEmpty() ? QStringLiteral("FreeTDS") : gDBDriver;
+  const ConnectionSpec spec = connectionSpec();
 
-  QString cause;
-  bool ok = false;
-  SqlDialect d(SqlDialect::Engine::SqlServer);
-  {
-    QSqlDatabase db;
-    if (driver.compare(QLatin1String("QSQLITE"), Qt::CaseInsensitive) == 0 ||
-        driver.compare(QLatin1String("SQLite3"), Qt::CaseInsensitive) == 0) {
-      d = SqlDialect(SqlDialect::Engine::SQLite);
-      // An embedded database that is not there is a wrong setting, not a new empty database.
-      if (!QFileInfo::exists(sqliteFile())) {
-        cause = QStringLiteral("database file not found: %1.sqlite").arg(gDBName);
-      } else if (driver.compare(QLatin1String("QSQLITE"), Qt::CaseInsensitive) == 0) {
-        db = addConnection(QStringLiteral("QSQLITE"), name, sqliteFile(),
-                           QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(gDBTimeout * 1000));
-      } else {
-        // The SQLite ODBC driver takes the file name as it stands (it knows no braces).
-        db = addConnection(QStringLiteral("QODBC"), name,
-                           QStringLiteral("DRIVER={SQLite3};Database=") + sqliteFile() +
-                               QStringLiteral(";Timeout=%1").arg(gDBTimeout * 1000),
-                           QString());
-      }
-    } else if (const QString key = braceSetting(); !key.isEmpty()) {
-      cause = QStringLiteral("[DB_SETTING] %1: \"}\" cannot be passed to the FreeTDS driver; "
-                             "change the value in defaults.ini").arg(key);
-    } else {
-      const QString text =
-          QStringLiteral("DRIVER={FreeTDS};Server=") + odbcValue(gServerIP) + QStringLiteral(";UID=") +
-          odbcValue(gDBUser) + QStringLiteral(";PWD=") + odbcValue(gDBPwd) + QStringLiteral(";Database=") +
-          odbcValue(gDBName) + QStringLiteral(";TDS_Version=7.4;ClientCharset=UTF-8;Timeout=%1").arg(gDBTimeout);
-      // Without a login time-out a server that accepts and never answers hangs for minutes.
-      const QString options =
-          QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=%1;SQL_ATTR_CONNECTION_TIMEOUT=%1").arg(gDBTimeout);
-      if (reachServer(text, options, cause)) db = addConnection(QStringLiteral("QODBC"), name, text, options);
-    }
-    if (db.isValid()) {
-      ok = db.open();
-      if (!ok) cause = DbError::from(db.lastError()).description;
-      DbError err;
-      if (ok && !useDefaultDatabase(db, err)) {
-        ok = false;
-        cause = err.description;
-      }
-      if (!ok) db.close();
-    } else if (cause.isEmpty()) {
-      cause = QStringLiteral("driver not available");
-    }
+  // The connection is opened on a thread of its own, which keeps it: one login, and the panel
+  // goes on painting while a server that does not answer holds it, up to the login time-out.
+  QString cause = spec.cause;
+  std::unique_ptr<DbThread> thread;
+  if (cause.isEmpty()) {
+    thread = std::make_unique<DbThread>();
+    thread->own(name);
+    auto opened = std::make_shared<Opened>();
+    const bool answered = thread->run(
+        [spec, name, database = gDBName, opened] {
+          QSqlDatabase db = addConnection(spec.qtDriver, name, spec.text, spec.options);
+          opened->ok = db.open();
+          if (!opened->ok) opened->cause = DbError::from(db.lastError()).description;
+          DbError err;
+          if (opened->ok && !useDefaultDatabase(db, database, err)) {
+            opened->ok = false;
+            opened->cause = err.description;
+          }
+          if (!opened->ok) db.close();
+        },
+        timeLimit());
+    cause = answered ? opened->cause : kLoginTimedOut;
+    if (!answered || !opened->ok) thread.reset();
   }
-  if (!ok) {
-    if (QSqlDatabase::contains(name)) QSqlDatabase::removeDatabase(name);
+  if (!thread) {
+    if (cause.isEmpty()) cause = QStringLiteral("driver not available");
     pointer::normal();
-    if (outage().takeBox())
+    if (outage().takeBox() || tell == Tell::Always)
       prompter().messageBox(QStringLiteral("데이타베이스를 OPEN 할수 없습니다.\nCAUSE - ") + cause,
                             kProgramTitle, PromptIcon::Warning);
     return false;
   }
-  gAdoCn().adopt(name, d, gDBName);
+  gAdoCn().adopt(std::move(thread), name, spec.dialect, gDBName);
   outage().end();
   if (!saving) pointer::normal();
   return true;
+}
+
+}  // namespace
+
+bool gfDBConnect() {
+  // Not inside another call on the connection (a tick under its wait or its box).
+  if (g_inUse > 0) return false;
+  const InUse inUse;
+  return connectDb(Tell::OncePerOutage);
 }
 
 void gsDBReconnect() {
@@ -479,7 +601,8 @@ void gsDBReconnect() {
       QStringLiteral("데이터베이스와의 접속이 끊여졌습니다.\n재시도 하시겠습니까?"), kProgramTitle,
       PromptIcon::Question, PromptButtons::RetryCancel);
   if (a != Answer::Retry) return;
-  if (gfDBConnect())
+  const InUse inUse;
+  if (connectDb(Tell::Always))
     prompter().messageBox(QStringLiteral("접속되었습니다."), kProgramTitle, PromptIcon::Information);
   else
     prompter().messageBox(QStringLiteral("접속실패!!! 전산실에 문의하여 주십시요..."), kProgramTitle,
@@ -491,24 +614,34 @@ namespace mes {
 ReadResult readRows(const SqlStatement& st, const ReadPolicy& policy, const QString& location) {
   using OnClosed = ReadPolicy::OnClosed;
   ReadResult r;
-  // A box shows the message; the log alone keeps the entry without it, as a repeat is kept.
+  if (g_inUse > 0) {
+    // Another call waits on the connection (its statement or its box): a tick skips its turn,
+    // and anything else is not run either.
+    r.status = ReadResult::Status::Busy;
+    r.error = DbError{kProviderFailure, kInUseDescription};
+    if (!policy.fromTimer) writeErrorLog(r.error, QString(), location);
+    return r;
+  }
+  const InUse inUse;
+  // A box shows the message; the log alone keeps the entry without it.
   auto report = [&](const DbError& e, const QString& message) {
     if (policy.report == ReadPolicy::Report::Box)
       reportError(e, message, location);
-    else
+    else if (policy.report == ReadPolicy::Report::LogOnly)
       writeErrorLog(e, QString(), location);
   };
+  const Tell tell = policy.fromTimer ? Tell::OncePerOutage : Tell::Always;
   dropIfFileGone();
   if (!gAdoCn().isOpen()) {
     const bool reopen = policy.onClosed == OnClosed::Reconnect || policy.onClosed == OnClosed::ReconnectOrReport;
-    // A tick comes every second, and each attempt can last the login time-out.
+    // A tick comes every second, and each attempt can last the login time-out. The outage's
+    // first failure has been told and logged: a tick that skips in it is no new one.
     if (policy.fromTimer && outage().holdsTimers()) {
       r.status = ReadResult::Status::NoConnection;
       r.error = closedError();
-      writeErrorLog(r.error, QString(), location);
       return r;
     }
-    if (!reopen || !gfDBConnect()) {
+    if (!reopen || !connectDb(tell)) {
       r.status = ReadResult::Status::NoConnection;
       r.error = closedError();
       // After a failed reopening the connection's box has said why; the handler only asks.
@@ -519,21 +652,27 @@ ReadResult readRows(const SqlStatement& st, const ReadPolicy& policy, const QStr
       return r;
     }
   }
-  const QSqlDatabase db = gAdoCn().database();
   DbError err;
-  if ((policy.defaultDatabase && !gAdoCn().switchDatabase(err)) ||
-      !execStatement(db, st, err, nullptr, &r.rows)) {
+  bool ok = !policy.defaultDatabase || gAdoCn().switchDatabase(err);
+  if (ok) {
+    Ran ran = runStatement(st, true);
+    ok = ran.ok;
+    if (ok)
+      r.rows = std::move(ran.rows);
+    else
+      err = ran.err;
+  }
+  if (!ok) {
     r.rows.close();
     r.status = ReadResult::Status::Failed;
     r.error = err;
-    dropIfServerGone();
     if (!gAdoCn().isOpen()) {
       // The connection was lost under this read: a new outage, asked and shown as every loss
       // is, even by a reader whose earlier failures are only logged.
       reportError(err, err.description, location);
       return r;
     }
-    if (policy.rebuildOnProviderFailure && err.number == kProviderFailure) gfDBConnect();
+    if (policy.rebuildOnProviderFailure && err.number == kProviderFailure) connectDb(tell);
     report(err, err.description);
   }
   return r;

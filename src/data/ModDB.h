@@ -9,10 +9,12 @@
 #include <QStringList>
 #include <QVariant>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <utility>
 
 #include "data/DbRead.h"
+#include "data/DbThread.h"
 #include "data/SqlDialect.h"
 
 class QSqlDatabase;
@@ -23,29 +25,45 @@ namespace mes {
 // The connection's login time-out and its statements' time-out, in seconds.
 inline int gDBTimeout = 100;
 
-// The one shared connection (the plant calls it gAdoCn).
+// The one shared connection (the plant calls it gAdoCn). It lives on a thread of its own
+// (DbThread): every statement runs there, and the window thread waits for it at most the
+// time-out, painting meanwhile.
 class DbConnection {
  public:
-  bool isOpen() const;
+  ~DbConnection();
+  bool isOpen() const { return open_; }
   // An embedded database whose file has been deleted, moved away or replaced since it was
   // opened: the connection still reaches the old file, which refuses every write, so it counts
   // as lost.
   bool fileGone() const;
-  QSqlDatabase database() const;
   const SqlDialect& dialect() const { return dialect_; }
+  QString connectionName() const { return name_; }
   // Closes and forgets the connection; the next query procedure reconnects silently.
   void reset();
-  // Closes a connection found lost, while a statement may still hold it; it counts as closed,
-  // and the next connection replaces it.
+  // Gives up a connection found lost, while a statement may still hold it (its thread closes it
+  // once the driver lets go); it counts as closed, and the next connection replaces it.
   void lose();
-  // Used by gfDBConnect only, with the database the new connection is on.
+  // A dialect with no connection behind it: statement builders under test.
   void adopt(const QString& connectionName, SqlDialect dialect, const QString& database = QString());
+  // Used by the connection procedure only: the thread that opened the connection, and keeps it.
+  void adopt(std::unique_ptr<DbThread> thread, const QString& connectionName, SqlDialect dialect,
+             const QString& database);
   // Makes gDBName the default database when it is not the one the connection is on: the site
   // choice changes the name without reconnecting (SQL Server only; SQLite has one database).
   bool switchDatabase(DbError& err);
 
+  // Runs job with the connection on its thread and waits for it, at most the time-out: false when
+  // it ran out, the connection then lost. The job captures what it uses by value: it may outlive
+  // the wait.
+  bool run(std::function<void(QSqlDatabase&)> job);
+  // Runs f with the connection on its thread, however long it takes: tools and tests that look at
+  // the connection itself (an invalid database when there is none).
+  void withDatabase(const std::function<void(QSqlDatabase&)>& f);
+
  private:
+  std::unique_ptr<DbThread> thread_;
   QString name_;
+  bool open_ = false;
   SqlDialect dialect_;
   QString database_;  // the database this connection was opened on or last switched to
   QString file_;  // the embedded database's file, and which file it was when opened
@@ -76,6 +94,19 @@ struct Outage {
 };
 Outage& outage();
 
+// A call on the connection is under way (its statement, or a box it shows) or one is being
+// opened: a timer skips its tick rather than wait or stack a box.
+bool databaseBusy();
+// Marks a call on the connection as under way for as long as it lives: the procedures hold it,
+// and the error handler while its box or question is up.
+class DbInUse {
+ public:
+  DbInUse();
+  ~DbInUse();
+  DbInUse(const DbInUse&) = delete;
+  DbInUse& operator=(const DbInUse&) = delete;
+};
+
 DbConnection& gAdoCn();
 inline const SqlDialect& dialect() { return gAdoCn().dialect(); }
 
@@ -104,8 +135,8 @@ class SqlTx {
 };
 using TxBuilder = std::function<std::optional<SqlList>(SqlTx&)>;
 
-// Runs one statement on that connection, with no report: the building block of every procedure.
-// out, when given, receives the whole result.
+// Runs one statement on that connection, on the connection's own thread, with no report: the
+// building block of every procedure. out, when given, receives the whole result.
 bool execStatement(const QSqlDatabase& db, const SqlStatement& st, DbError& err, int* affected,
                    Recordset* out);
 

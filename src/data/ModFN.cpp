@@ -1,8 +1,7 @@
 #include "data/ModFN.h"
 
 #include <QFile>
-#include <optional>
-#include <utility>
+#include <QScopedValueRollback>
 
 #include "data/AppContext.h"
 #include "data/ModBas.h"
@@ -39,38 +38,31 @@ using namespace mes;
 namespace mes {
 
 bool reportError(const DbError& error, const QString& message, const QString& location) {
-  // One error box at a time: a timer tick that fails again while the handler's box or its
-  // reconnection question is open is logged, not shown on top of it.
+  // Logged first: the entry carries the moment of the failure, not the moment a worker closed
+  // its box (on an unattended panel that can be hours later).
+  writeErrorLog(error, message, location);
+  // One error box at a time. While the handler's box or its question is up, every other call on
+  // the connection waits (a timer skips its tick), so nothing fails again beneath them; a loss
+  // met afterwards is a new one, asked and shown as this one.
   static bool boxOpen = false;
-  // A connection lost again under those boxes, after the question of the last loss has been
-  // answered (the recovery's own boxes are still up): that loss is a new outage, and it is
-  // asked and shown, once they have closed, exactly as the first was.
-  static std::optional<QString> lostUnderBox;
   bool told = false;
-  // While the database is away, its one box and one question have been shown already.
-  const auto tell = [&](const QString& text) {
+  if (!boxOpen) {
+    const QScopedValueRollback<bool> open(boxOpen, true);
+    const DbInUse inUse;
+    // While the database is away, its one box and one question have been shown already.
     if (!gAdoCn().isOpen() && outage().takeQuestion()) {
       gsDBReconnect();
       told = true;
     }
-    if (!text.isEmpty() && (!outage().active() || outage().takeBox())) {
-      prompter().messageBox(text, kProgramTitle, PromptIcon::None, PromptButtons::Ok);
+    // Reconnected: the failure that the question reported is over, and 접속되었습니다 was the
+    // last word on it.
+    const bool resolved = told && gAdoCn().isOpen();
+    if (!resolved && !message.isEmpty() && (!outage().active() || outage().takeBox())) {
+      prompter().messageBox(message, kProgramTitle, PromptIcon::None, PromptButtons::Ok);
       told = true;
     }
-  };
-  if (!boxOpen) {
-    boxOpen = true;
-    tell(message);
-    while (lostUnderBox) {
-      const QString lost = *std::exchange(lostUnderBox, std::nullopt);
-      if (!gAdoCn().isOpen()) tell(lost);
-    }
-    boxOpen = false;
-  } else if (!gAdoCn().isOpen() && !outage().active() && !lostUnderBox) {
-    lostUnderBox = message;
   }
   pointer::normal();
-  writeErrorLog(error, message, location);
   return told;
 }
 

@@ -4,11 +4,17 @@
 #include <QEvent>
 #include <QEventLoop>
 #include <QThread>
-#include <memory>
+#include <QTimer>
+
+#include "data/BusyPointer.h"
 
 namespace mes {
 
 namespace {
+
+// Long enough for an ordinary statement to answer without the loop turning under it; short
+// enough that nobody sees the panel stand.
+constexpr std::chrono::milliseconds kQuiet{50};
 
 class InputDropper : public QObject {
  protected:
@@ -22,25 +28,70 @@ class InputDropper : public QObject {
   }
 };
 
+// Lives on the window thread; the job's thread posts it the news of the end.
+class Waker : public QObject {
+ public:
+  std::function<void()> onEnd;
+};
+
 }  // namespace
 
-void runOffWindowThread(const std::function<void()>& job) {
+void JobEnd::signal() {
+  const std::lock_guard lock(mutex_);
+  ended_ = true;
+  cv_.notify_all();
+  // Posted, not called: the waker belongs to the window thread. The waiter clears it under this
+  // lock before it goes, and a waker that goes takes its posted calls with it.
+  if (waker_)
+    QMetaObject::invokeMethod(waker_, [w = static_cast<Waker*>(waker_)] { w->onEnd(); }, Qt::QueuedConnection);
+}
+
+bool JobEnd::ended() const {
+  const std::lock_guard lock(mutex_);
+  return ended_;
+}
+
+bool waitForJob(const std::shared_ptr<JobEnd>& end, std::chrono::milliseconds limit) {
   QCoreApplication* app = QCoreApplication::instance();
-  if (!app || QThread::currentThread() != app->thread()) {
-    job();
-    return;
+  const bool windowThread = app && QThread::currentThread() == app->thread();
+  {
+    std::unique_lock lock(end->mutex_);
+    if (end->cv_.wait_for(lock, windowThread ? std::min(limit, kQuiet) : limit, [&] { return end->ended_; }))
+      return true;
+    if (!windowThread || limit <= kQuiet) return false;
   }
-  const std::unique_ptr<QThread> worker(QThread::create(job));
+
   QEventLoop loop;
-  // Delivered through the window thread's queue, so it cannot come before the loop runs.
-  QObject::connect(worker.get(), &QThread::finished, &loop, &QEventLoop::quit);
   InputDropper dropper;
+  Waker waker;
+  bool waiting = true;
+  // Whichever comes first, the end or the limit, gives input back at once: a window opened
+  // under the wait (a box of something else) keeps its own loop running above this one, and
+  // the worker must be able to close it.
+  const auto release = [&] {
+    if (!waiting) return;
+    waiting = false;
+    app->removeEventFilter(&dropper);
+    pointer::waitSign(false);
+    loop.quit();
+  };
+  waker.onEnd = release;
+  QTimer limitTimer;
+  limitTimer.setSingleShot(true);
+  QObject::connect(&limitTimer, &QTimer::timeout, &loop, release);
+  {
+    const std::lock_guard lock(end->mutex_);
+    if (end->ended_) return true;
+    end->waker_ = &waker;
+  }
   app->installEventFilter(&dropper);
-  worker->start();
+  pointer::waitSign(true);
+  limitTimer.start(limit - kQuiet);
   loop.exec();
-  // The loop also ends when the program is asked to quit; the job still runs to its end.
-  worker->wait();
-  app->removeEventFilter(&dropper);
+  release();
+  const std::lock_guard lock(end->mutex_);
+  end->waker_ = nullptr;
+  return end->ended_;
 }
 
 }  // namespace mes

@@ -96,7 +96,21 @@ bool answeredByServer(QNetworkReply::NetworkError err) {
          (err >= QNetworkReply::InternalServerError && err <= QNetworkReply::UnknownServerError);
 }
 
-std::optional<QByteArray> fetchHttp(const QUrl& url, int timeoutMs) {
+// Why nothing counts, in words for the error log: the body's size, the time it took, or what the
+// network said.
+QString tooLong() { return QStringLiteral("the answer is longer than %1 bytes").arg(kBodyLimit); }
+QString tooLate(int timeoutMs) {
+  return QStringLiteral("no complete answer within %1 s").arg(QString::number(timeoutMs / 1000.0));
+}
+
+// The network's words may quote the address; a password in it is never written down.
+QString withoutPassword(QString text, const QUrl& url) {
+  for (const QString& secret : {url.password(QUrl::FullyDecoded), url.password(QUrl::FullyEncoded)})
+    if (!secret.isEmpty()) text.replace(secret, QStringLiteral("****"));
+  return text;
+}
+
+std::optional<QByteArray> fetchHttp(const QUrl& url, int timeoutMs, QString* why) {
   QNetworkAccessManager nam;
   QNetworkRequest request(url);
   request.setTransferTimeout(timeoutMs);
@@ -134,56 +148,79 @@ std::optional<QByteArray> fetchHttp(const QUrl& url, int timeoutMs) {
                                      (answeredByServer(err) &&
                                       reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid()));
   reply->deleteLater();
-  if (!counts) return std::nullopt;
-  return body;
+  if (counts) return body;
+  if (why) {
+    // The transfer time-out and the guard both end the transfer as cancelled; only the size
+    // check aborts it otherwise.
+    *why = oversized                                    ? tooLong()
+           : err == QNetworkReply::OperationCanceledError ? tooLate(timeoutMs)
+                                                        : withoutPassword(reply->errorString(), url);
+  }
+  return std::nullopt;
 }
 
 // A file (a named pipe, a file on a network share that no longer answers) can block its opening
 // or its reading without end, and nothing can interrupt it: the reading runs on a thread of its
 // own, and the start-up waits for it no longer than for a server. A reader left blocked ends
 // with the program.
-std::optional<QByteArray> readLocal(const QString& path, int timeoutMs) {
+std::optional<QByteArray> readLocal(const QString& path, int timeoutMs, QString* why) {
   struct Shared {
     std::mutex m;
     std::condition_variable done;
     bool finished = false;
     std::optional<QByteArray> body;
+    QString why;
   };
   auto shared = std::make_shared<Shared>();
   std::thread([shared, file = QFile::encodeName(path)] {
     std::optional<QByteArray> body;
+    QString why;
     const int fd = ::open(file.constData(), O_RDONLY | O_CLOEXEC);
-    if (fd >= 0) {
+    if (fd < 0) {
+      why = QStringLiteral("cannot be opened: ") + qt_error_string(errno);
+    } else {
       QByteArray data;
       char buf[4096];
-      bool failed = false;
+      int failure = 0;
       while (data.size() <= kBodyLimit) {
         const ssize_t n = ::read(fd, buf, sizeof buf);
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) failed = true;
+        if (n < 0) failure = errno;
         if (n <= 0) break;
         data.append(buf, qsizetype(n));
       }
       ::close(fd);
-      if (!failed && data.size() <= kBodyLimit) body = std::move(data);
+      if (failure != 0)
+        why = QStringLiteral("cannot be read: ") + qt_error_string(failure);
+      else if (data.size() > kBodyLimit)
+        why = tooLong();
+      else
+        body = std::move(data);
     }
     std::lock_guard lock(shared->m);
     shared->body = std::move(body);
+    shared->why = std::move(why);
     shared->finished = true;
     shared->done.notify_all();
   }).detach();
   std::unique_lock lock(shared->m);
-  if (!shared->done.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return shared->finished; }))
+  if (!shared->done.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return shared->finished; })) {
+    if (why) *why = tooLate(timeoutMs);
     return std::nullopt;
+  }
+  if (why) *why = shared->why;
   return shared->body;
 }
 
 }  // namespace
 
-std::optional<QByteArray> fetch(const QUrl& url, int timeoutMs) {
-  if (!url.isValid() || url.isEmpty()) return std::nullopt;
-  if (url.isLocalFile()) return readLocal(url.toLocalFile(), timeoutMs);
-  return fetchHttp(url, timeoutMs);
+std::optional<QByteArray> fetch(const QUrl& url, int timeoutMs, QString* why) {
+  if (!url.isValid() || url.isEmpty()) {
+    if (why) *why = QStringLiteral("not an address");
+    return std::nullopt;
+  }
+  if (url.isLocalFile()) return readLocal(url.toLocalFile(), timeoutMs, why);
+  return fetchHttp(url, timeoutMs, why);
 }
 
 }  // namespace mes::version

@@ -18,5 +18,7 @@ inline const QString kCancelFailed = QStringLiteral("취소 실패");
 inline const QString kAlreadyDone = QStringLiteral("이미 완료된 작업입니다.");
 // The title of a box that refuses what was keyed.
 inline const QString kInputErrorTitle = QStringLiteral("입력오류");
+// Shown while the panel waits on the database, which has not answered at once.
+inline const QString kWaiting = QStringLiteral("처리 중입니다. 잠시 기다려 주십시요.");
 
 }  // namespace mes::shared_text

@@ -59,7 +59,7 @@ class GridDialog : public QDialog {
     QRect save = QRect();
     QString closeCaption = QStringLiteral("닫기");
     QRect close = QRect();
-    unsigned background = kPickerBlue;  // a Windows colour number (or kInfoBackground)
+    unsigned background = kPickerBlue;  // a BGR colour number (or kInfoBackground)
     double fontSize = 16;               // the buttons' face, bold, in points
     bool centred = false;               // centred on the panel when it opens
     KeypadKind keypad = KeypadKind::Numeric;  // what a popup or keypad column's cell opens

@@ -65,7 +65,7 @@ class KeypadWindow : public QDialog {
   };
   struct Design {
     QRect window;   // twips
-    unsigned back;  // Windows colour number
+    unsigned back;  // BGR colour number
     QRect display;  // twips
     bool editableDisplay;
     double keyFontPt;

@@ -14,11 +14,6 @@ constexpr unsigned kCancelBack = rgbColor(240, 100, 150);    // "취소": white 
 constexpr unsigned kWhite = 0x00FFFFFF;
 const QString kConfirm = QStringLiteral("확인");
 const QString kCancel = QStringLiteral("취소");
-
-QSize mainSize() {
-  if (MessageDialog::mainWindowSize) return MessageDialog::mainWindowSize();
-  return panelRect().size();
-}
 }  // namespace
 
 QPoint MessageDialog::placement(double factor, const QSize& mainSize) {
@@ -37,7 +32,8 @@ MessageDialog::MessageDialog(const Design& design, QWidget* parent)
   Lb_msg->setFont(designFont(kGulim, 18, true));
   Lb_msg->setWordWrap(true);
   Lb_msg->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-  move(panelRect().topLeft() + placement(design.factor, mainSize()));
+  // The main screen covers the panel: the dialogs place themselves by the panel's size.
+  move(panelRect().topLeft() + placement(design.factor, panelRect().size()));
 }
 
 TouchButton* MessageDialog::addButton(const QString& name, const QString& caption, unsigned back,

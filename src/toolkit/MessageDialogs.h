@@ -25,9 +25,6 @@ inline const QString kAnswerCancel = QStringLiteral("Cancel");
 class MessageDialog : public QDialog {
   Q_OBJECT
  public:
-  // The main screen's size in pixels when something other than the panel's (a test's): the main
-  // screen covers the panel, so unset, the dialogs place themselves by the panel's size.
-  static inline std::function<QSize()> mainWindowSize;
   // The top left corner: the main screen's width and height times the dialog's factor.
   static QPoint placement(double factor, const QSize& mainSize);
 
@@ -36,7 +33,7 @@ class MessageDialog : public QDialog {
  protected:
   struct Design {
     int width, height;           // twips
-    unsigned back;               // Windows colour number
+    unsigned back;               // BGR colour number
     QRect message;               // Lb_msg, twips
     QString messageText;         // the design text
     double factor;               // of the main screen's size

@@ -37,17 +37,15 @@ QLabel* colourLabel(QWidget* parent, const QRect& geometry, unsigned fore, unsig
   return l;
 }
 
-void showClock(QLabel* date, QLabel* time) { showClock(date, time, clock().now()); }
-
-void showClock(QLabel* date, QLabel* time, const QDateTime& now) {
-  date->setText(now.toString(QStringLiteral("yyyy-MM-dd")));
-  time->setText(now.toString(QStringLiteral("HH:mm:ss")));
-}
-
 QTimer* startClock(QObject* owner, QLabel* date, QLabel* time) {
-  showClock(date, time);
+  const auto show = [date, time] {
+    const QDateTime now = clock().now();
+    date->setText(now.toString(QStringLiteral("yyyy-MM-dd")));
+    time->setText(now.toString(QStringLiteral("HH:mm:ss")));
+  };
+  show();
   auto* timer = new QTimer(owner);
-  QObject::connect(timer, &QTimer::timeout, owner, [date, time] { showClock(date, time); });
+  QObject::connect(timer, &QTimer::timeout, owner, show);
   timer->start(1000);
   return timer;
 }

@@ -8,7 +8,6 @@
 
 #include "toolkit/Twips.h"
 
-class QDateTime;
 class QFrame;
 class QLabel;
 class QObject;
@@ -29,12 +28,10 @@ QFrame* colourBand(QWidget* parent, const QRect& geometry, unsigned back);
 TouchButton* touchButton(QWidget* parent, const QString& caption, const QRect& geometry, double points);
 // A label with centred bold text in those colours.
 QLabel* colourLabel(QWidget* parent, const QRect& geometry, unsigned fore, unsigned back, double points);
-// The top bar's clock: the day "yyyy-MM-dd" and the time "HH:mm:ss" of the program's clock.
-void showClock(QLabel* date, QLabel* time);
-// The same at `now`, for a tick that uses the moment for more than the clock.
-void showClock(QLabel* date, QLabel* time, const QDateTime& now);
-// A clock that keeps itself: shown at once, and every second again by the timer this returns
-// (a child of owner), already running.
+// The top bar's clock, the day "yyyy-MM-dd" and the time "HH:mm:ss" of the program's clock, that
+// keeps itself: shown at once, and every second again by the timer this returns (a child of
+// owner), already running. A timer of its own: the clock runs on under a box that another timer's
+// tick waits in.
 QTimer* startClock(QObject* owner, QLabel* date, QLabel* time);
 
 // A touch on w (the left button released over it) runs action and goes no further; for labels

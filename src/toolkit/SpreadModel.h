@@ -32,7 +32,7 @@ constexpr int kAll = -1;           // every column, or every row
 constexpr int kHeaderRow = -1000;  // the first column-header row; -999 the second
 constexpr int kNoColumn = -2;      // the column of an id that no column carries: no member reaches it
 
-// Windows colour numbers (0x00BBGGRR) of the grids.
+// BGR colour numbers (0x00BBGGRR) of the grids.
 namespace color {
 constexpr unsigned White = 0x00FFFFFF;       // sheet, locked cells, a "PK" cell of a new row
 constexpr unsigned Editable = 0x00C0FFFF;    // pale yellow: the worker may type here

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "toolkit/KeyboardFollower.h"
+#include "toolkit/LengthLimit.h"
 #include "toolkit/OnScreenKeyboard.h"
 #include "toolkit/Twips.h"
 
@@ -219,7 +220,7 @@ QWidget* SpreadDelegate::createEditor(QWidget* parent, const QStyleOptionViewIte
   } else {
     auto* line = new QLineEdit(parent);
     line->setFrame(false);
-    if (type == TypeEdit) line->setMaxLength(std::max(1, index.data(SpreadModel::MaxLengthRole).toInt()));
+    if (type == TypeEdit) setMaxLength(line, std::max(1, index.data(SpreadModel::MaxLengthRole).toInt()));
     line->setAlignment(Qt::Alignment(index.data(Qt::TextAlignmentRole).toInt()));
     // A keypad cell is keyed on the program's keypad; the on-screen keyboard would cover it. On a
     // typed cell the keyboard's text handles would hide the cell's own text.

@@ -6,10 +6,13 @@
 #include <QCursor>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <utility>
 
 #include "toolkit/Keypads.h"
 #include "toolkit/MessageDialogs.h"
+#include "toolkit/Twips.h"
+#include "data/WorkerTexts.h"
 #include "data/BusyPointer.h"
 #include "data/Prompts.h"
 #include "toolkit/DialogPrompter.h"
@@ -50,6 +53,36 @@ QLineEdit::EchoMode echoOf(const PromptRequest& r) {
 
 QVariantMap maskedArgs(bool masked) { return {{dialog::MaskedArg, masked}}; }
 
+// What the panel shows while it waits on the database: a touch panel has no pointer to turn
+// into an hourglass. It stands above every window and takes no touch.
+void showWaitSign(bool shown) {
+  if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return;
+  static QPointer<QLabel> sign;
+  if (!shown) {
+    if (sign) sign->hide();
+    QGuiApplication::restoreOverrideCursor();
+    return;
+  }
+  QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+  if (!sign) {
+    sign = new QLabel(shared_text::kWaiting);
+    sign->setWindowFlags(Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
+                         Qt::WindowTransparentForInput | Qt::WindowDoesNotAcceptFocus);
+    sign->setAttribute(Qt::WA_ShowWithoutActivating);
+    sign->setAttribute(Qt::WA_TransparentForMouseEvents);
+    sign->setAlignment(Qt::AlignCenter);
+  }
+  // Sized anew at each showing: the panel's scale is set once the main screen is.
+  sign->setStyleSheet(QStringLiteral("background: #203050; color: white; border: 2px solid white;"
+                                     " font-weight: bold; font-size: %1px;")
+                          .arg(points(24)));
+  const QRect panel = panelRect();
+  const QSize size(panel.width() * 2 / 5, qMax(points(24) * 3, panel.height() / 8));
+  sign->setGeometry(QRect(panel.center() - QPoint(size.width() / 2, size.height() / 2), size));
+  sign->show();
+  sign->raise();
+}
+
 }  // namespace
 
 void registerToolkitDialogs() {
@@ -60,6 +93,7 @@ void registerToolkitDialogs() {
     else
       QGuiApplication::restoreOverrideCursor();
   });
+  pointer::setWaitSign(showWaitSign);
   DialogPrompter::registerDialog(dialog::Notice, [](const PromptRequest& r) {
     runModal<frm_MSG_001>([&](frm_MSG_001& w) { setMessage(w, r); });
     return QString();

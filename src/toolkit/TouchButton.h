@@ -15,7 +15,7 @@ class TouchButton : public QPushButton {
 
   explicit TouchButton(const QString& caption = QString(), QWidget* parent = nullptr);
 
-  // Windows colour numbers, as the screens compare them.
+  // BGR colour numbers (0x00BBGGRR), as the screens compare them.
   unsigned BackColor() const { return back_; }
   void setBackColor(unsigned winColor);
   unsigned ForeColor() const { return fore_; }

@@ -1,6 +1,6 @@
 #pragma once
 // Screen designs are measured in twips (15 to a pixel at 96 dpi), in points for fonts and row
-// heights, and coloured with Windows colour numbers (0x00BBGGRR). These helpers turn all three
+// heights, and coloured with BGR colour numbers (0x00BBGGRR). These helpers turn all three
 // into what Qt wants, scaled so that a full screen's design fits the panel it runs on.
 #include <QColor>
 #include <QFont>
@@ -72,14 +72,15 @@ inline QFont panelDefaultFont() { return QFont(kGulim, 10); }
 inline QColor winColor(unsigned int n) {
   return QColor(int(n & 0xFF), int((n >> 8) & 0xFF), int((n >> 16) & 0xFF));
 }
-// The Windows colour number of red, green, blue (the designs give some colours as triples).
+// The BGR colour number of red, green, blue (the designs give some colours as triples).
 constexpr unsigned int rgbColor(int r, int g, int b) {
   return unsigned(r) | (unsigned(g) << 8) | (unsigned(b) << 16);
 }
 
 // The pickers' blue.
 inline constexpr unsigned kPickerBlue = 0xE39613;
-// Windows' system colour of tool tips, which some windows take as their background.
+// The designs' number for the system colour of tool tips (the high bit marks a system colour),
+// which some windows take as their background.
 inline constexpr unsigned kInfoBackground = 0x80000018;
 // Fills the window's background with the design's colour (kInfoBackground: the system's).
 void paintBackground(QWidget* window, unsigned winColour);

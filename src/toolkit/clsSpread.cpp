@@ -7,6 +7,7 @@
 #include "data/BusyPointer.h"
 #include "data/Prompts.h"
 #include "data/AppContext.h"
+#include "toolkit/LengthLimit.h"
 #include "toolkit/SpreadExport.h"
 
 using namespace mes;
@@ -123,7 +124,7 @@ void clsSpread::TextWithColID(const QString& ColID, int Row, const QVariant& arg
 void clsSpread::EntryWithColID(const QString& ColID, int Row, const QString& argValue) {
   const int col = sheet()->colFromId(ColID);
   const bool edit = sheet()->cellType(col, Row) == TypeEdit;
-  sheet()->setText(col, Row, edit ? argValue.left(sheet()->prop(Prop::MaxLength, col, Row).toInt()) : argValue);
+  sheet()->setText(col, Row, edit ? leftWhole(argValue, sheet()->prop(Prop::MaxLength, col, Row).toInt()) : argValue);
 }
 
 void clsSpread::SetBolckText(int Col, int Col2, int Row, int Row2, const QString& argValue) {

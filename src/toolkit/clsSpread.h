@@ -131,8 +131,8 @@ class clsSpread : public QObject {
   QString TextWithColID(const QString& ColID, int Row) const;
   void TextWithColID(const QString& ColID, int Row, const QVariant& argValue);
   // A worker's entry that reaches a cell other than through its editor (a keypad's answer, and
-  // what a scanner typed into the keypad): an edit cell keeps at most its length, as its editor
-  // cuts what is typed, so that the entry fits the column it is saved in.
+  // what a scanner typed into the keypad): an edit cell keeps at most its length, in whole
+  // characters, as its editor cuts what is typed, so that the entry fits the column it is saved in.
   void EntryWithColID(const QString& ColID, int Row, const QString& argValue);
 
   void SetBolckText(int Col, int Col2, int Row, int Row2, const QString& argValue);

@@ -1,7 +1,6 @@
 #pragma once
 // Fixtures and oracles shared by the close-out tests: running orders with their runs on the demo
 // data, the ledger invariant, and a dump of every table to prove that a failed save wrote nothing.
-#include <QSqlQuery>
 #include <QSqlRecord>
 #include <QStringList>
 
@@ -26,16 +25,15 @@ inline int ledgerBreaks(Env& env, const QString& table) {
 // Every row of every table, as text: equal before and after means nothing was written.
 inline QStringList dumpDatabase() {
   QStringList out;
-  const QSqlDatabase db = gAdoCn().database();
-  QSqlQuery tables(db);
+  test::Query tables;
   tables.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"));
   while (tables.next()) {
     const QString name = tables.value(0).toString();
-    QSqlQuery rows(db);
+    test::Query rows;
     rows.exec(QStringLiteral("SELECT * FROM \"%1\" ORDER BY rowid").arg(name));
     while (rows.next()) {
       QStringList cells{name};
-      for (int i = 0; i < rows.record().count(); ++i)
+      for (int i = 0; i < rows.columns(); ++i)
         cells << (rows.value(i).isNull() ? QStringLiteral("<null>") : rows.value(i).toString());
       out << cells.join(QLatin1Char('|'));
     }
@@ -105,7 +103,6 @@ inline closeout::RunOnScreen screenOf(const DemoRun& r, int good, int bad,
   s.productName = r.productName;
   s.productionQty = QString::number(good + bad);
   s.goodQty = QString::number(good);
-  s.badQty = QString::number(bad);
   s.minutes = QStringLiteral("85분");
   s.startTime = QStringLiteral("08:05");
   s.crewSize = QStringLiteral("2");
@@ -150,8 +147,19 @@ inline closeout::RunOnScreen partScreen() {
       {{"RM-1001", 100 * 0.45, "PP-261105-01"}, {"RM-1002", 100 * 0.01, "MB-261101-01"}});
 }
 
+// A defect row of the run as the defect entry stores it.
+inline QString defectSql(const DemoRun& r, const QString& code, int quantity) {
+  return QStringLiteral("INSERT INTO P_BADQTY (Op_seq, Op_seq_sub, ProcessBad_code, Bad_Qty, Process_Code, "
+                        "Product_code) VALUES ('%1', '%2', '%3', %4, '%5', '%6')")
+      .arg(r.runNo.left(11), r.runNo, code)
+      .arg(quantity)
+      .arg(r.process, r.product);
+}
+
+// The three runs started; the finished product's run holds the 2 bad pieces its screen shows.
 inline QStringList allRunsSql() {
-  return startRunSql(kPartRun) + startRunSql(kInspectedRun) + startRunSql(kFinishedRun);
+  return startRunSql(kPartRun) + startRunSql(kInspectedRun) + startRunSql(kFinishedRun) +
+         QStringList{defectSql(kFinishedRun, QStringLiteral("ER007"), 2)};
 }
 
 }  // namespace mes::test

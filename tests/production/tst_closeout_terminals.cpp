@@ -4,6 +4,9 @@
 // nothing is posted twice, the registrations between the ends draw numbers of their own, both
 // ledgers keep their running balances, and no terminal meets a locked database: a save waits for
 // the one before it.
+// And a panel's defect entry races another panel's end of the same run, whose screen was loaded
+// before the entry: whichever saves first, the run, its order and its defect rows hold one bad
+// count.
 #include <QSet>
 #include <QTest>
 #include <QThread>
@@ -12,6 +15,7 @@
 #include "RunFixture.h"
 #include "Terminals.h"
 #include "TestSupport.h"
+#include "rules/production/EntryGrids.h"
 #include "rules/production/RunCloseOut.h"
 #include "rules/workorders/WorkOrderRegistration.h"
 #include "data/ModBas.h"
@@ -53,12 +57,49 @@ QStringList ordersSql() {
   return out;
 }
 
+// The runs an entry and an end race on, and the rework defects the entry books on each.
+constexpr int kRaceRuns = 16;
+constexpr int kBooked = 3;
+
+// The race's two panels, each at every run at the same moment as the other: "entry" saves the
+// defect entry of the run from its window (loaded before the go, nothing stored then), "end" ends
+// the run from its production screen (loaded before the go, with no defect). Each prints what its
+// saves did and every box it was shown.
+int raceMain(const test::TerminalProcess& self, test::Env& env) {
+  const bool entry = self.args().value(0) == QLatin1String("entry");
+  env.clock.set(QDateTime(QDate(2026, 12, 12), QTime(10, 0)));
+  if (!self.connect()) return 2;
+  QList<closeout::RunOnScreen> screens;
+  for (int i = 0; i < kRaceRuns; ++i) screens << test::screenOf(demoRun(i), 10 + i, 0, screenOfRun(i).materials);
+  const QList<entry::Row> keyed{{"ER006", "0", ""}, {"ER007", "0", ""}, {"ER999", QString::number(kBooked), ""}};
+  if (!self.readyThenWaitForGo()) return 3;
+  for (int i = 0; i < kRaceRuns; ++i) {
+    const QString run = QStringLiteral("run %1").arg(i);
+    if (!self.meet(run)) return 4;
+    if (entry) {
+      const closeout::RunOnScreen& s = screens[i];
+      const entry::RunKeys keys{s.runNo, s.productCode, s.processCode, s.equipmentCode, s.crewSize};
+      const TxResult r = self.timed(run, [&] {
+        return entry::defects::save(keys, keyed, env.clock.today(), env.clock.hhmmss(), nullptr);
+      });
+      std::printf("%s %d\n", r.ok() ? "booked" : r.untold() ? "refused" : "failed", i);
+    } else {
+      const bool ended = self.timed(run, [&] { return closeout::saveEnd(screens[i]).saved; });
+      std::printf("%s %d\n", ended ? "ended" : "not ended", i);
+    }
+  }
+  for (const PromptRequest& r : env.prompts.asked) std::printf("box %s\n", qPrintable(r.text));
+  return 0;
+}
+
 // The terminal: its clock on the day it is handed, connects to the test's database, waits for the
 // go, tries to end every run from its own first one on (backwards when asked) and prints the runs
 // it ended and every box it was shown.
 int terminalMain() {
   test::Env env;
   const test::TerminalProcess self(env);
+  if (self.args().value(0) == QLatin1String("entry") || self.args().value(0) == QLatin1String("end"))
+    return raceMain(self, env);
   const QDate day = QDate::fromString(self.args().value(0), Qt::ISODate);
   const int first = self.args().value(1).toInt();
   const bool reverse = self.args().value(2) == QLatin1String("reverse");
@@ -67,9 +108,12 @@ int terminalMain() {
   if (!self.readyThenWaitForGo()) return 3;
   for (int k = 0; k < kRuns; ++k) {
     const int i = (first + (reverse ? kRuns - k : k)) % kRuns;
-    if (closeout::saveEnd(screenOfRun(i)).saved) std::printf("ended %d\n", i);
+    const closeout::RunOnScreen screen = screenOfRun(i);
+    if (self.timed("end", [&] { return closeout::saveEnd(screen); }).saved) std::printf("ended %d\n", i);
     // A registration between two ends draws its number under the same lock.
-    if (const auto no = workorders::registerOrder({"P30", "E301", "FG-1001", "82305-SD100", 5}))
+    if (const auto no = self.timed("registration", [] {
+          return workorders::registerOrder({"P30", "E301", "FG-1001", "82305-SD100", 5});
+        }))
       std::printf("registered %s\n", qPrintable(*no));
     // A worker's pace between two ends, which also lets the others at the lock.
     QThread::msleep(5);
@@ -85,6 +129,8 @@ class TstCloseOutTerminals : public QObject {
  private slots:
   void terminalsEndTheSameRuns_data();
   void terminalsEndTheSameRuns();
+  void anEntryRacesTheEndOfEachRun_data() { test::driverRows(); }
+  void anEntryRacesTheEndOfEachRun();
 };
 
 void TstCloseOutTerminals::terminalsEndTheSameRuns_data() {
@@ -122,8 +168,10 @@ void TstCloseOutTerminals::terminalsEndTheSameRuns() {
       days.insert(t % 2);
     }
   }
-  // No terminal was told the database was locked, or shown anything else.
+  // No terminal was told the database was locked, or shown anything else, and the ends (and the
+  // registrations) really met: some were under way at once, one waiting for the other's lock.
   QCOMPARE(boxes, QStringList());
+  QVERIFY(terminals.overlaps(true) > 0);
   // Each run ended by exactly one of them.
   QCOMPARE(int(QSet<QString>(ended.begin(), ended.end()).size()), kRuns);
   QCOMPARE(int(ended.size()), kRuns);
@@ -160,6 +208,48 @@ void TstCloseOutTerminals::terminalsEndTheSameRuns() {
            int(days.size()));
   QCOMPARE(test::ledgerBreaks(env, "S_PRODUCT_STORE"), 0);
   QCOMPARE(test::ledgerBreaks(env, "P_PRODUCT_STORE"), 0);
+}
+
+void TstCloseOutTerminals::anEntryRacesTheEndOfEachRun() {
+  QFETCH(QString, driver);
+  test::Env env;
+  QVERIFY(env.openDb("QSQLITE", true, ordersSql()));
+  gAdoCn().reset();
+
+  test::Terminals panels(env, driver);
+  QVERIFY(panels.start({"entry"}) && panels.start({"end"}));
+  QVERIFY(panels.go());
+  QHash<int, QString> entries, ends;
+  QStringList boxes;
+  for (int p = 0; p < panels.size(); ++p) {
+    QVERIFY(panels[p].waitForFinished(120000));
+    QCOMPARE(panels[p].exitCode(), 0);
+    for (const QString& line : QString::fromUtf8(panels[p].readAllStandardOutput()).split('\n', Qt::SkipEmptyParts)) {
+      const int i = line.section(' ', -1).toInt();
+      if (line.startsWith("booked ") || line.startsWith("refused "))
+        entries.insert(i, line.section(' ', 0, 0));
+      else if (line.startsWith("ended "))
+        ends.insert(i, line);
+      else
+        boxes << line;
+    }
+  }
+  // Every run ended, each entry either booked or refused for a run ended first, nothing shown.
+  QCOMPARE(boxes, QStringList());
+  QCOMPARE(int(ends.size()), kRaceRuns);
+  QCOMPARE(int(entries.size()), kRaceRuns);
+  // The two panels' saves of one run really met: under way at once, one waiting for the other.
+  QVERIFY(panels.overlaps(true) > 0);
+
+  QVERIFY(gfDBConnect());
+  for (int i = 0; i < kRaceRuns; ++i) {
+    const test::DemoRun r = demoRun(i);
+    const int rows = env.scalar("SELECT COALESCE(SUM(Bad_Qty), 0) FROM P_BADQTY WHERE Op_seq_sub = ?", {r.runNo}).toInt();
+    // Booked before the end: the end stored the rows; refused after it: nothing written.
+    QCOMPARE(rows, entries[i] == "booked" ? kBooked : 0);
+    QCOMPARE(env.scalar("SELECT Bad_Qty FROM P_SANGSAN_MASTER WHERE Op_Seq_sub = ?", {r.runNo}).toInt(), rows);
+    QCOMPARE(env.scalar("SELECT Bad_Qty FROM B_JAKUPJISI_MASTER WHERE seq = ?", {r.orderSeq}).toInt(), rows);
+  }
 }
 
 MES_TEST_MAIN_WITH_TERMINALS(TstCloseOutTerminals, terminalMain)

@@ -406,9 +406,14 @@ void TstDayReport::timePickers() {
   s->lblStTime_Click();  // closed
   s->lblStTime_Click();  // no time of day
   QCOMPARE(s->lblStTime->text(), QString("08:30"));
-  // An end time before the start lies on the next day.
+  // An end time before the start lies on the next day once that day has come; on the start's own
+  // day it is no day gone by, and no minute worked.
   s->lblEdTime_Click();
   QCOMPARE(t.env.prompts.asked.last().kind, QString("frm_S_endtime"));
+  t.env.clock.set(QDateTime(QDate(2026, 12, 12), QTime(8, 40)));
+  s->Timer1_Timer();
+  QCOMPARE(s->lblMin->text(), QString("0분"));
+  t.env.clock.set(QDateTime(QDate(2026, 12, 13), QTime(8, 10)));
   s->Timer1_Timer();
   QCOMPARE(s->lblMin->text(), QString("1410분"));
 }

@@ -159,8 +159,8 @@ void TstDayReportData::failingTicksShowOneBox() {
   QCOMPARE(env.prompts.asked.size(), 1);
   QVERIFY(env.prompts.asked[0].text.contains("P_SANGSAN_MASTER"));
   QVERIFY(reader.failing());
-  // Every failure is logged.
-  QCOMPARE(env.readFile("202401.err").count("ERR LOCATION : 생산실적입력"), 10);
+  // Logged once, not at every tick: a tick a second would write a line a second all the outage.
+  QCOMPARE(env.readFile("202401.err").count("ERR LOCATION : 생산실적입력"), 1);
   // Back to work: the next failure is a new one and shows its box.
   QVERIFY(env.exec("ALTER TABLE P_SANGSAN_MASTER_AWAY RENAME TO P_SANGSAN_MASTER"));
   QVERIFY(env.exec("UPDATE P_SANGSAN_MASTER SET Min = 7"));
@@ -170,6 +170,7 @@ void TstDayReportData::failingTicksShowOneBox() {
   readStoredMinutes(reader, test::kRun);
   readStoredMinutes(reader, test::kRun);
   QCOMPARE(env.prompts.asked.size(), 2);
+  QCOMPARE(env.readFile("202401.err").count("ERR LOCATION : 생산실적입력"), 2);
 }
 
 QTEST_GUILESS_MAIN(TstDayReportData)

@@ -22,20 +22,26 @@ void TstDayReportRules::elapsed_data() {
   QTest::addColumn<QString>("end");
   QTest::addColumn<QString>("resume");
   QTest::addColumn<int>("stored");
+  QTest::addColumn<int>("day");  // the tick's day: days after the start's
   QTest::addColumn<QString>("now");
   QTest::addColumn<int>("minutes");  // -99999: the label keeps its text
   const QString none;
-  QTest::newRow("from the start") << "10:00" << none << none << 0 << "10:45:30" << 45;
-  QTest::newRow("seconds do not count") << "10:00" << none << none << 0 << "10:00:59" << 0;
-  QTest::newRow("a minute boundary does") << "10:00" << none << none << 0 << "10:01:00" << 1;
-  QTest::newRow("resumed adds the stored minutes") << "10:00" << none << "13:00" << 30 << "13:20:10" << 50;
-  QTest::newRow("stopped in its first minute") << "10:00" << none << "13:00" << 0 << "13:20:00" << 20;
-  QTest::newRow("end time after the start") << "10:00" << "10:30" << "13:00" << 30 << "15:00:00" << 30;
-  QTest::newRow("end time earlier: next day") << "10:00" << "09:30" << none << 0 << "11:00:00" << 1410;
-  QTest::newRow("night shift past midnight") << "22:00" << "06:00" << none << 0 << "23:00:00" << 480;
-  QTest::newRow("clock behind the start") << "10:00" << none << none << 0 << "09:55:00" << -5;
-  QTest::newRow("start time unreadable") << "12" << none << none << 0 << "13:00:00" << -99999;
-  QTest::newRow("no start yet") << none << none << none << 0 << "13:00:00" << -99999;
+  QTest::newRow("from the start") << "10:00" << none << none << 0 << 0 << "10:45:30" << 45;
+  QTest::newRow("seconds do not count") << "10:00" << none << none << 0 << 0 << "10:00:59" << 0;
+  QTest::newRow("a minute boundary does") << "10:00" << none << none << 0 << 0 << "10:01:00" << 1;
+  QTest::newRow("from yesterday's start") << "10:00" << none << none << 0 << 1 << "09:00:00" << 1380;
+  QTest::newRow("resumed adds the stored minutes") << "10:00" << none << "13:00" << 30 << 0 << "13:20:10" << 50;
+  QTest::newRow("stopped in its first minute") << "10:00" << none << "13:00" << 0 << 0 << "13:20:00" << 20;
+  QTest::newRow("end time after the start") << "10:00" << "10:30" << "13:00" << 30 << 0 << "15:00:00" << 30;
+  QTest::newRow("end time earlier: next day") << "10:00" << "09:30" << none << 0 << 1 << "11:00:00" << 1410;
+  QTest::newRow("night shift past midnight") << "22:00" << "06:00" << none << 0 << 1 << "06:30:00" << 480;
+  // A clock set back (a time correction) on the start's own day: worked minutes never go below 0,
+  // and an end before the start that day is no day gone by.
+  QTest::newRow("clock set back behind the start") << "10:00" << none << none << 0 << 0 << "09:02:00" << 0;
+  QTest::newRow("clock set back behind the resume") << "10:00" << none << "13:00" << 30 << 0 << "12:50:00" << 30;
+  QTest::newRow("end time earlier, the same day") << "10:00" << "09:02" << none << 0 << 0 << "09:03:00" << 0;
+  QTest::newRow("start time unreadable") << "12" << none << none << 0 << 0 << "13:00:00" << -99999;
+  QTest::newRow("no start yet") << none << none << none << 0 << 0 << "13:00:00" << -99999;
 }
 
 void TstDayReportRules::elapsed() {
@@ -43,6 +49,7 @@ void TstDayReportRules::elapsed() {
   QFETCH(QString, end);
   QFETCH(QString, resume);
   QFETCH(int, stored);
+  QFETCH(int, day);
   QFETCH(QString, now);
   QFETCH(int, minutes);
   RunMoments m;
@@ -52,7 +59,7 @@ void TstDayReportRules::elapsed() {
   m.resumeDate = resume.isEmpty() ? QString() : QStringLiteral("2026-12-12");
   m.resumeTime = resume;
   m.storedMinutes = stored;
-  const QDateTime at(QDate(2026, 12, 12), QTime::fromString(now, QStringLiteral("HH:mm:ss")));
+  const QDateTime at(QDate(2026, 12, 12).addDays(day), QTime::fromString(now, QStringLiteral("HH:mm:ss")));
   const auto got = elapsedMinutes(m, at);
   if (minutes == -99999)
     QVERIFY(!got.has_value());

@@ -1,6 +1,6 @@
 // The defect and downtime entries' lists and saves on the fixture plant: which statement each row
 // gets, the worked example of a defect save, two windows on one run, a failure at the run's total
-// or a run that is gone, the codes a process no longer has, empty code lists, the crew size of a
+// or a run that is gone or has ended, the codes a process no longer has, empty code lists, the crew size of a
 // downtime save, and what reaches SQL Server first inside a save.
 #include <QRegularExpression>
 #include <QTest>
@@ -237,9 +237,10 @@ void TstEntryGrids::twoWindowsOnOneRun() {
 void TstEntryGrids::reworkAfterTwoWindows() {
   QFETCH(QString, driver);
   test::Env env;
-  // A painted run of yesterday on the demo plant, ended with no defect booked yet.
+  // A painted run of yesterday on the demo plant, still open, with no defect booked yet.
   const QString run = QStringLiteral("20261211101001");
   QVERIFY(env.openDb(driver, true, test::openDefectSql(run, "SF-2002", "P20", "CCP-T", 2).mid(0, 1)));
+  QVERIFY(env.exec("UPDATE P_SANGSAN_MASTER SET Edate = '' WHERE Op_Seq_sub = '" + run + "'"));
   const RunKeys keys{run, "SF-2002", "P20", "E201", "1"};
   // Two windows book the same parts for rework.
   const QList<Row> one = test::loadedRows(defects::query(keys), true, "ER999=2");
@@ -273,38 +274,45 @@ void TstEntryGrids::rowsStoredTwiceBefore() {
 void TstEntryGrids::failureChangesNothing_data() {
   QTest::addColumn<QString>("driver");
   QTest::addColumn<bool>("defects");
-  QTest::addColumn<bool>("runGone");
+  QTest::addColumn<QString>("meanwhile");  // what happened to the run since the window loaded
+  QTest::addColumn<bool>("untold");        // the window tells, not the database
+  const QString refused = "CREATE TRIGGER refuse BEFORE UPDATE OF Bad_Qty ON P_SANGSAN_MASTER "
+                          "BEGIN SELECT RAISE(ABORT, 'refused'); END";
+  const QString gone = "DELETE FROM P_SANGSAN_MASTER";
+  // Ended on another panel, whose screen was loaded before this window: the end has closed the
+  // run with the rows it found, and nothing may change them any more.
+  const QString ended = "UPDATE P_SANGSAN_MASTER SET Edate = '2024-01-05', Etime = '14:20', Bad_Qty = 3";
   for (const char* d : test::kDrivers) {
-    QTest::addRow("%s defects: total refused", d) << d << true << false;
-    QTest::addRow("%s defects: run gone", d) << d << true << true;
+    QTest::addRow("%s defects: total refused", d) << d << true << refused << false;
+    QTest::addRow("%s defects: run gone", d) << d << true << gone << true;
     // A cancelled run's downtime would be loaded by the next run given its number.
-    QTest::addRow("%s downtime: run gone", d) << d << false << true;
+    QTest::addRow("%s downtime: run gone", d) << d << false << gone << true;
+    QTest::addRow("%s defects: run ended", d) << d << true << ended << true;
+    QTest::addRow("%s downtime: run ended", d) << d << false << ended << true;
   }
 }
 
 void TstEntryGrids::failureChangesNothing() {
   QFETCH(QString, driver);
   QFETCH(bool, defects);
-  QFETCH(bool, runGone);
+  QFETCH(QString, meanwhile);
+  QFETCH(bool, untold);
   test::Env env;
   QVERIFY(openPlant(env, driver));
-  if (runGone)
-    QVERIFY(env.exec("DELETE FROM P_SANGSAN_MASTER"));
-  else
-    QVERIFY(env.exec("CREATE TRIGGER refuse BEFORE UPDATE OF Bad_Qty ON P_SANGSAN_MASTER "
-                     "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
-  const QString before = test::storedRows(env, defects);
   const QList<Row> rows = test::loadedRows(defects ? defects::query(runKeys()) : downtime::query(runKeys()), defects,
                                  defects ? "B01=4,B02=2" : "D01=4,D02=2");
+  QVERIFY(env.exec(meanwhile));
+  const QString before = test::storedRows(env, defects);
+  const QVariant runBefore = env.scalar("SELECT Bad_Qty FROM P_SANGSAN_MASTER WHERE Op_seq_sub = ?", {test::kRun});
   const TxResult r = defects ? defects::save(runKeys(), rows, kToday, kClock, nullptr)
                              : downtime::save(runKeys(), rows, kToday, kClock);
   QVERIFY(!r.ok());
-  // A refusal by the database has shown its one box; a run that is gone is the window's to tell.
-  QCOMPARE(r.untold(), runGone);
-  QCOMPARE(int(env.prompts.asked.size()), runGone ? 0 : 1);
+  // A refusal by the database has shown its one box; a run that is gone or ended is the
+  // window's to tell, with its save failure.
+  QCOMPARE(r.untold(), untold);
+  QCOMPARE(int(env.prompts.asked.size()), untold ? 0 : 1);
   QCOMPARE(test::storedRows(env, defects), before);
-  if (!runGone)
-    QCOMPARE(env.scalar("SELECT Bad_Qty FROM P_SANGSAN_MASTER WHERE Op_seq_sub = ?", {test::kRun}).toInt(), 0);
+  QCOMPARE(env.scalar("SELECT Bad_Qty FROM P_SANGSAN_MASTER WHERE Op_seq_sub = ?", {test::kRun}), runBefore);
 }
 
 void TstEntryGrids::emptyListsAndCrew_data() { test::driverRows(); }

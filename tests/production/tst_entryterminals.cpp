@@ -35,8 +35,10 @@ int panelMain() {
   if (!self.readyThenWaitForGo()) return 3;
   const QString today = env.clock.today(), now = env.clock.hhmmss();
   for (int k = 0; k < kSaves; ++k) {
-    if (!defects::save(test::runKeys(), badRows, today, now, nullptr).ok()) std::printf("defects failed\n");
-    if (!downtime::save(test::runKeys(), downRows, today, now).ok()) std::printf("downtime failed\n");
+    if (!self.timed("defects", [&] { return defects::save(test::runKeys(), badRows, today, now, nullptr); }).ok())
+      std::printf("defects failed\n");
+    if (!self.timed("downtime", [&] { return downtime::save(test::runKeys(), downRows, today, now); }).ok())
+      std::printf("downtime failed\n");
     QThread::msleep(2);
   }
   for (const PromptRequest& r : env.prompts.asked) std::printf("box %s\n", qPrintable(r.text));
@@ -69,6 +71,8 @@ void TstEntryTerminals::panelsSaveOneRun() {
     said << QString::fromUtf8(proc.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
   }
   QCOMPARE(said, QStringList());
+  // The panels' saves of one entry really met: some were under way at once.
+  QVERIFY(panels.overlaps(true) > 0);
 
   QVERIFY(gfDBConnect());
   // One row per code, whichever panel saved last.

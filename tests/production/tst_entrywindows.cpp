@@ -64,6 +64,7 @@ class TstEntryWindows : public QObject {
   void defectEntrySaves();
   void defectEntryFailureKeepsEdits();
   void downtimeEntry();
+  void endedMeanwhileIsRefused();
   void typedQuantities_data();
   void typedQuantities();
   void windowsFitThePanel();
@@ -166,6 +167,33 @@ void TstEntryWindows::downtimeEntry() {
   empty.cmdSave->click();
   QCOMPARE(empty.result(), int(QDialog::Accepted));
   QCOMPARE(int(env.prompts.asked.size()), 2);
+}
+
+// Both windows opened on a run that another panel ends before they save: the save is refused
+// with the window's save failure, writes nothing and keeps what was keyed.
+void TstEntryWindows::endedMeanwhileIsRefused() {
+  test::Env env;
+  QVERIFY(test::openPlant(env, "QSQLITE"));
+  frm_S_badqty defectsWindow(test::runKeys());
+  frm_S_bigadong2 downtimeWindow(test::runKeys());
+  defectsWindow.show();
+  downtimeWindow.show();
+  key(env, defectsWindow, defects::col::kQty, 2, "2");
+  key(env, downtimeWindow, downtime::col::kMinutes, 2, "15");
+  QVERIFY(env.exec("UPDATE P_SANGSAN_MASTER SET Edate = '2024-01-05', Etime = '14:20', Bad_Qty = 3"));
+  const QString defectRows = test::storedRows(env, true), downtimeRows = test::storedRows(env, false);
+  for (EntryGridDialog* w : std::initializer_list<EntryGridDialog*>{&defectsWindow, &downtimeWindow}) {
+    const qsizetype asked = env.prompts.asked.size();
+    w->cmdSave->click();
+    QCOMPARE(env.prompts.asked.size(), asked + 1);
+    QCOMPARE(env.prompts.asked.last().text, production::text::kSaveFailed);
+    QVERIFY(w->isVisible());
+  }
+  QVERIFY(defectsWindow.answer().isEmpty());
+  QCOMPARE(quantities(defectsWindow), QStringList({"B01=3", "B02=2", "ER999=0"}));
+  QCOMPARE(test::storedRows(env, true), defectRows);
+  QCOMPARE(test::storedRows(env, false), downtimeRows);
+  QCOMPARE(env.scalar("SELECT Bad_Qty FROM P_SANGSAN_MASTER").toInt(), 3);
 }
 
 void TstEntryWindows::typedQuantities_data() {

@@ -95,8 +95,8 @@ QList<std::pair<QString, SqlList>> saves() {
       {"resume", workorders::lsBuildResumeSQL(orderRow("E1"), "20261212011001", now)},
       {"stop", *closeout::stopStatements(test::finishedScreen())},
       {"cancel", closeout::cancelStatements(test::finishedScreen())},
-      {"end, finished product", *closeout::endStatements(test::finishedScreen())},
-      {"end, waits for inspection", *closeout::endStatements(test::inspectedScreen())},
+      {"end, finished product", *closeout::endStatements(test::finishedScreen(), 2)},
+      {"end, waits for inspection", *closeout::endStatements(test::inspectedScreen(), 0)},
   };
 }
 
@@ -126,6 +126,7 @@ inspection::Inspection processInspection() {
   in.processCode = QStringLiteral("P30");
   in.productKind = stock::kFinishedProduct;
   in.inspectorNo = QStringLiteral("1002");
+  in.startDate = QStringLiteral("2026-12-12");
   in.startTime = QStringLiteral("09:00");
   in.inspected = 50;
   in.good = 48;
@@ -179,6 +180,8 @@ reports::MoveTicketRow ticketRow() {
 QList<WireSave> wireSaves() {
   const workorders::OrderRow order = orderRow("E1");
   const ReadAnswer runKey{"SELECT Op_Seq_sub FROM P_SANGSAN_MASTER", {"Op_Seq_sub"}, {{kRun}}};
+  // The run's row as a save of its own rows or its end reads it: there, and not ended.
+  const ReadAnswer openRun{"SELECT Op_Seq_sub, Edate FROM P_SANGSAN_MASTER", {"Op_Seq_sub", "Edate"}, {{kRun, ""}}};
   return {
       {"start", "order run", {}, [=] { return workorders::startNewRun(order).has_value(); }},
       {"resume", "order run", {runKey}, [=] { return workorders::resumeRun(order).has_value(); }},
@@ -194,9 +197,10 @@ QList<WireSave> wireSaves() {
       {"registration", "order", {},
        [] { return workorders::registerOrder({"P10", "E1", "FG-1002", "86110-AA000", 5}).has_value(); }},
       {"stop", "order run", {}, [] { return closeout::saveStop(test::finishedScreen()).saved; }},
-      {"end, finished product", "order run ledger", {},
+      // The end reads the run's defect rows under the run's lock for the bad quantity it stores.
+      {"end, finished product", "order run run rows ledger", {openRun},
        [] { return closeout::saveEnd(test::finishedScreen()).saved; }},
-      {"end, waits for inspection", "order run ledger", {},
+      {"end, waits for inspection", "order run run rows ledger", {openRun},
        [] { return closeout::saveEnd(test::inspectedScreen()).saved; }},
       {"run cancel", "order run run rows", {}, [] { return closeout::saveCancel(test::finishedScreen()).saved; }},
       {"worker picker", "run", {}, [] { return workerpicker::storeWorker(kRun, QStringLiteral("1002")); }},
@@ -211,9 +215,9 @@ QList<WireSave> wireSaves() {
        [] { return jaju::saveInspection(articleInspection()) == jaju::SaveOutcome::Saved; }},
       {"rework", "run rows ledger", {},
        [] { return rework::saveRework(reworkSave()) == rework::SaveOutcome::Saved; }},
-      {"defect entry", "run run rows", {runKey},
+      {"defect entry", "run run rows", {openRun},
        [] { return entry::defects::save(entryRun(), {{"B02", "1", ""}}, "2026-12-12", "093005", nullptr).ok(); }},
-      {"downtime entry", "run run rows", {runKey},
+      {"downtime entry", "run run rows", {openRun},
        [] { return entry::downtime::save(entryRun(), {{"D01", "15", ""}}, "2026-12-12", "093005").ok(); }},
       {"move ticket", "run", {{"SELECT P_SM.Qty", {"Qty", "lot_no"}, {{"50", "LOT-1212-A"}}}},
        [] { return reports::prepareMoveTicket(ticketRow()).has_value(); }},

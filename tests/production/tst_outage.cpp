@@ -1,12 +1,15 @@
 // A database that goes away while the production entry screen runs its two timers: a server
 // port that nothing listens on, a server that accepts and never answers, the database file
-// removed, a SQL Server (the TDS peer) killed and started again. The worker sees one box and one reconnection question for the whole outage, whichever
-// timer or command meets it first; no timer tries to connect under a box or during the outage;
-// a command in the outage shows its own failure; and everything works again once the database
-// is back.
+// removed, a SQL Server (the TDS peer) killed, started again or silenced under an open
+// connection. The worker sees one box and one reconnection question for the whole outage,
+// whichever timer or command meets it first; no timer tries to connect under a box or during the
+// outage; a command in the outage shows its own failure; no wait holds the panel past the
+// time-out, and while it waits the panel paints, its clock runs and touches are dropped, then
+// come back the moment the wait ends; and everything works again once the database is back.
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -112,6 +115,37 @@ void tick(frm_S_dayReport* s, int times = 1) {
   }
 }
 
+// Watches the window thread while a wait lasts: how long its loop went without turning, and how
+// long the screen's clock label went without changing, both in real time.
+class LoopWatch {
+ public:
+  explicit LoopWatch(QLabel* clock) : clock_(clock) {
+    QObject::connect(&timer_, &QTimer::timeout, [this] {
+      const qint64 now = since_.elapsed();
+      longestTurn_ = qMax(longestTurn_, now - lastTurn_);
+      lastTurn_ = now;
+      if (clock_->text() != shown_) {
+        longestClock_ = qMax(longestClock_, now - lastClock_);
+        shown_ = clock_->text();
+        lastClock_ = now;
+      }
+    });
+    shown_ = clock_->text();
+    since_.start();
+    timer_.start(20);
+  }
+  // The longest gaps so far, the open one included.
+  qint64 longestTurn() const { return qMax(longestTurn_, since_.elapsed() - lastTurn_); }
+  qint64 longestClock() const { return qMax(longestClock_, since_.elapsed() - lastClock_); }
+
+ private:
+  QLabel* clock_;
+  QTimer timer_;
+  QElapsedTimer since_;
+  QString shown_;
+  qint64 lastTurn_ = 0, longestTurn_ = 0, lastClock_ = 0, longestClock_ = 0;
+};
+
 // The terminal pointed at a SQL Server on that local port, its connection closed.
 void serverAt(quint16 port) {
   gDBDriver = QStringLiteral("FreeTDS");
@@ -133,6 +167,9 @@ class TstOutage : public QObject {
   void clockRunsUnderATimersBox();
   void windowLivesThroughTheAttempt_data();
   void windowLivesThroughTheAttempt();
+  void inputComesBackWhenTheAttemptEnds();
+  void serverSilentUnderAnOpenConnection_data();
+  void serverSilentUnderAnOpenConnection();
 };
 
 void TstOutage::oneBoxOneQuestionPerOutage_data() {
@@ -159,8 +196,14 @@ void TstOutage::oneBoxOneQuestionPerOutage() {
     serverAt(server.port());
   }
 
-  // Both timers fire again under every box, as a modal box's own loop lets them.
-  env.prompts.onAsk = [&](const PromptRequest&) { tick(s, 3); };
+  // Both timers fire again under every box, as a modal box's own loop lets them. When the
+  // question comes, the failure is in the log already, at the moment it happened.
+  const QString log = "202612.err";
+  int loggedWhenAsked = -1;
+  env.prompts.onAsk = [&](const PromptRequest& r) {
+    if (r.text == kQuestion) loggedWhenAsked = int(env.readFile(log).count("ERR NO("));
+    tick(s, 3);
+  };
   QElapsedTimer held;
   held.start();
   tick(s, 5);
@@ -169,9 +212,11 @@ void TstOutage::oneBoxOneQuestionPerOutage() {
   QCOMPARE(env.prompts.asked.size(), 2);
   QVERIFY(env.prompts.asked[0].text.startsWith(kConnectBox));
   QCOMPARE(env.prompts.asked[1].text, kQuestion);
+  QCOMPARE(loggedWhenAsked, 1);
   // One attempt reached the silent server: no tick tried again under the boxes or after them.
   if (road == "silent server") QCOMPARE(server.accepted(), 1);
-  QCOMPARE(s->lblTime->text(), QString("09:30:05"));  // the clock went on regardless
+  // The outage is one failure in the log, however many ticks met it.
+  QCOMPARE(int(env.readFile(log).count("ERR NO(")), 1);
 
   // A worker's command in the outage tries once more and shows only its own failure.
   env.prompts.asked.clear();
@@ -183,6 +228,8 @@ void TstOutage::oneBoxOneQuestionPerOutage() {
   tick(s, 5);
   QCOMPARE(env.prompts.asked.size(), 2);
   if (road == "silent server") QCOMPARE(server.accepted(), 2);
+  // The command's own failure joins the outage's in the log; the ticks still add nothing.
+  QCOMPARE(int(env.readFile(log).count("ERR NO(")), 2);
 
   // The database is back: the next command reconnects and saves, the timers read again.
   if (road == "file removed")
@@ -249,12 +296,13 @@ void TstOutage::timersOnTheLoop() {
 void TstOutage::everyLossAskedAlike_data() {
   QTest::addColumn<QString>("again");
   QTest::newRow("after the timers read anew") << "after";
-  QTest::newRow("under the recovery's last box, a tick there meets it") << "under, met there";
-  QTest::newRow("under the recovery's last box, the next tick meets it") << "under, met after";
+  // The ticks under that box skip their turn; the first one after it meets the loss.
+  QTest::newRow("under the recovery's last box") << "under";
 }
 
 // A SQL Server lost, back on Retry, and lost again: the second loss is asked and shown exactly
-// as the first, wherever the timers meet it.
+// as the first, wherever the timers meet it. 접속되었습니다 is the last word on a loss it
+// resolved: no box with the driver's words follows it.
 void TstOutage::everyLossAskedAlike() {
   QFETCH(QString, again);
   test::Env env;
@@ -273,17 +321,15 @@ void TstOutage::everyLossAskedAlike() {
   QVERIFY(env.prompts.asked.isEmpty());
 
   // Every question is answered Retry with the server back; the timers tick under every box.
-  bool killUnderBox = again.startsWith("under");
-  const bool tickAfterKill = again != "under, met after";
+  bool killUnderBox = again == "under";
   env.prompts.onAsk = [&](const PromptRequest& r) {
     if (r.buttons == PromptButtons::RetryCancel) {
       serve();
       env.prompts.answer(Answer::Retry);
-    } else if (killUnderBox && r.icon == PromptIcon::None) {
+    } else if (killUnderBox && r.text == kConnected) {
       // The recovery's last box is still up when the server goes away again.
       killUnderBox = false;
       server.reset();
-      if (!tickAfterKill) return;
     }
     tick(s);
   };
@@ -297,42 +343,52 @@ void TstOutage::everyLossAskedAlike() {
   tick(s);
 
   const QList<PromptRequest> asked = env.prompts.asked;
-  QCOMPARE(asked.size(), 6);
-  for (int first = 0; first < 6; first += 3) {
+  QCOMPARE(asked.size(), 4);
+  for (int first = 0; first < 4; first += 2) {
     QCOMPARE(asked[first].text, kQuestion);
     QCOMPARE(asked[first].buttons, PromptButtons::RetryCancel);
     QCOMPARE(asked[first + 1].text, kConnected);
-    // The error handler's own box with the driver's words.
-    QCOMPARE(asked[first + 2].icon, PromptIcon::None);
-    QCOMPARE(asked[first + 2].buttons, PromptButtons::Ok);
-    QVERIFY(!asked[first + 2].text.startsWith(kConnectBox));
   }
   // Back for good: the ticks read from the server again, with nothing more to answer.
   QVERIFY(gAdoCn().isOpen());
   server->clear();
   tick(s);
-  QCOMPARE(env.prompts.asked.size(), 6);
+  QCOMPARE(env.prompts.asked.size(), 4);
   QVERIFY(!server->events().isEmpty());
   env.prompts.onAsk = nullptr;
   delete frm_S_dayReport::instance();
 }
 
-// The seconds tick on while a tick's own boxes (the connection's, then the question) wait for
-// the worker.
+// The clock runs on while a box that a tick of the screen's own timer raised waits for the
+// worker: Qt fires no timer again while its own tick is inside a box, so the clock cannot live on
+// that timer. The real timers run; the first box (the connection's) stays up two seconds and a
+// half with its own loop turning, as a box left open does.
 void TstOutage::clockRunsUnderATimersBox() {
   test::Env env;
   frm_S_dayReport* s = screenWithRun(env);
   QVERIFY(s);
   Listener server(Listener::Closed);
   serverAt(server.port());
-  QStringList shown;
-  env.prompts.onAsk = [&](const PromptRequest&) {
-    env.clock.advanceSecs(1);
-    s->Timer1_Timer();
-    shown.append(s->lblTime->text());
+  // The clock follows the real time from here on, its label looked at more often than it turns.
+  env.clock.release();
+  s->clockTimer->setInterval(200);
+  QStringList shownUnderBox;
+  env.prompts.onAsk = [&](const PromptRequest& r) {
+    if (!r.text.startsWith(kConnectBox)) return;
+    QTimer sample;
+    QObject::connect(&sample, &QTimer::timeout, [&] {
+      if (shownUnderBox.isEmpty() || shownUnderBox.last() != s->lblTime->text())
+        shownUnderBox.append(s->lblTime->text());
+    });
+    sample.start(50);
+    QTest::qWait(2500);
   };
-  s->Timer1_Timer();
-  QCOMPARE(shown, QStringList({"09:30:06", "09:30:07"}));
+  s->Timer1->setInterval(50);
+  s->Timer1->start();
+  QTRY_VERIFY_WITH_TIMEOUT(!env.prompts.asked.isEmpty(), 5000);
+  QTRY_COMPARE_WITH_TIMEOUT(env.prompts.asked.size(), 2, 5000);
+  s->Timer1->stop();
+  QVERIFY2(shownUnderBox.size() >= 3, qPrintable(shownUnderBox.join(' ')));
   env.prompts.onAsk = nullptr;
   delete frm_S_dayReport::instance();
 }
@@ -374,6 +430,7 @@ void TstOutage::windowLivesThroughTheAttempt() {
 
   // The screen's timers on the loop, fast; a timer of the test's own counts the loop's turns
   // during the attempt, moves the clock on and touches a button once.
+  s->clockTimer->setInterval(20);
   s->Timer1->setInterval(20);
   s->Timer2->setInterval(20);
   s->Timer1->start();
@@ -427,6 +484,162 @@ void TstOutage::windowLivesThroughTheAttempt() {
   }
   // One attempt: no tick began another while it lasted.
   if (road == "silent server") QCOMPARE(server->accepted(), 1);
+  delete frm_S_dayReport::instance();
+}
+
+// A box that something else opens while the panel waits on a connection attempt (a timer's, a
+// picture's): its own loop turns above the wait, and the wait cannot return before it closes. The
+// worker must be able to close it the moment the attempt is over: touches are dropped only
+// while the attempt lasts.
+void TstOutage::inputComesBackWhenTheAttemptEnds() {
+  test::Env env;
+  gDBTimeout = 1;
+  Listener server(Listener::Silent);
+  serverAt(server.port());
+  int closedBy = 0;  // 1: the worker's touch, 2: the test's own rescue
+  QElapsedTimer since;
+  qint64 touchedAt = -1;
+  QTimer::singleShot(200, this, [&] {
+    QMessageBox box(QMessageBox::Information, QStringLiteral("알림"), QStringLiteral("opened during the wait"),
+                    QMessageBox::Ok);
+    // The worker touches OK once the attempt is over; without an answer the test closes it.
+    QTimer touch;
+    connect(&touch, &QTimer::timeout, &box, [&] {
+      // The login time-out has passed: the attempt is over, though its wait cannot return
+      // before this box has closed.
+      if (since.elapsed() > gDBTimeout * 1000 + 300 && touchedAt < 0) {
+        touchedAt = since.elapsed();
+        QTest::mouseClick(box.button(QMessageBox::Ok), Qt::LeftButton);
+      }
+    });
+    touch.start(100);
+    QTimer::singleShot(5000, &box, [&] {
+      closedBy = 2;
+      box.done(QMessageBox::Cancel);
+    });
+    if (box.exec() == QMessageBox::Ok) closedBy = 1;
+  });
+  since.start();
+  QVERIFY(!gfDBConnect());
+  QCOMPARE(closedBy, 1);
+  QVERIFY(touchedAt >= 0);
+  // The attempt's own failure is told after the box.
+  QCOMPARE(env.prompts.asked.size(), 1);
+  QVERIFY(env.prompts.asked[0].text.startsWith(kConnectBox));
+  QCOMPARE(server.accepted(), 1);
+}
+
+void TstOutage::serverSilentUnderAnOpenConnection_data() {
+  QTest::addColumn<QString>("by");
+  QTest::newRow("a timer's tick") << "tick";
+  QTest::newRow("a worker's read") << "read";
+  QTest::newRow("a worker's save") << "save";
+  QTest::newRow("a tick, then Retry") << "retry";
+}
+
+// The common outage: a cable or a switch between panel and server goes, and the server of an
+// open connection simply stops answering. No statement holds the panel past the time-out (the
+// driver's cancel, which the silent server never answers either, included); meanwhile the panel
+// paints, its clock runs, the busy sign shows and touches are dropped; then the worker is asked
+// and told, and a Retry tries one login.
+void TstOutage::serverSilentUnderAnOpenConnection() {
+  QFETCH(QString, by);
+  test::Env env;
+  frm_S_dayReport* s = screenWithRun(env);
+  QVERIFY(s);
+  test::TdsPeer server;
+  gDBUser = QStringLiteral("mes_terminal");
+  gDBPwd = test::throwawaySecret();
+  gDBTimeout = 2;
+  serverAt(server.port());
+  QVERIFY(gfDBConnect());
+  server.setSilent(true);
+  const int logins = server.connections();
+
+  env.clock.release();
+  s->clockTimer->setInterval(100);
+  QList<bool> signs;
+  pointer::setWaitSign([&](bool shown) { signs.append(shown); });
+  QPushButton button;
+  button.show();
+  // Touches while the panel waits; one that lands as the wait ends is the worker's again.
+  int clicks = 0;
+  connect(&button, &QPushButton::clicked, this, [&] {
+    if (!signs.isEmpty() && signs.last()) ++clicks;
+  });
+  QTimer toucher;
+  connect(&toucher, &QTimer::timeout, this, [&] { QTest::mouseClick(&button, Qt::LeftButton); });
+
+  QElapsedTimer since;
+  qint64 firstPrompt = -1;
+  qint64 retried = -1;
+  env.prompts.onAsk = [&](const PromptRequest& r) {
+    if (r.kind == dialog::Keypad) return;
+    if (firstPrompt < 0) firstPrompt = since.elapsed();
+    toucher.stop();
+    if (by == "retry" && r.buttons == PromptButtons::RetryCancel) {
+      env.prompts.answer(Answer::Retry);
+      retried = since.elapsed();
+      toucher.start(200);
+    }
+  };
+  std::unique_ptr<LoopWatch> watch = std::make_unique<LoopWatch>(s->lblTime);
+  since.start();
+  toucher.start(200);
+  if (by == "tick") {
+    s->Timer1->setInterval(50);
+    s->Timer1->start();
+    QTRY_VERIFY_WITH_TIMEOUT(firstPrompt >= 0, 10000);
+    s->Timer1->stop();
+  } else if (by == "retry") {
+    s->Timer1->setInterval(50);
+    s->Timer1->start();
+    QTRY_VERIFY_WITH_TIMEOUT(env.prompts.asked.size() >= 3, 15000);
+    s->Timer1->stop();
+  } else if (by == "read") {
+    QVERIFY(!gfGetValue(SqlStatement("SELECT 1"), QStringLiteral("test")).isValid());
+  } else {
+    env.prompts.answer("3");
+    s->lblJakupsu_Click();
+  }
+  const qint64 longestTurn = watch->longestTurn(), longestClock = watch->longestClock();
+  watch.reset();
+  toucher.stop();
+  pointer::setWaitSign(nullptr);
+  qInfo("%s: first box after %lld ms; longest the loop stood %lld ms, the clock %lld ms", qPrintable(by),
+        firstPrompt, longestTurn, longestClock);
+
+  // The first word to the worker comes once the time-out has passed, not twice over.
+  const qint64 limit = gDBTimeout * 1000;
+  QVERIFY2(firstPrompt >= limit - 100 && firstPrompt < limit + 1000, qPrintable(QString::number(firstPrompt)));
+  // Held, the window would stand the time-out and the cancel's as long again: twice the limit.
+  QVERIFY2(longestTurn < 1000, qPrintable(QString::number(longestTurn)));
+  QVERIFY2(longestClock < 2000, qPrintable(QString::number(longestClock)));
+  QVERIFY(signs.size() >= 2 && signs.first() && !signs.last());
+  QCOMPARE(clicks, 0);
+
+  QStringList told;
+  for (const PromptRequest& r : env.prompts.asked) told.append(r.text.section(QLatin1Char('\n'), 0, 0));
+  const QString question = kQuestion.section(QLatin1Char('\n'), 0, 0);
+  if (by == "save") {
+    // The keypad, then the question, the database's words, and the save's own failure.
+    QCOMPARE(told.size(), 4);
+    QCOMPARE(told.mid(0, 2), QStringList({QString(), question}));
+    QVERIFY(told[2].contains("Timeout expired"));
+    QCOMPARE(told[3], production::text::kSaveFailed);
+  } else if (by == "retry") {
+    // One login for the Retry, refused at the login time-out; the question's loss told once.
+    QCOMPARE(told.mid(0, 2), QStringList({question, kConnectBox}));
+    QCOMPARE(told.mid(2), QStringList{QStringLiteral("접속실패!!! 전산실에 문의하여 주십시요...")});
+    QCOMPARE(server.connections(), logins + 1);
+    QVERIFY2(since.elapsed() - retried < limit + 1500, qPrintable(QString::number(since.elapsed() - retried)));
+  } else {
+    QCOMPARE(told.size(), 2);
+    QCOMPARE(told[0], question);
+    QVERIFY(told[1].contains("Timeout expired"));
+  }
+  QVERIFY(!gAdoCn().isOpen());
+  env.prompts.onAsk = nullptr;
   delete frm_S_dayReport::instance();
 }
 

@@ -1,7 +1,6 @@
 // The end, stop and cancel of a run on the demo data: the checks before the question, the
 // statements of the end for a finished product, a part and a product that waits for inspection,
 // all-or-nothing at every statement, status compare-and-set against another terminal.
-#include <QSqlQuery>
 #include <QTest>
 
 #include "RunFixture.h"
@@ -17,7 +16,7 @@ using mes::stock::MaterialRow;
 namespace {
 
 QStringList rowsOf(const QString& sql, const QVariantList& binds = {}) {
-  QSqlQuery q(gAdoCn().database());
+  mes::test::Query q;
   q.prepare(sql);
   for (const QVariant& v : binds) q.addBindValue(v);
   q.exec();
@@ -79,6 +78,8 @@ class TstRunCloseOut : public QObject {
   void endPostsTheRun();
   void endEdgeCases_data();
   void endEdgeCases();
+  void endStoresTheRunsStoredDefects_data();
+  void endStoresTheRunsStoredDefects();
   void issuesAreCutAfterRounding_data();
   void issuesAreCutAfterRounding();
   void faultAtEveryStatementLeavesDatabaseAsBefore_data();
@@ -224,7 +225,7 @@ void TstRunCloseOut::endPostsTheRun() {
   const QString doc = s.runNo.left(11);
 
   QCOMPARE(checkEnd(s).next, Next::Ask);
-  QCOMPARE(endStatements(s)->size(), statements);
+  QCOMPARE(endStatements(s, 2)->size(), statements);
   const QString serverBefore = env.scalar("SELECT strftime('%H%M%S', 'now', 'localtime')").toString();
   const Outcome o = saveEnd(s);
   const QString serverAfter = env.scalar("SELECT strftime('%H%M%S', 'now', 'localtime')").toString();
@@ -275,11 +276,13 @@ void TstRunCloseOut::endPostsTheRun() {
     QCOMPARE(receipts, QStringList{doc + "|" + s.runNo + "|2026-12-13|FG-1002|LOT-1212-A|" +
                                    s.runNo + "|50|0|0|0|||2026-12-13|093005|"});
 
-  // The order's quantities are replaced by the run's; the run gets its results.
+  // The order's quantities are replaced by the run's; the run gets its results, its bad quantity
+  // as its stored defect rows hold it (the finished product's 2).
+  const QString bad = variant == 0 ? "2" : "0";
   QCOMPARE(rowsOf("SELECT end_yn || '|' || Qty || '|' || Bad_Qty FROM B_JAKUPJISI_MASTER "
                   "WHERE seq = ?", {s.orderSeq}),
-           QStringList{status + "|" + s.goodQty + "|" + s.badQty});
-  QSqlQuery run(gAdoCn().database());
+           QStringList{status + "|" + s.goodQty + "|" + bad});
+  mes::test::Query run;
   run.prepare("SELECT Qty, Bad_Qty, EDATE, ETIME, SDATE, STIME, Min, employee_Su, employee_No, "
               "lot_no, Sangsan_Bigo, Equipment_History, Equipment_bigo, Temperature, Humidity, "
               "DewPoint, Last_date, Last_time, User_id FROM P_SANGSAN_MASTER WHERE Op_Seq_sub = ?");
@@ -288,7 +291,7 @@ void TstRunCloseOut::endPostsTheRun() {
   QStringList got;
   for (int i = 0; i < 19; ++i) got << run.value(i).toString();
   // EDATE and ETIME the clock at saving; SDATE the order's date; STIME as on the screen.
-  QCOMPARE(got, QStringList({s.goodQty, s.badQty, "2026-12-13", "09:30", "2026-12-12", "08:12",
+  QCOMPARE(got, QStringList({s.goodQty, bad, "2026-12-13", "09:30", "2026-12-12", "08:12",
                              "85", "2", "1009", "LOT-1212-A", s.productionRemark,
                              s.equipmentHistory, "", s.temperature, s.humidity, s.dewPoint,
                              "2026-12-13", "093005", ""}));
@@ -304,25 +307,29 @@ void TstRunCloseOut::endEdgeCases_data() {
   QTest::addColumn<QStringList>("wip");
   QTest::addColumn<QString>("finished");  // the P_PRODUCT_STORE row and the receipt row
   QTest::addColumn<QStringList>("history");
+  QTest::addColumn<int>("bad");  // the run's stored defects of the codes its process has
   const QStringList issues{"재공품소모|52|DPR-261209", "재공품소모|200|CL-261115-01",
                            "재공품소모|112|CL-261201-02", "재공품소모|208|SC-261101-01"};
-  // The run lot "0" everywhere the run's lot goes; the material issues keep their own lots.
+  // The run lot "0" everywhere the run's lot goes; the material issues keep their own lots. With
+  // no process no stored defect counts, as the defect entry of that screen lists no code.
   QTest::newRow("empty lot box, no process")
       << "" << "" << 50 << true
       << QStringList{"재공품추가|50|0"} + issues + QStringList{"제품투입|50|0"}
       << "제품입고|50|0 / 50|0"
       << QStringList{"0|DPR-261209|Empty", "0|CL-261115-01|Empty", "0|CL-261201-02|Empty",
-                     "0|SC-261101-01|Empty"};
+                     "0|SC-261101-01|Empty"}
+      << 0;
   // Two bad pieces only: the production count passes, the receipts carry 0.
   QTest::newRow("nothing good")
       << "L-7" << "P30" << 0 << true
       << QStringList{"재공품추가|0|L-7"} + issues + QStringList{"제품투입|0|L-7"}
       << "제품입고|0|L-7 / 0|L-7"
       << QStringList{"L-7|DPR-261209|P30", "L-7|CL-261115-01|P30", "L-7|CL-261201-02|P30",
-                     "L-7|SC-261101-01|P30"};
+                     "L-7|SC-261101-01|P30"}
+      << 2;
   QTest::newRow("no material rows")
       << "L-7" << "P30" << 50 << false << QStringList{"재공품추가|50|L-7", "제품투입|50|L-7"}
-      << "제품입고|50|L-7 / 50|L-7" << QStringList{};
+      << "제품입고|50|L-7 / 50|L-7" << QStringList{} << 2;
 }
 
 void TstRunCloseOut::endEdgeCases() {
@@ -333,6 +340,7 @@ void TstRunCloseOut::endEdgeCases() {
   QFETCH(QStringList, wip);
   QFETCH(QString, finished);
   QFETCH(QStringList, history);
+  QFETCH(int, bad);
   test::Env env;
   QVERIFY(env.openDb("QSQLITE", true, test::allRunsSql()));
   RunOnScreen s = test::finishedScreen();
@@ -342,7 +350,7 @@ void TstRunCloseOut::endEdgeCases() {
   s.productionQty = QString::number(good + 2);
   if (!materials) s.materials.clear();
   QCOMPARE(checkEnd(s).next, Next::Ask);
-  QCOMPARE(endStatements(s)->size(), 10 + 3 * int(s.materials.size()));
+  QCOMPARE(endStatements(s, 2)->size(), 10 + 3 * int(s.materials.size()));
   const Outcome o = saveEnd(s);
   QVERIFY(o.saved);
   const QString runLot = lotText.isEmpty() ? QString("0") : lotText;
@@ -364,9 +372,42 @@ void TstRunCloseOut::endEdgeCases() {
   QCOMPARE(env.scalar("SELECT lot_no FROM P_SANGSAN_MASTER WHERE Op_Seq_sub = ?", {s.runNo}).toString(),
            runLot);
   QCOMPARE(rowsOf("SELECT Qty || '|' || Bad_Qty FROM B_JAKUPJISI_MASTER WHERE seq = ?", {s.orderSeq}),
-           QStringList{QString::number(good) + "|2"});
+           QStringList{QString::number(good) + "|" + QString::number(bad)});
   QCOMPARE(test::ledgerBreaks(env, "S_PRODUCT_STORE"), 0);
   QCOMPARE(test::ledgerBreaks(env, "P_PRODUCT_STORE"), 0);
+}
+
+void TstRunCloseOut::endStoresTheRunsStoredDefects_data() {
+  QTest::addColumn<QString>("driver");
+  QTest::addColumn<QString>("meanwhile");  // what the run's defect rows became after the screen loaded
+  QTest::addColumn<int>("bad");
+  const QString run = test::kFinishedRun.runNo;
+  for (const char* d : test::kDrivers) {
+    // Another panel booked 3 for rework: the screen still shows the 2 it loaded.
+    QTest::addRow("%s: booked elsewhere since the load", d)
+        << d << test::defectSql(test::kFinishedRun, "ER999", 3) << 5;
+    QTest::addRow("%s: cleared elsewhere since the load", d)
+        << d << "DELETE FROM P_BADQTY WHERE Op_seq_sub = '" + run + "'" << 0;
+    // A code of the injection process, which the assembly's defect entry neither lists nor counts.
+    QTest::addRow("%s: a code the process does not have", d)
+        << d << test::defectSql(test::kFinishedRun, "ER001", 4) << 2;
+  }
+}
+
+// The end stores the bad quantity the run's defect rows hold when it saves, in the run and in the
+// order alike, whatever the screen's label showed: one bad count, whichever panel saved last.
+void TstRunCloseOut::endStoresTheRunsStoredDefects() {
+  QFETCH(QString, driver);
+  QFETCH(QString, meanwhile);
+  QFETCH(int, bad);
+  test::Env env;
+  QVERIFY(env.openDb(driver, true, test::allRunsSql()));
+  const RunOnScreen s = test::finishedScreen();  // loaded with its 2 bad pieces
+  QVERIFY(env.exec(meanwhile));
+  QVERIFY(saveEnd(s).saved);
+  QCOMPARE(env.scalar("SELECT Bad_Qty FROM P_SANGSAN_MASTER WHERE Op_Seq_sub = ?", {s.runNo}).toInt(), bad);
+  QCOMPARE(env.scalar("SELECT Bad_Qty FROM B_JAKUPJISI_MASTER WHERE seq = ?", {s.orderSeq}).toInt(), bad);
+  QVERIFY(env.prompts.asked.isEmpty());
 }
 
 void TstRunCloseOut::issuesAreCutAfterRounding_data() {
@@ -462,6 +503,11 @@ void TstRunCloseOut::saveFailsWhole_data() {
     QTest::addRow("%s with minutes without unit", cmd) << cmd << "" << "진행중" << "" << "85"
                                                        << failed;
   }
+  // A screen loaded before the run's end elsewhere, after which a further run of the order set it
+  // running again: the run is not ended, nor posted, twice.
+  QTest::newRow("end of a run ended elsewhere, its order running again")
+      << "end" << "UPDATE P_SANGSAN_MASTER SET Edate = '2026-12-12', Etime = '09:40' WHERE Op_Seq_sub = '20261212014001'"
+      << "진행중" << "" << "85분" << failed;
   QTest::newRow("end of a material the master lacks") << "end" << "" << "진행중" << "RM-9999"
                                                       << "85분" << failed;
   QTest::newRow("end of a product the master lacks")

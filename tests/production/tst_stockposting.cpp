@@ -3,7 +3,6 @@
 // the reads and the shift stay on the product's index; on SQL Server the products are locked.
 #include <QRandomGenerator>
 #include <QRegularExpression>
-#include <QSqlQuery>
 #include <QTest>
 #include <cmath>
 
@@ -48,7 +47,7 @@ void addMove(SqlList& list, const Move& m, int n) {
 
 // (idx:balance) of a product's rows in ledger order.
 QString ledgerOf(const QString& table, const QString& product) {
-  QSqlQuery q(gAdoCn().database());
+  mes::test::Query q;
   q.prepare(QStringLiteral("SELECT idx, JEGO_SU FROM %1 WHERE PRODUCT_CODE = ? "
                            "ORDER BY REG_DATE, idx")
                 .arg(table));
@@ -181,7 +180,7 @@ void TstStockPosting::movementShiftsOnlyLaterRowsOfItsProduct() {
 
   // The movement's own columns: the issue side filled, the receipt side left to its default,
   // the server's date and clock, the user.
-  QSqlQuery q(gAdoCn().database());
+  mes::test::Query q;
   QVERIFY(
       q.exec("SELECT CULGO_NO, CULGO_NO_SUB, CULGO_SU, IPGO_NO, IPGO_SU, CULGO_TYPE, lot_no, "
              "REG_DATE, last_date, length(last_time), user_id, "

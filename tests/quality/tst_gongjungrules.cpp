@@ -20,6 +20,7 @@ Inspection sample() {
   in.processCode = "P30";
   in.productKind = "완제품";
   in.inspectorNo = "1004";
+  in.startDate = "2026-12-12";
   in.startTime = "09:58";
   in.inspected = 100;
   in.good = 95;
@@ -46,46 +47,58 @@ class TstProcessInspection : public QObject {
 };
 
 void TstProcessInspection::minutes_data() {
+  QTest::addColumn<QString>("startDay");
   QTest::addColumn<QString>("start");
-  QTest::addColumn<QString>("end");
+  QTest::addColumn<QString>("end");  // on 2026-12-12
   QTest::addColumn<int>("minutes");
-  QTest::newRow("five minutes") << "09:58" << "10:03" << 5;
-  QTest::newRow("same minute") << "10:03" << "10:03" << 0;
-  QTest::newRow("across midnight") << "23:50" << "00:10" << 20;
-  QTest::newRow("midnight to midnight") << "00:00" << "23:59" << 1439;
-  QTest::newRow("one minute back is next day") << "10:04" << "10:03" << 1439;
-  QTest::newRow("unreadable start") << "" << "10:03" << 0;
-  QTest::newRow("no such hour") << "24:10" << "10:03" << 0;
+  const QString today = "2026-12-12", yesterday = "2026-12-11";
+  QTest::newRow("five minutes") << today << "09:58" << "10:03" << 5;
+  QTest::newRow("same minute") << today << "10:03" << "10:03" << 0;
+  QTest::newRow("across midnight") << yesterday << "23:50" << "00:10" << 20;
+  QTest::newRow("midnight to midnight") << today << "00:00" << "23:59" << 1439;
+  QTest::newRow("one minute back, the next day") << yesterday << "10:04" << "10:03" << 1439;
+  // The clock set back an hour after the hand-over: no day gone by, nothing to price.
+  QTest::newRow("clock set back, the same day") << today << "09:10" << "08:10" << 0;
+  QTest::newRow("unreadable start") << today << "" << "10:03" << 0;
+  QTest::newRow("no such hour") << today << "24:10" << "10:03" << 0;
+  QTest::newRow("no start day") << "" << "09:58" << "10:03" << 0;
 }
 
 void TstProcessInspection::minutes() {
+  QFETCH(QString, startDay);
   QFETCH(QString, start);
   QFETCH(QString, end);
   QFETCH(int, minutes);
-  QCOMPARE(inspectionMinutes(start, end), minutes);
+  QCOMPARE(inspectionMinutes(startDay, start, QDate(2026, 12, 12), end), minutes);
 }
 
 // The price written for one item: rate x minutes / 60 at full precision, stored with at most
 // 15 significant digits; the end is the clock at the save with its seconds dropped.
 void TstProcessInspection::proration_data() {
+  QTest::addColumn<QString>("startDay");
   QTest::addColumn<QString>("start");
   QTest::addColumn<QTime>("saveAt");
   QTest::addColumn<double>("rate");
   QTest::addColumn<int>("minutes");
   QTest::addColumn<QString>("price");
-  QTest::newRow("A 6000 for 5 min") << "09:58" << QTime(10, 3, 45) << 6000.0 << 5 << "500";
-  QTest::newRow("B 1000 for 5 min") << "09:58" << QTime(10, 3, 45) << 1000.0 << 5 << "83.3333333333333";
-  QTest::newRow("C 4500 for 5 min") << "09:58" << QTime(10, 3, 45) << 4500.0 << 5 << "375";
-  QTest::newRow("D 0 for 5 min") << "09:58" << QTime(10, 3, 45) << 0.0 << 5 << "0";
-  QTest::newRow("E 250 for 5 min") << "09:58" << QTime(10, 3, 45) << 250.0 << 5 << "20.8333333333333";
-  QTest::newRow("seconds dropped") << "09:58" << QTime(10, 3, 0) << 6000.0 << 5 << "500";
-  QTest::newRow("25 min") << "09:30" << QTime(9, 55, 59) << 6000.0 << 25 << "2500";
-  QTest::newRow("fractional rate") << "14:00" << QTime(14, 7, 10) << 1234.5 << 7 << "144.025";
-  QTest::newRow("same minute") << "10:03" << QTime(10, 3, 59) << 6000.0 << 0 << "0";
-  QTest::newRow("across midnight") << "23:50" << QTime(0, 10, 30) << 6000.0 << 20 << "2000";
+  QTest::newRow("A 6000 for 5 min") << "2026-12-12" << "09:58" << QTime(10, 3, 45) << 6000.0 << 5 << "500";
+  QTest::newRow("B 1000 for 5 min") << "2026-12-12" << "09:58" << QTime(10, 3, 45) << 1000.0 << 5
+                                    << "83.3333333333333";
+  QTest::newRow("C 4500 for 5 min") << "2026-12-12" << "09:58" << QTime(10, 3, 45) << 4500.0 << 5 << "375";
+  QTest::newRow("D 0 for 5 min") << "2026-12-12" << "09:58" << QTime(10, 3, 45) << 0.0 << 5 << "0";
+  QTest::newRow("E 250 for 5 min") << "2026-12-12" << "09:58" << QTime(10, 3, 45) << 250.0 << 5
+                                   << "20.8333333333333";
+  QTest::newRow("seconds dropped") << "2026-12-12" << "09:58" << QTime(10, 3, 0) << 6000.0 << 5 << "500";
+  QTest::newRow("25 min") << "2026-12-12" << "09:30" << QTime(9, 55, 59) << 6000.0 << 25 << "2500";
+  QTest::newRow("fractional rate") << "2026-12-12" << "14:00" << QTime(14, 7, 10) << 1234.5 << 7 << "144.025";
+  QTest::newRow("same minute") << "2026-12-12" << "10:03" << QTime(10, 3, 59) << 6000.0 << 0 << "0";
+  QTest::newRow("across midnight") << "2026-12-11" << "23:50" << QTime(0, 10, 30) << 6000.0 << 20 << "2000";
+  // The clock set back an hour after the hand-over: no minute, no price (not 23 hours of it).
+  QTest::newRow("clock set back an hour") << "2026-12-12" << "09:10" << QTime(8, 10, 30) << 6000.0 << 0 << "0";
 }
 
 void TstProcessInspection::proration() {
+  QFETCH(QString, startDay);
   QFETCH(QString, start);
   QFETCH(QTime, saveAt);
   QFETCH(double, rate);
@@ -93,6 +106,7 @@ void TstProcessInspection::proration() {
   QFETCH(QString, price);
   Inspection in = sample();
   in.startTime = start;
+  in.startDate = startDay;
   in.items = {{"A001", 0, rate, ""}};
   const SqlList rows = inspectionRows(in, "20261212001", QDateTime(QDate(2026, 12, 12), saveAt));
   QCOMPARE(rows.size(), 2);

@@ -23,6 +23,7 @@ Inspection inspectionOf(const test::DemoRun& r, QList<Item> items, double inspec
   in.processCode = r.process;
   in.productKind = r.productType;
   in.inspectorNo = "1004";
+  in.startDate = "2026-12-12";
   in.startTime = "10:05";
   in.inspected = inspected;
   QList<double> bads;

@@ -33,6 +33,7 @@ frm_S_Gongjung_Test* handOver(const QString& product = "FG-1001") {
   order.lbl_employee = "최유진";
   order.lblemployee_no = "1004";
   order.lblOp_seq_sub = test::kInspectedRun.runNo;
+  order.lblStDate = "2026-12-12";
   order.lblStTime = "10:05";
   order.lblProduct_Gubun = "완제품";
   order.lblProcess_code = "P30";

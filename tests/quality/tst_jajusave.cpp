@@ -1,7 +1,6 @@
 // The article inspection on the demo database, on both drivers: the rows its query lists, the
 // save (insert first, update afterwards, items added later, the standard a header is stored
 // under, numbers per day, all or nothing) and the delete.
-#include <QSqlQuery>
 #include <QTest>
 
 #include "TestSupport.h"
@@ -250,8 +249,7 @@ void TstJajuSave::twoTerminalsLeaveOneHeader() {
   QCOMPARE(header(env).section('|', 0, 0) + "|" + header(env).section('|', 8, 8), QString("20261212001|1006"));
   QCOMPARE(detail(env, "QS-2603-001-01").section('|', 1, 1), QString("812.3"));
   // And the database itself keeps one header per product, shift and order line.
-  QVERIFY(!QSqlQuery(gAdoCn().database())
-               .exec("INSERT INTO Q_CHOJUNGJONGTEST_RESULT (product_code, process_juya, seq, process_num) "
+  QVERIFY(!test::Query().exec("INSERT INTO Q_CHOJUNGJONGTEST_RESULT (product_code, process_juya, seq, process_num) "
                      "VALUES ('FG-1001', '1', '20261212003001', '20261212002')"));
 }
 

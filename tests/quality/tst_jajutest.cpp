@@ -339,18 +339,25 @@ void TstJajuTest::badQuantityRefused() {
 }
 
 // The inspection keypad's display takes what a scanner types, of any length; the reading cell
-// keeps its 60 characters of it, as the cell's own editor would, and that is what is saved.
+// keeps its 60 characters of it, as the cell's own editor would, and that is what is saved. A
+// character of two code units at the bound is left out whole, not saved as half a character.
 void TstJajuTest::scannedReadingCutToItsCell() {
   test::Env env;
   QVERIFY(openDemo(env));
   frm_S_jajutest* s = openScreen();
   const QString scan = QString(40, QChar(u'측')) + QString(40, QLatin1Char('8'));
+  const QString emojiAtTheBound = QString(59, QLatin1Char('8')) + QStringLiteral("\U0001F600") + QStringLiteral("9");
   keyRow(env, s, 1, {scan});
+  keyRow(env, s, 2, {emojiAtTheBound});
   QCOMPARE(cell(s, col::reading(1), 1), scan.left(60));
+  QCOMPARE(cell(s, col::reading(1), 2), emojiAtTheBound.left(59));
   s->btn_Savejaju->click();
   QCOMPARE(env.prompts.asked.last().text, text::kSaved);
-  QCOMPARE(env.scalar("SELECT x1 FROM Q_CHOJUNGJONGTEST_RESULT_SUB WHERE seq = ? AND x1 <> ''", {kSeq}).toString(),
-           scan.left(60));
+  QCOMPARE(env.scalar("SELECT group_concat(x1, '|') FROM (SELECT x1 FROM Q_CHOJUNGJONGTEST_RESULT_SUB "
+                      "WHERE seq = ? AND x1 <> '' ORDER BY rowid)",
+                      {kSeq})
+               .toString(),
+           scan.left(60) + "|" + emojiAtTheBound.left(59));
 }
 
 void TstJajuTest::deleteAsksFirst() {

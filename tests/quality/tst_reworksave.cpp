@@ -4,7 +4,6 @@
 // each one once.
 #include <QSet>
 #include <QTest>
-#include <QThread>
 #include <cstdio>
 
 #include "ReworkFixture.h"
@@ -68,13 +67,15 @@ int terminalMain() {
   if (defects.size() != kTerminalDefects) return 4;
   if (!self.readyThenWaitForGo()) return 3;
   for (int k = 0; k < kTerminalDefects; ++k) {
-    const ReworkDefect& d = defects[reverse ? kTerminalDefects - 1 - k : k];
-    switch (saveRework(test::reworkOf(d, 2, "RW02"))) {
+    // Both terminals save at the same moment; the one going backwards starts on the other's first
+    // defect, so that they save the same defect at once there and again where they cross.
+    const ReworkDefect& d = defects[reverse ? (kTerminalDefects - k) % kTerminalDefects : k];
+    if (!self.meet(QString::number(k))) return 5;
+    switch (self.timed(d.runNo, [&] { return saveRework(test::reworkOf(d, 2, "RW02")); })) {
       case SaveOutcome::Saved: std::printf("saved %s\n", qPrintable(d.runNo)); break;
       case SaveOutcome::Failed: std::printf("failed %s\n", qPrintable(d.runNo)); break;
       default: break;  // untold: the other terminal closed the defect first
     }
-    QThread::msleep(3);
   }
   return 0;
 }
@@ -431,7 +432,8 @@ void TstReworkSave::closedMeanwhileWritesNothing() {
 }
 
 // Two terminals with the same search list save every defect at the same moment, one from the
-// first, the other from the last: each defect is reworked once, under numbers of its own.
+// first, the other from the last: each defect is reworked once, under numbers of its own, also
+// where both save the same defect at once.
 void TstReworkSave::twoTerminalsReworkTheSameDefects() {
   QFETCH(QString, driver);
   test::Env env;
@@ -452,6 +454,8 @@ void TstReworkSave::twoTerminalsReworkTheSameDefects() {
   QCOMPARE(saved.filter("failed").size(), 0);
   QCOMPARE(int(QSet<QString>(saved.begin(), saved.end()).size()), kTerminalDefects);
   QCOMPARE(int(saved.size()), kTerminalDefects);
+  // The two terminals really saved the same defect at once: one waited for the other's lock.
+  QVERIFY(terminals.overlaps(true) > 0);
 
   QVERIFY(gfDBConnect());
   QCOMPARE(count(env, "SELECT COUNT(DISTINCT ReWork_Num) FROM S_REWORK_MASTER"), kTerminalDefects);

@@ -338,14 +338,14 @@ void TstLogIn::siteChoice() {
     QPointer<frm_S_Login> w = new frm_S_Login();
     w->show();
     QCOMPARE(w->size(), QSize(twips(12045), twips(2730)));
-    const QString connection = gAdoCn().database().connectionName();
+    const QString connection = gAdoCn().connectionName();
     QTest::mouseClick(w->findChild<QLabel*>(label), Qt::LeftButton);
     QCOMPARE(gDBName, QString(name));
     QVERIFY(mainScreenShown());
     QTRY_VERIFY(w.isNull());
     // The choice does not reconnect.
     QVERIFY(gAdoCn().isOpen());
-    QCOMPARE(gAdoCn().database().connectionName(), connection);
+    QCOMPARE(gAdoCn().connectionName(), connection);
   }
 }
 

@@ -232,22 +232,28 @@ void TstModDB::readPolicies_data() {
     int reopens[3];     // closed, reopens: status, prompts, logged
     int cannot[3];      // closed, cannot be reopened
     int badStatement[3];
+    int inOutage[3];    // closed, cannot be reopened, the outage's box and question shown already
   };
   // A failed reopening shows its own box; the handler then asks about reconnecting. A policy
-  // that reports a closed connection asks and shows the closed connection's words.
+  // that reports a closed connection asks and shows the closed connection's words. In an outage
+  // told already, a worker's command that reopens still shows why it failed (the connection's
+  // box), while a tick says nothing more.
   const Row rows[] = {
-      {"command", {ok, 0, 0}, {none, 2, 1}, {failed, 1, 1}},
-      {"gridFill", {ok, 0, 0}, {none, 1, 0}, {failed, 1, 1}},
-      {"gridRefill", {none, 2, 1}, {none, 2, 1}, {failed, 1, 1}},
-      {"staticQuery", {none, 2, 1}, {none, 2, 1}, {failed, 1, 1}},
-      {"timer", {ok, 0, 0}, {none, 2, 1}, {failed, 1, 1}},
-      {"timerWhileFailing", {none, 0, 0}, {none, 0, 0}, {failed, 0, 1}},
+      {"command", {ok, 0, 0}, {none, 2, 1}, {failed, 1, 1}, {none, 1, 1}},
+      {"gridFill", {ok, 0, 0}, {none, 1, 0}, {failed, 1, 1}, {none, 1, 0}},
+      {"gridRefill", {none, 2, 1}, {none, 2, 1}, {failed, 1, 1}, {none, 0, 1}},
+      {"staticQuery", {none, 2, 1}, {none, 2, 1}, {failed, 1, 1}, {none, 0, 1}},
+      {"timer", {ok, 0, 0}, {none, 2, 1}, {failed, 1, 1}, {none, 0, 0}},
+      // A failure met at every tick has been told and logged once already.
+      {"timerWhileFailing", {none, 0, 0}, {none, 0, 0}, {failed, 0, 0}, {none, 0, 0}},
   };
   for (const Row& r : rows) {
     QTest::addRow("%s, closed, reopens", r.policy) << r.policy << "reopens" << r.reopens[0] << r.reopens[1] << r.reopens[2];
     QTest::addRow("%s, closed, cannot reopen", r.policy) << r.policy << "cannot" << r.cannot[0] << r.cannot[1] << r.cannot[2];
     QTest::addRow("%s, bad statement", r.policy)
         << r.policy << "bad" << r.badStatement[0] << r.badStatement[1] << r.badStatement[2];
+    QTest::addRow("%s, closed, in an outage told already", r.policy)
+        << r.policy << "outage" << r.inOutage[0] << r.inOutage[1] << r.inOutage[2];
   }
 }
 
@@ -261,7 +267,11 @@ void TstModDB::readPolicies() {
   QVERIFY(env.openDb("QSQLITE", false, kFixture));
   env.prompts.answer({Answer::Ok, Answer::Cancel, Answer::Ok});
   if (situation != "bad") gAdoCn().reset();
-  if (situation == "cannot") gDBName = "GONE";
+  if (situation == "cannot" || situation == "outage") gDBName = "GONE";
+  if (situation == "outage") {
+    outage().takeBox();
+    outage().takeQuestion();
+  }
   const ReadResult r = readRows({situation == "bad" ? "SELECT nope FROM T" : "SELECT id FROM T ORDER BY id"},
                                 policyNamed(policy), "loc");
   QCOMPARE(int(r.status), status);

@@ -34,6 +34,16 @@ QByteArray utf16le(const QString& s) {
   return QByteArray(reinterpret_cast<const char*>(s.utf16()), s.size() * 2);
 }
 
+// The server's answer to a save's read of its run's row: the run is there and has not ended.
+std::optional<Peer::Reply> openRun(const Peer::Event& e) {
+  if (e.kind != Peer::Event::Rpc || !e.text.contains(QLatin1String("SELECT Op_Seq_sub, Edate FROM P_SANGSAN_MASTER")))
+    return std::nullopt;
+  Peer::Reply r;
+  r.columns = QStringList{QStringLiteral("Op_Seq_sub"), QStringLiteral("Edate")};
+  r.rows = {{e.params.value(0).text, QString()}};
+  return r;
+}
+
 QList<Peer::Event> calls(const QList<Peer::Event>& events) {
   QList<Peer::Event> out;
   for (const auto& e : events)
@@ -165,6 +175,7 @@ void TstModDBSqlServer::endOfRunWithKoreanText() {
   test::Env env;
   Peer peer;
   QVERIFY(connectTerminal(peer));
+  peer.setScript(openRun);
   peer.clear();
   const closeout::Outcome out = closeout::saveEnd(run);
   QVERIFY2(out.saved, qPrintable(out.message));
@@ -184,9 +195,15 @@ void TstModDBSqlServer::endOfRunWithKoreanText() {
       if (p.type == 0xE7) textValues.append(p.bytes);
     }
   }
-  // The order row first, then the run row, then the ledgers.
-  QVERIFY2(sent.first().text.contains(QLatin1String("UPDATE B_JAKUPJISI_MASTER")), qPrintable(sent.first().text));
-  QVERIFY(sent[1].text.contains(QLatin1String("UPDATE P_SANGSAN_MASTER")));
+  // The order row first, then the run row, each held until the commit, then the run's defect
+  // rows for its bad quantity, then the updates and the ledgers.
+  QVERIFY2(sent[0].text.contains(QLatin1String("FROM B_JAKUPJISI_MASTER WITH (UPDLOCK, HOLDLOCK)")),
+           qPrintable(sent[0].text));
+  QVERIFY2(sent[1].text.contains(QLatin1String("FROM P_SANGSAN_MASTER WITH (UPDLOCK, HOLDLOCK)")),
+           qPrintable(sent[1].text));
+  QVERIFY2(sent[2].text.contains(QLatin1String("FROM P_BADQTY PBAD WITH (UPDLOCK, HOLDLOCK)")), qPrintable(sent[2].text));
+  QVERIFY(sent[3].text.contains(QLatin1String("UPDATE B_JAKUPJISI_MASTER")));
+  QVERIFY(sent[4].text.contains(QLatin1String("UPDATE P_SANGSAN_MASTER")));
   // The worker's Korean remark and the movement kinds arrive as UTF-16.
   QVERIFY(textValues.contains(utf16le(run.productionRemark)));
   QVERIFY(textValues.contains(utf16le(run.equipmentHistory)));
@@ -245,7 +262,7 @@ void TstModDBSqlServer::serverErrorRollsBackTheSave() {
   QVERIFY(connectTerminal(peer));
   peer.clear();
   peer.setScript([&](const Peer::Event& e) -> std::optional<Peer::Reply> {
-    if (e.kind != Peer::Event::Rpc || !e.text.contains(failOn)) return std::nullopt;
+    if (e.kind != Peer::Event::Rpc || !e.text.contains(failOn)) return openRun(e);
     Peer::Reply r;
     r.error = error;
     r.errorAfterFirstResult = late;
@@ -541,12 +558,16 @@ void TstModDBSqlServer::executorReadsWhatQtReads() {
   QFETCH(SqlStatement, statement);
   test::Env env;
   QVERIFY(env.openDb(QStringLiteral("SQLite3"), true));
-  const QSqlDatabase db = gAdoCn().database();
+  // Both run on the connection's own thread, as every statement of the terminal does.
   DbError qtErr, ownErr;
   Recordset qt, own;
-  QVERIFY(execStatement(db, statement, qtErr, nullptr, &qt));
-  QVERIFY2(odbc::execute(db, statement.text, statement.binds, ownErr, nullptr, &own),
-           qPrintable(ownErr.description));
+  bool qtRead = false, ownRead = false;
+  gAdoCn().withDatabase([&](QSqlDatabase& db) {
+    qtRead = execStatement(db, statement, qtErr, nullptr, &qt);
+    ownRead = odbc::execute(db, statement.text, statement.binds, ownErr, nullptr, &own);
+  });
+  QVERIFY(qtRead);
+  QVERIFY2(ownRead, qPrintable(ownErr.description));
   QCOMPARE(own.fieldNames(), qt.fieldNames());
   QCOMPARE(own.recordCount(), qt.recordCount());
   for (int r = 0; r < qt.recordCount(); ++r) {
@@ -559,10 +580,16 @@ void TstModDBSqlServer::executorReadsWhatQtReads() {
   // Row counts and failures as Qt gives them.
   int qtRows = -1, ownRows = -1;
   const SqlStatement update("UPDATE B_EMPLOYEE SET out_date = out_date WHERE emp_power = ?", {QStringLiteral("A1B1")});
-  QVERIFY(execStatement(db, update, qtErr, &qtRows, nullptr));
-  QVERIFY(odbc::execute(db, update.text, update.binds, ownErr, &ownRows, nullptr));
+  bool qtUpdated = false, ownUpdated = false, ownFailed = false;
+  gAdoCn().withDatabase([&](QSqlDatabase& db) {
+    qtUpdated = execStatement(db, update, qtErr, &qtRows, nullptr);
+    ownUpdated = odbc::execute(db, update.text, update.binds, ownErr, &ownRows, nullptr);
+    ownFailed = !odbc::execute(db, QStringLiteral("SELECT nope FROM nowhere"), {}, ownErr, nullptr, &own);
+  });
+  QVERIFY(qtUpdated);
+  QVERIFY(ownUpdated);
   QCOMPARE(ownRows, qtRows);
-  QVERIFY(!odbc::execute(db, QStringLiteral("SELECT nope FROM nowhere"), {}, ownErr, nullptr, &own));
+  QVERIFY(ownFailed);
   QVERIFY(ownErr.description.contains(QLatin1String("nowhere")));
   QVERIFY(ownErr.number != 0);
 }

@@ -2,6 +2,7 @@
 // builds: no SQL Server runs here, so the scripts are read and held to the SQLite schema they
 // must mirror, table for table, column for column and index for index.
 #include <QRegularExpression>
+#include <algorithm>
 #include <QTest>
 
 #include "TestSupport.h"
@@ -22,16 +23,47 @@ struct Index {
   bool unique = false;
 };
 
-QMap<QString, Index> tsqlIndexes(const QString& text) {
-  QMap<QString, Index> out;
+// One batch of the index script (the text between two GO lines) that builds an index: the index,
+// and the index whose absence guards the batch (IF NOT EXISTS ... name = N'...').
+struct Batch {
+  int at = 0;  // its place in the script
+  QString text;
+  QString name;
+  Index index;
+  QString guard;
+};
+
+QList<Batch> tsqlBatches(const QString& text) {
+  QList<Batch> out;
+  static const QRegularExpression go(QStringLiteral(R"(^GO\s*$)"), QRegularExpression::MultilineOption);
   static const QRegularExpression index(
       QStringLiteral(R"(CREATE (UNIQUE )?INDEX (\w+) ON dbo\.(\w+) \(([^)]*)\))"));
-  for (auto i = index.globalMatch(text); i.hasNext();) {
-    const auto m = i.next();
+  static const QRegularExpression guard(
+      QStringLiteral(R"(^IF NOT EXISTS \(SELECT 1 FROM sys\.indexes WHERE name = N'(\w+)')"),
+      QRegularExpression::MultilineOption);
+  const QStringList batches = text.split(go);
+  for (int at = 0; at < batches.size(); ++at) {
+    Batch b;
+    b.at = at;
+    b.text = batches[at];
+    const auto m = index.match(b.text);
+    if (!m.hasMatch()) continue;
     QStringList keys = m.captured(4).split(QLatin1Char(','));
     for (QString& k : keys) k = k.trimmed().remove(QLatin1Char('[')).remove(QLatin1Char(']'));
-    out.insert(m.captured(2), Index{m.captured(3), keys, !m.captured(1).isEmpty()});
+    b.name = m.captured(2);
+    b.index = Index{m.captured(3), keys, !m.captured(1).isEmpty()};
+    b.guard = guard.match(b.text).captured(1);
+    out.append(b);
   }
+  return out;
+}
+
+// The indexes the script sets up, each built when it is missing under its name; not those it
+// builds only in another's place.
+QMap<QString, Index> tsqlIndexes(const QString& text) {
+  QMap<QString, Index> out;
+  for (const Batch& b : tsqlBatches(text))
+    if (b.guard == b.name) out.insert(b.name, b.index);
   return out;
 }
 
@@ -119,6 +151,8 @@ class TstMssqlScripts : public QObject {
   void columnTypesFollowTheirKind_data();
   void columnTypesFollowTheirKind();
   void indexScriptMatchesEmbeddedIndexes();
+  void runsRowsKeepAnIndexWhenTheirKeyCannotBeBuilt_data();
+  void runsRowsKeepAnIndexWhenTheirKeyCannotBeBuilt();
   void checkScriptKnowsEveryColumnAndIndex();
   void lookedUpCodesSeekUnderTheirCollation();
   void grantsNameEveryTable();
@@ -202,6 +236,57 @@ void TstMssqlScripts::indexScriptMatchesEmbeddedIndexes() {
   QVERIFY(tsql.value(QStringLiteral("UX_P_SANGSAN_MASTER_op_seq_sub")).unique);
   QVERIFY(tsql.value(QStringLiteral("UX_P_BADQTY_run_code")).unique);
   QVERIFY(tsql.value(QStringLiteral("UX_P_BIGADONG_run_code")).unique);
+}
+
+void TstMssqlScripts::runsRowsKeepAnIndexWhenTheirKeyCannotBeBuilt_data() {
+  QTest::addColumn<QString>("key");
+  QTest::newRow("defects") << "UX_P_BADQTY_run_code";
+  QTest::newRow("downtime") << "UX_P_BIGADONG_run_code";
+}
+
+// Rows that a run's unique (run, code) key forbids keep the key from being built; the script
+// then builds a plain index on the run in its place, unless an index already leads with the run,
+// so that an entry save never locks the whole table; and a later run that builds the key drops
+// it again.
+void TstMssqlScripts::runsRowsKeepAnIndexWhenTheirKeyCannotBeBuilt() {
+  QFETCH(QString, key);
+  const QString script = mssqlScript(QStringLiteral("indexes.sql"));
+  const QList<Batch> batches = tsqlBatches(script);
+  const auto unique = std::find_if(batches.cbegin(), batches.cend(), [&](const Batch& b) { return b.name == key; });
+  QVERIFY(unique != batches.cend());
+  QVERIFY(unique->index.unique);
+  QCOMPARE(unique->index.keys.first(), QString("Op_seq_sub"));
+
+  QList<Batch> standIns;
+  for (const Batch& b : batches)
+    if (b.guard == key && b.name != key) standIns.append(b);
+  QCOMPARE(standIns.size(), 1);
+  const Batch& standIn = standIns.first();
+  QCOMPARE(standIn.index.table, unique->index.table);
+  QVERIFY(!standIn.index.unique);
+  QCOMPARE(standIn.index.keys, unique->index.keys);
+  QVERIFY(standIn.at > unique->at);
+  // Built only when no index that counts already leads with the run column.
+  const QString table = unique->index.table;
+  static const QRegularExpression noIndexOnTheRun(QStringLiteral(
+      R"(AND NOT EXISTS \(SELECT 1 FROM sys\.indexes i\s+JOIN sys\.index_columns ic .*?)"
+      R"(WHERE i\.object_id = OBJECT_ID\(N'dbo\.(\w+)'\) AND i\.type IN \(1, 2\)\s+)"
+      R"(AND i\.is_disabled = 0 AND i\.is_hypothetical = 0\s+)"
+      R"(AND ic\.key_ordinal = 1 AND UPPER\(c\.name\) = N'(\w+)'\))"),
+      QRegularExpression::DotMatchesEverythingOption);
+  const auto m = noIndexOnTheRun.match(standIn.text);
+  QVERIFY2(m.hasMatch(), qPrintable(standIn.text));
+  QCOMPARE(m.captured(1), table);
+  QCOMPARE(m.captured(2), unique->index.keys.first().toUpper());
+
+  // Dropped by a later batch once the key stands.
+  const QString drop = QStringLiteral(
+                           "IF EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'%1' AND object_id = "
+                           "OBJECT_ID(N'dbo.%3'))\n   AND EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'%2' AND "
+                           "object_id = OBJECT_ID(N'dbo.%3'))\n    DROP INDEX %2 ON dbo.%3;")
+                           .arg(key, standIn.name, table);
+  const qsizetype dropAt = script.indexOf(drop);
+  QVERIFY2(dropAt > script.indexOf(standIn.text), qPrintable(drop));
 }
 
 void TstMssqlScripts::checkScriptKnowsEveryColumnAndIndex() {

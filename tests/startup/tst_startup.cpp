@@ -66,12 +66,13 @@ void writeUpdater(test::Env& env) {
   QFile::setPermissions(env.path("update"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
+// A null update base writes no [UPDATE] section.
 void writeDefaults(test::Env& env, const QString& updateBase, const QString& extra = {}) {
+  const QString update = updateBase.isNull() ? QString() : "[UPDATE]\nURL=" + updateBase + "\nTIMEOUT=1\n";
   env.writeFile("defaults.ini", ("[DB_SETTING]\nDBNAME=MES_TEST\nDBUSER=u\nDBPWD=" + test::throwawaySecret() +
                                  "\nIMIP=127.0.0.1,1433\nDRIVER=QSQLITE\n"
                                  "[FTP_SETTING]\nFTPServer=f,13579\nFTPPort=21\nFTPUser=x\nFTPPass=" +
-                                 test::throwawaySecret() + "\n"
-                                 "[UPDATE]\nURL=" + updateBase + "\nTIMEOUT=1\n" + extra)
+                                 test::throwawaySecret() + "\n" + update + extra)
                                     .toUtf8());
 }
 
@@ -115,32 +116,53 @@ void TstStartup::versionTable_data() {
   QTest::addColumn<QByteArray>("server");  // null: unreachable; "<silent>": never answers
   QTest::addColumn<bool>("updater");
   QTest::addColumn<QString>("outcome");  // proceed, update, failure
-  QTest::newRow("1.10 against 1.9") << QByteArray("1.10") << QByteArray("1.9") << true << "update";
-  QTest::newRow("2 against 2.0") << QByteArray("2") << QByteArray("2.0") << true << "proceed";
-  QTest::newRow("newer local") << QByteArray("3,\"x\"\r\n") << QByteArray("2.5") << true << "proceed";
-  QTest::newRow("quoted field") << QByteArray(" \"1.5\",x") << QByteArray("1.6") << true << "update";
-  QTest::newRow("no local file") << QByteArray() << QByteArray("0.1") << true << "update";
-  QTest::newRow("no local file, unreachable") << QByteArray() << QByteArray() << true << "failure";
-  QTest::newRow("zero-length local") << QByteArray("") << QByteArray("1.0") << true << "failure";
-  QTest::newRow("error page") << QByteArray("1.0") << QByteArray("<html>") << true << "proceed";
-  QTest::newRow("newer, no updater") << QByteArray("1.0") << QByteArray("2.0") << false << "failure";
-  QTest::newRow("server never answers") << QByteArray("1.0") << QByteArray("<silent>") << true << "failure";
+  // What the error log says of a failure: the cause, after the address or file it concerns.
+  QTest::addColumn<QString>("cause");
+  const QString tooLong = "VORNA_pnversion.txt: the answer is longer than 65536 bytes";
+  const QString tooLate = "VORNA_pnversion.txt: no complete answer within 1 s";
+  const QString refused = "http://127.0.0.1:1/VORNA/VORNA_pnversion.txt: Connection refused";
+  QTest::newRow("1.10 against 1.9") << QByteArray("1.10") << QByteArray("1.9") << true << "update" << "";
+  QTest::newRow("2 against 2.0") << QByteArray("2") << QByteArray("2.0") << true << "proceed" << "";
+  QTest::newRow("newer local") << QByteArray("3,\"x\"\r\n") << QByteArray("2.5") << true << "proceed" << "";
+  QTest::newRow("quoted field") << QByteArray(" \"1.5\",x") << QByteArray("1.6") << true << "update" << "";
+  QTest::newRow("no local file") << QByteArray() << QByteArray("0.1") << true << "update" << "";
+  QTest::newRow("no local file, unreachable") << QByteArray() << QByteArray() << true << "failure" << refused;
+  QTest::newRow("zero-length local") << QByteArray("") << QByteArray("1.0") << true << "failure"
+                                     << "VORNA_pnversion.txt is empty";
+  QTest::newRow("error page") << QByteArray("1.0") << QByteArray("<html>") << true << "proceed" << "";
+  QTest::newRow("newer, no updater") << QByteArray("1.0") << QByteArray("2.0") << false << "failure"
+                                     << "/update could not be started";
+  QTest::newRow("server never answers") << QByteArray("1.0") << QByteArray("<silent>") << true << "failure"
+                                        << tooLate;
   // An answer longer than a version file and any error page, or one the time-out cut, is no
   // answer: it would otherwise be read into memory whole, or compared as if complete.
-  QTest::newRow("oversized answer") << QByteArray("1.0") << "1.0\n" + QByteArray(1 << 20, 'x') << true << "failure";
+  QTest::newRow("oversized answer") << QByteArray("1.0") << "1.0\n" + QByteArray(1 << 20, 'x') << true << "failure"
+                                    << tooLong;
   QTest::newRow("oversized error page")
-      << QByteArray("1.0") << "<status 404>" + QByteArray(1 << 20, 'x') << true << "failure";
-  QTest::newRow("answer without end") << QByteArray("1.0") << QByteArray("<endless>1.0\n") << true << "failure";
-  QTest::newRow("answer cut by the time-out") << QByteArray("1.0") << QByteArray("<cut>2.0") << true << "failure";
-  QTest::newRow("error page with its status") << QByteArray("1.0") << QByteArray("<status 404><html>") << true << "proceed";
+      << QByteArray("1.0") << "<status 404>" + QByteArray(1 << 20, 'x') << true << "failure" << tooLong;
+  QTest::newRow("answer without end") << QByteArray("1.0") << QByteArray("<endless>1.0\n") << true << "failure"
+                                      << tooLong;
+  QTest::newRow("answer cut by the time-out") << QByteArray("1.0") << QByteArray("<cut>2.0") << true << "failure"
+                                              << tooLate;
+  QTest::newRow("error page with its status")
+      << QByteArray("1.0") << QByteArray("<status 404><html>") << true << "proceed" << "";
   // A file address: read whole when it is a short file, refused when it is long, given up on
   // when its opening blocks.
-  QTest::newRow("file address") << QByteArray("1.0") << QByteArray("<file>2.0") << true << "update";
-  QTest::newRow("file address, same version") << QByteArray("1.0") << QByteArray("<file>1.0") << true << "proceed";
-  QTest::newRow("file address, missing file") << QByteArray("1.0") << QByteArray("<missing>") << true << "failure";
+  QTest::newRow("file address") << QByteArray("1.0") << QByteArray("<file>2.0") << true << "update" << "";
+  QTest::newRow("file address, same version")
+      << QByteArray("1.0") << QByteArray("<file>1.0") << true << "proceed" << "";
+  QTest::newRow("file address, missing file")
+      << QByteArray("1.0") << QByteArray("<missing>") << true << "failure"
+      << "VORNA_pnversion.txt: cannot be opened: No such file or directory";
   QTest::newRow("file address, oversized")
-      << QByteArray("1.0") << "<file>1.0\n" + QByteArray(1 << 20, 'x') << true << "failure";
-  QTest::newRow("file address, a pipe nobody writes") << QByteArray("1.0") << QByteArray("<fifo>") << true << "failure";
+      << QByteArray("1.0") << "<file>1.0\n" + QByteArray(1 << 20, 'x') << true << "failure" << tooLong;
+  QTest::newRow("file address, a pipe nobody writes")
+      << QByteArray("1.0") << QByteArray("<fifo>") << true << "failure" << tooLate;
+  // No update source at all, and one whose address carries a password, which the log leaves out.
+  QTest::newRow("no [UPDATE] section") << QByteArray("1.0") << QByteArray("<no section>") << true << "failure"
+                                        << "no [UPDATE] URL in ";
+  QTest::newRow("password in the address") << QByteArray("1.0") << QByteArray("<password>") << true << "failure"
+                                           << refused;
 }
 
 void TstStartup::versionTable() {
@@ -148,9 +170,11 @@ void TstStartup::versionTable() {
   QFETCH(QByteArray, server);
   QFETCH(bool, updater);
   QFETCH(QString, outcome);
+  QFETCH(QString, cause);
   test::Env env;
   std::unique_ptr<HttpFixture> http;
   QString base = "http://127.0.0.1:1/VORNA/";  // nothing listens there
+  const QString password = test::throwawaySecret();
   const QString share = env.path("share");
   const QString shared = share + "/VORNA_pnversion.txt";
   if (server.startsWith("<file>") || server == "<missing>" || server == "<fifo>") {
@@ -158,6 +182,10 @@ void TstStartup::versionTable() {
     if (server.startsWith("<file>")) env.writeFile("share/VORNA_pnversion.txt", server.mid(6));
     if (server == "<fifo>") QCOMPARE(::mkfifo(QFile::encodeName(shared).constData(), 0600), 0);
     base = QUrl::fromLocalFile(share).toString() + "/";
+  } else if (server == "<no section>") {
+    base = QString();
+  } else if (server == "<password>") {
+    base = "http://terminal:" + password + "@127.0.0.1:1/VORNA/";
   } else if (!server.isNull()) {
     using Mode = HttpFixture::Mode;
     int status = 200;
@@ -200,8 +228,16 @@ void TstStartup::versionTable() {
     QCOMPARE(env.prompts.asked[0].icon, PromptIcon::Critical);
     QVERIFY(!QFile::exists(env.path("updater-ran")));
   }
-  // Nothing about the version check is logged.
-  QVERIFY(!QFile::exists(env.path("202612.err")));
+  // A start that ends at the version check says why in the month's log, naming no password; a
+  // check that passes logs nothing.
+  if (cause.isEmpty()) {
+    QVERIFY(!QFile::exists(env.path("202612.err")));
+  } else {
+    const QString log = QString::fromUtf8(env.readFile("202612.err"));
+    QVERIFY2(log.contains("ERR LOCATION : FrmSplash / the version check failed; the program ends"), qPrintable(log));
+    QVERIFY2(log.contains(cause), qPrintable(log));
+    QVERIFY2(!log.contains(password), qPrintable(log));
+  }
 }
 
 void TstStartup::secondCopyTouchesNothing() {

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <cmath>
 #include <QImage>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
@@ -84,6 +85,7 @@ class TstClsSpread : public QObject {
   void deleteKey_data();
   void deleteKey();
   void workerEditsRaiseChange();
+  void typedCellKeepsWholeCharacters();
   void blinkTicks_data();
   void blinkTicks();
   void blinkTimerIsLent();
@@ -690,6 +692,33 @@ void TstClsSpread::deleteKey() {
   QTest::keyClick(&g.ss, Qt::Key_Delete);
   QCOMPARE(g.CS1.GetValue(1, 1), after);
   QCOMPARE(g.CS1.TextWithColID("e", 1), QString("keep"));
+}
+
+// An edit cell keeps at most its length, typed into its editor or handed in as a keypad's or a
+// scanner's entry, and never half of a character of two code units (an emoji) at the bound.
+void TstClsSpread::typedCellKeepsWholeCharacters() {
+  const QString emoji = QStringLiteral("\U0001F600");
+  Grid g;
+  g.CS1.SetInit(0, 1, 35, 0, 12, true, true, false);
+  g.CS1.SetColType(1, "비고", {.argColID = "비고", .argMaxLength = 4});
+  g.ss.setMaxRows(2);
+  g.CS1.EntryWithColID("비고", 1, "abc" + emoji);
+  QCOMPARE(g.CS1.TextWithColID("비고", 1), QString("abc"));
+
+  g.ss.show();
+  QVERIFY(QTest::qWaitForWindowActive(&g.ss));
+  g.ss.setFocus();
+  g.CS1.SetFocus(1, 2);
+  QTest::keyClick(QApplication::focusWidget(), 'a');
+  QVERIFY(g.ss.isEditing());
+  auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+  QVERIFY(editor);
+  // The on-screen keyboard commits the rest at once.
+  QInputMethodEvent commit(QString(), {});
+  commit.setCommitString("bc" + emoji);
+  QCoreApplication::sendEvent(editor, &commit);
+  QTest::keyClick(editor, Qt::Key_Return);
+  QCOMPARE(g.CS1.TextWithColID("비고", 2), QString("abc"));
 }
 
 void TstClsSpread::workerEditsRaiseChange() {

@@ -73,7 +73,7 @@ class TstDialogs : public QObject {
     QVERIFY2(installKoreanStandardButtons(), "Qt's Korean translations (qt6-translations-l10n) are missing");
   }
   void cleanup() {
-    MessageDialog::mainWindowSize = nullptr;
+    setScreenScale(1.0);
     frm_MSG_004::onAnswered = nullptr;
   }
   void questionsAnswered_data();
@@ -165,13 +165,14 @@ void TstDialogs::noticeShowsTextAndCloses() {
 void TstDialogs::placementFollowsTheMainScreen() {
   QCOMPARE(MessageDialog::placement(1.0 / 3.0, QSize(28635, 15600)), QPoint(9545, 5200));
   QCOMPARE(MessageDialog::placement(0.35, QSize(1000, 2000)), QPoint(350, 700));
-  MessageDialog::mainWindowSize = [] { return QSize(1920, 1080); };
+  // The main screen covers the panel, wherever the panel stands on the display.
+  setPanel(QRect(100, 50, 1920, 1080));
   frm_MSG_001 notice;
   frm_MSG_002 exit;
   frm_MSG_004 yesNo;
-  QCOMPARE(notice.pos(), QPoint(640, 360));
-  QCOMPARE(exit.pos(), QPoint(672, 378));
-  QCOMPARE(yesNo.pos(), QPoint(768, 432));
+  QCOMPARE(notice.pos(), QPoint(100 + 640, 50 + 360));
+  QCOMPARE(exit.pos(), QPoint(100 + 672, 50 + 378));
+  QCOMPARE(yesNo.pos(), QPoint(100 + 768, 50 + 432));
   // The dialogs keep their own size whatever the main screen's.
   QCOMPARE(exit.size(), yesNo.size());
 }

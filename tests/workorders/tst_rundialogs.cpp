@@ -4,7 +4,6 @@
 // open, and its cancel.
 #include <QLabel>
 #include <QSignalSpy>
-#include <QSqlQuery>
 #include <QTest>
 #include <memory>
 
@@ -126,10 +125,10 @@ void TstRunDialogs::countdownLooks() {
     QVERIFY(d.Lb_Sec->height() >= fm.height());
   }
   setScreenScale(1.0);
-  // A quarter of the main screen's width and height.
-  MessageDialog::mainWindowSize = [] { return QSize(1600, 1000); };
+  // A quarter of the main screen's width and height; the main screen covers the panel.
+  setPanel(QRect(0, 0, 1600, 1000));
   frm_MSG_End placed;
-  MessageDialog::mainWindowSize = nullptr;
+  setScreenScale(1.0);
   QCOMPARE(placed.pos(), QPoint(400, 250));
   QVERIFY(placed.windowFlags() & Qt::WindowStaysOnTopHint);
   QVERIFY(placed.windowFlags() & Qt::Tool);
@@ -167,7 +166,7 @@ void TstRunDialogs::continueInputStartsAFurtherRun() {
   QCOMPARE(runs(env), 2);
   QCOMPARE(orderStatus(env), QString("2"));
   // The next counter of the order's date, with the order's own values; the first run stays.
-  QSqlQuery q(gAdoCn().database());
+  mes::test::Query q;
   QVERIFY(q.exec("SELECT Prod_no, Seq, Op_Seq, Op_Seq_sub, Process_Code, Equipment_Code, Product_Code,"
                  " JisiQty, Qty, Bad_Qty, Sdate, Stime, Edate, JISI_DATE, jakup_Date, employee_Su,"
                  " employee_No FROM P_SANGSAN_MASTER ORDER BY idx DESC"));

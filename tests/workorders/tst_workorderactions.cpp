@@ -2,7 +2,6 @@
 // the order of the start's checks, the busy rule, run numbering, what a resume changes, and
 // that a stale second terminal or a failing save leaves nothing behind.
 #include <QSqlError>
-#include <QSqlQuery>
 #include <QTest>
 
 #include "TestSupport.h"
@@ -21,10 +20,10 @@ const QStringList kMasters = {
 };
 
 bool exec(const QString& sql, const QVariantList& binds = {}) {
-  QSqlQuery q(gAdoCn().database());
+  mes::test::Query q;
   q.prepare(sql);
   for (const QVariant& v : binds) q.addBindValue(v);
-  if (!q.exec()) qWarning() << q.lastError().text() << sql;
+  if (!q.exec()) qWarning() << q.lastError() << sql;
   return q.isActive();
 }
 
@@ -70,6 +69,8 @@ class TstWorkOrderActions : public QObject {
   void failedSaveLeavesNothing();
   void resumeStampsOnlyTheResumeMoment();
   void resumeWithoutRunIsRefused();
+  void savesRunTheirBuildersStatements_data();
+  void savesRunTheirBuildersStatements();
   void staleSecondTerminal_data();
   void staleSecondTerminal();
   void busyCheckedAgainInsideTheSave();
@@ -169,7 +170,7 @@ void TstWorkOrderActions::newRunNumberedFromTheOrderDate() {
   QCOMPARE(startNewRun(rowOf("20261211009001", "미완료", "R005", "2026-12-11")),
            std::optional<QString>("20261211002001"));
 
-  QSqlQuery q(gAdoCn().database());
+  mes::test::Query q;
   QVERIFY(q.exec("SELECT Seq, Op_Seq, Op_Seq_sub, Sdate, JISI_DATE, jakup_Date FROM P_SANGSAN_MASTER"
                  " WHERE Op_Seq LIKE '20261211%' ORDER BY idx"));
   QVERIFY(q.next());
@@ -190,7 +191,7 @@ void TstWorkOrderActions::newRunWritesItsRow() {
   QVERIFY(env.openDb("SQLite3", false, kMasters));  // the ODBC client path
   QVERIFY(addOrder("20261212003001", "1"));
   QCOMPARE(startNewRun(rowOf("20261212003001", "미완료")), std::optional<QString>("20261212001001"));
-  QSqlQuery q(gAdoCn().database());
+  mes::test::Query q;
   QVERIFY(q.exec("SELECT Prod_no, Seq, Process_Code, Equipment_Code, Product_Code, JisiQty, Qty,"
                  " Bad_Qty, Sdate, Edate, Stime, Etime, Min, employee_Su, employee_No, Last_date,"
                  " Last_time, User_id, StopDate, lot_no FROM P_SANGSAN_MASTER"));
@@ -246,7 +247,7 @@ void TstWorkOrderActions::resumeStampsOnlyTheResumeMoment() {
   env.clock.set(QDateTime(QDate(2026, 12, 12), QTime(7, 5, 9)));
   QCOMPARE(resumeRun(rowOf("20261211005001", "작업중단", "E1", "2026-12-11")),
            std::optional<QString>("20261211003001"));
-  QSqlQuery q(gAdoCn().database());
+  mes::test::Query q;
   QVERIFY(q.exec("SELECT StopDate, StopTime, Last_date, Last_time, User_id, Min, Qty, Bad_Qty,"
                  " Sdate, Stime, Edate, Op_Seq, employee_Su FROM P_SANGSAN_MASTER"));
   QVERIFY(q.next());
@@ -267,6 +268,42 @@ void TstWorkOrderActions::resumeWithoutRunIsRefused() {
   // Left running with no run, the order could never be opened, ended or cancelled again.
   QCOMPARE(env.scalar("SELECT end_yn FROM B_JAKUPJISI_MASTER").toString(), QString("5"));
   QVERIFY(env.prompts.asked.isEmpty());
+}
+
+void TstWorkOrderActions::savesRunTheirBuildersStatements_data() {
+  QTest::addColumn<QString>("action");
+  QTest::newRow("start") << "start";
+  QTest::newRow("resume") << "resume";
+}
+
+// The start and the resume run what lsBuildStartSQL and lsBuildResumeSQL build: the order's
+// statement first, the run's number drawn or the run looked up in the run table under it, then
+// the run's statement.
+void TstWorkOrderActions::savesRunTheirBuildersStatements() {
+  QFETCH(QString, action);
+  test::Env env;
+  QVERIFY(env.openDb("QSQLITE", false, kMasters));
+  const QString seq = "20261212001001";
+  QVERIFY(addOrder(seq, action == "start" ? "1" : "5"));
+  if (action == "resume")
+    QVERIFY(exec("INSERT INTO P_SANGSAN_MASTER (Seq, Op_Seq, Op_Seq_sub) VALUES (?, '20261212001', '20261212001001')",
+                 {seq}));
+  const OrderRow row = rowOf(seq, action == "start" ? "미완료" : "작업중단");
+  const QDateTime now = env.clock.now();
+  const SqlList built = action == "start" ? lsBuildStartSQL(row, "20261212001", "20261212001001", now)
+                                          : lsBuildResumeSQL(row, "20261212001001", now);
+  std::optional<QString> key;
+  const QStringList ran = env.statementsRun([&] {
+    key = action == "start" ? startNewRun(row) : resumeRun(row);
+  });
+  QCOMPARE(key, std::optional<QString>("20261212001001"));
+  QCOMPARE(built.size(), 2);
+  const qsizetype order = ran.indexOf(built[0].text);
+  const qsizetype run = ran.indexOf(built[1].text);
+  QVERIFY2(order >= 0 && run > order + 1, qPrintable(ran.join("\n----")));
+  const QStringList between = ran.mid(order + 1, run - order - 1);
+  QCOMPARE(between.size(), 1);
+  QVERIFY2(between[0].contains("P_SANGSAN_MASTER"), qPrintable(between[0]));
 }
 
 void TstWorkOrderActions::staleSecondTerminal_data() {

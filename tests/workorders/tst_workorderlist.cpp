@@ -2,7 +2,6 @@
 // texts and colours, and which process and equipment buttons it gets.
 #include <QRegularExpression>
 #include <QSqlError>
-#include <QSqlQuery>
 #include <QTest>
 
 #include "TestSupport.h"
@@ -39,11 +38,11 @@ bool insertRow(const QString& table, const QVariantMap& values) {
     cols << it.key();
     marks << QStringLiteral("?");
   }
-  QSqlQuery q(gAdoCn().database());
+  mes::test::Query q;
   q.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                 .arg(table, cols.join(QLatin1Char(',')), marks.join(QLatin1Char(','))));
   for (const QVariant& v : values) q.addBindValue(v);
-  if (!q.exec()) qWarning() << q.lastError().text();
+  if (!q.exec()) qWarning() << q.lastError();
   return q.isActive();
 }
 
@@ -95,6 +94,8 @@ class TstWorkOrderList : public QObject {
   void queryRunsOnBothClientPaths();
   void listRunsOnItsIndexes_data();
   void listRunsOnItsIndexes();
+  void onlyThisTerminalsOpenOrdersOfOtherDays_data();
+  void onlyThisTerminalsOpenOrdersOfOtherDays();
   void buttonsOfThisTerminal();
 };
 
@@ -242,12 +243,88 @@ void TstWorkOrderList::listRunsOnItsIndexes() {
   QFETCH(CrewFrom, crew);
   test::Env env;
   QVERIFY(env.openDb("QSQLITE", false, kMasters));
-  // The list is read at every refresh: the open orders of other days are found by their status
-  // and today's by their date, never by walking the order history.
+  // The list is read at every refresh: this terminal's equipment first, then each one's open
+  // orders of other days by their status and its orders of today by their date, never the
+  // plant's open orders nor an equipment's whole history.
   const QStringList plan = env.plan(listQuery(filter, crew, kToday, kHere));
-  QVERIFY2(plan.filter(QRegularExpression("^SCAN")).isEmpty(), qPrintable(plan.join('\n')));
-  QVERIFY2(!plan.filter("IX_B_JAKUPJISI_MASTER_end_jisi (end_yn=?)").isEmpty(), qPrintable(plan.join('\n')));
-  QVERIFY2(!plan.filter("IX_B_JAKUPJISI_MASTER_jisi_date (jisi_date=?)").isEmpty(), qPrintable(plan.join('\n')));
+  const QString shown = plan.join('\n');
+  QVERIFY2(plan.filter(QRegularExpression("^SCAN")).isEmpty(), qPrintable(shown));
+  QVERIFY2(plan.value(0).startsWith("SEARCH B_E ") || plan.value(0) == "MULTI-INDEX OR", qPrintable(shown));
+  const QStringList orders = plan.filter(QRegularExpression("^SEARCH B_JAK "));
+  QCOMPARE(orders, QStringList({
+      "SEARCH B_JAK USING INDEX IX_B_JAKUPJISI_MASTER_equip_end (equipment_code=? AND end_yn=?)",
+      "SEARCH B_JAK USING INDEX IX_B_JAKUPJISI_MASTER_equip_date (equipment_code=? AND jisi_date=?)"}));
+  // The equipment button's list seeks the one piece of equipment by its key.
+  if (filter.by == ListFilter::By::EquipmentAndProcess)
+    QCOMPARE(plan.value(0), QString("SEARCH B_E USING INDEX sqlite_autoindex_B_EQUIPMENT_1 (equipment_code=?)"));
+}
+
+void TstWorkOrderList::onlyThisTerminalsOpenOrdersOfOtherDays_data() {
+  QTest::addColumn<ListFilter>("filter");
+  // Listed as order line, then run key after a slash, in the list's order.
+  QTest::addColumn<QStringList>("rows");
+  const QString g1 = "20261211001001/202612110010", g2 = "20261211001001/202612110011";
+  QTest::newRow("everything") << ListFilter::none()
+                              << QStringList{"20230101001001/", "20240305001001/202403050010",
+                                             "20240305002001/202403050020", g1, g2, "20261212001001/",
+                                             "20261212002001/202612120020", "20261212004001/202612120040",
+                                             "20261212005001/"};
+  QTest::newRow("a process") << ListFilter::process("P10")
+                             << QStringList{"20230101001001/", "20240305001001/202403050010",
+                                            "20240305002001/202403050020", "20261212001001/",
+                                            "20261212002001/202612120020"};
+  QTest::newRow("another process") << ListFilter::process("P20")
+                                   << QStringList{g1, g2, "20261212004001/202612120040"};
+  QTest::newRow("an equipment") << ListFilter::equipment("E1", "P10")
+                                << QStringList{"20240305001001/202403050010", "20240305002001/202403050020",
+                                               "20261212001001/", "20261212002001/202612120020"};
+  QTest::newRow("equipment by its second address")
+      << ListFilter::equipment("E2", "P20") << QStringList{g1, g2, "20261212004001/202612120040"};
+  QTest::newRow("another PC's equipment") << ListFilter::equipment("E9", "P10") << QStringList{};
+}
+
+void TstWorkOrderList::onlyThisTerminalsOpenOrdersOfOtherDays() {
+  QFETCH(ListFilter, filter);
+  QFETCH(QStringList, rows);
+  test::Env env;
+  QVERIFY(env.openDb("QSQLITE", false, kMasters));
+  // This terminal serves E1, E2 (by its second address) and E3; E9 is another PC's. Orders of
+  // every status, today's and of earlier years, on all of them, inserted out of their order.
+  struct Order {
+    const char* no;
+    const char* equipment;
+    const char* process;
+    const char* date;
+    const char* status;
+    int runs;
+  };
+  const Order orders[] = {
+      {"20261212005", "E3", "P99", "2026-12-12", "1", 0},  // a process B_PROCESS does not know
+      {"20261212004", "E2", "P20", "2026-12-12", "5", 1}, {"20261212003", "E9", "P10", "2026-12-12", "1", 0},
+      {"20261212002", "E1", "P10", "2026-12-12", "4", 1}, {"20261212001", "E1", "P10", "2026-12-12", "1", 0},
+      {"20261211002", "E9", "P20", "2026-12-11", "2", 1}, {"20261211001", "E2", "P20", "2026-12-11", "2", 2},
+      {"20240305006", "E9", "P10", "2024-03-05", "3", 1}, {"20240305005", "E9", "P10", "2024-03-05", "5", 1},
+      {"20240305004", "E1", "P10", "2024-03-05", "4", 1}, {"20240305003", "E1", "P10", "2024-03-05", "1", 0},
+      {"20240305002", "E1", "P10", "2024-03-05", "3", 1}, {"20240305001", "E1", "P10", "2024-03-05", "5", 1},
+      {"20230101001", "E3", "P10", "2023-01-01", "5", 0},  // stopped, its run gone
+  };
+  for (const Order& o : orders) {
+    const QString no = o.no;
+    QVERIFY(insertOrder({{"prod_no", no}, {"seq", no + "001"}, {"equipment_code", o.equipment},
+                         {"process_code", o.process}, {"jisi_date", o.date}, {"end_yn", o.status}}));
+    for (int r = 0; r < o.runs; ++r)
+      QVERIFY(insertRow("P_SANGSAN_MASTER",
+                        {{"Seq", no + "001"}, {"Op_Seq_sub", no + QString::number(r)},
+                         {"employee_No", "1003"}}));
+  }
+  for (const CrewFrom crew : {CrewFrom::Order, CrewFrom::RunElseOrder}) {
+    Recordset rs;
+    QVERIFY(gfOpenRS(listQuery(filter, crew, kToday, kHere), rs, "test") || rows.isEmpty());
+    QStringList seen;
+    for (; !rs.eof(); rs.moveNext()) seen << rs.text("지시번호") + "/" + rs.text("op_seq_sub");
+    QCOMPARE(seen, rows);
+  }
+  QVERIFY(env.prompts.asked.isEmpty());
 }
 
 void TstWorkOrderList::buttonsOfThisTerminal() {

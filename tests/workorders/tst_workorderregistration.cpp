@@ -1,6 +1,5 @@
 // Registration of work orders: the products offered, the numbering from today, the stored
 // row with its constant columns, and a failing save.
-#include <QSqlQuery>
 #include <QTest>
 
 #include "TestSupport.h"
@@ -79,7 +78,7 @@ void TstWorkOrderRegistration::numberedFromToday() {
   QCOMPARE(registerOrder(order()), std::optional<QString>("20261212001"));
   QCOMPARE(registerOrder(order("PB")), std::optional<QString>("20261212002"));
   // The line is the number and "001" as text, exactly (not a sum of the two).
-  QSqlQuery q(gAdoCn().database());
+  mes::test::Query q;
   QVERIFY(q.exec("SELECT prod_no, seq, typeof(seq) FROM B_JAKUPJISI_MASTER WHERE jisi_date = '2026-12-12'"
                  " ORDER BY prod_no"));
   QVERIFY(q.next());
@@ -102,7 +101,7 @@ void TstWorkOrderRegistration::storedRowHasItsConstantColumns() {
   test::Env env;
   QVERIFY(env.openDb("SQLite3", false, kMasters));  // the ODBC client path
   QVERIFY(registerOrder(order()));
-  QSqlQuery q(gAdoCn().database());
+  mes::test::Query q;
   QVERIFY(q.exec("SELECT prod_no, seq, process_code, jisi_date, equipment_code, cproduct_code,"
                  " product_code, pumbun, palette_code, Plan_Qty, order_qty, end_yn, employee_Su,"
                  " employee, employee_No, Bom_Code, Juya_Gubun, jisi_time, sunbun, last_date,"

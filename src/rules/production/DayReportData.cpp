@@ -161,7 +161,8 @@ bool TickReader::read(const SqlStatement& st, Recordset& rs) {
   // The first failure is the one box of this failure; later ones are only logged.
   ReadResult r = readRows(st, failing_ ? ReadPolicy::timerWhileFailing() : ReadPolicy::timer(), location_);
   rs = std::move(r.rows);
-  failing_ = !r.ok();
+  // A read that did not run (another call waited on the connection) says nothing of the failure.
+  if (r.status != ReadResult::Status::Busy) failing_ = !r.ok();
   return r.ok();
 }
 

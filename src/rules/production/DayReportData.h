@@ -65,8 +65,9 @@ QString loadTitle(const QString& equipment);
 QString numberText(const QVariant& v);
 
 // The reads of the screen's timer ticks. A database that fails during the ticks is reported
-// once, as the error handler reports it (one box), and not again while the failure lasts:
-// later failures are only logged, and no tick reopens a closed connection (the handler's own
+// once, as the error handler reports it (one box and one log entry), and not again while the
+// failure lasts: later failures are neither shown nor logged (a tick a second would fill the log),
+// and no tick reopens a closed connection (the handler's own
 // reconnection question, or the next command, does). The first read that works again ends it.
 class TickReader {
  public:

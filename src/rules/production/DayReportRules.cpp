@@ -1,5 +1,6 @@
 #include "rules/production/DayReportRules.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "rules/production/StockPosting.h"
@@ -23,6 +24,16 @@ qint64 minutesBetween(const QDateTime& from, const QDateTime& to) {
   return minuteOf(to) - minuteOf(from);
 }
 
+qint64 workedMinutes(const QDateTime& start, const QDateTime& end) {
+  return std::max<qint64>(0, minutesBetween(start, end));
+}
+
+QDateTime endAtClock(const QDateTime& start, const QTime& end, const QDate& takenOn) {
+  const QDateTime sameDay(start.date(), end);
+  if (sameDay >= start || takenOn <= start.date()) return sameDay;
+  return sameDay.addDays(1);
+}
+
 QDateTime moment(const QString& day, const QString& clock) {
   const QDate d = QDate::fromString(day.trimmed(), QStringLiteral("yyyy-MM-dd"));
   const QTime t = QTime::fromString(clock.trimmed(), QStringLiteral("H:mm"));
@@ -33,20 +44,19 @@ QDateTime moment(const QString& day, const QString& clock) {
 std::optional<qint64> elapsedMinutes(const RunMoments& m, const QDateTime& now) {
   const QDateTime start = moment(m.startDate, m.startTime);
   if (!m.endTime.trimmed().isEmpty()) {
-    QDateTime end = moment(m.startDate, m.endTime);
+    const QDateTime end = moment(m.startDate, m.endTime);
     if (!start.isValid() || !end.isValid()) return std::nullopt;
-    if (end < start) end = end.addDays(1);
-    return minutesBetween(start, end);
+    return workedMinutes(start, endAtClock(start, end.time(), now.date()));
   }
   // A resumed run is recognised by its resume moment, not by its stored minutes: a run stopped
   // within its first minute stores 0 and must still not count the time it stood still.
   if (!m.resumeDate.trimmed().isEmpty()) {
     const QDateTime resumed = moment(m.resumeDate, m.resumeTime);
     if (!resumed.isValid()) return std::nullopt;
-    return minutesBetween(resumed, now) + m.storedMinutes;
+    return workedMinutes(resumed, now) + m.storedMinutes;
   }
   if (!start.isValid()) return std::nullopt;
-  return minutesBetween(start, now);
+  return workedMinutes(start, now);
 }
 
 }  // namespace mes::dayreport

@@ -23,6 +23,16 @@ double inputQuantity(double good, double loadedGood, double bad, double usage);
 // negative when `to` lies before `from`.
 qint64 minutesBetween(const QDateTime& from, const QDateTime& to);
 
+// Worked minutes, the production screen's and the process inspection's alike: the minute
+// boundaries passed from the start to the end, never negative. An end before its start can only
+// be the clock set back (a time correction) after the start was taken: 0 minutes.
+qint64 workedMinutes(const QDateTime& start, const QDateTime& end);
+// The moment of an end known by its clock time alone, taken on the day `takenOn`: on the start's
+// day, or, when earlier than the start and taken on a later day than the start, on the day after
+// the start (a shift past midnight). Taken on the start's own day, an end earlier than the start
+// stays before it: the clock was set back, not a day gone by.
+QDateTime endAtClock(const QDateTime& start, const QTime& end, const QDate& takenOn);
+
 // The texts the elapsed minutes are computed from, as the screen holds them.
 struct RunMoments {
   QString startDate;   // lblStDate "yyyy-MM-dd"
@@ -33,9 +43,10 @@ struct RunMoments {
   qint64 storedMinutes = 0;  // minutes the run stored when it was stopped
 };
 
-// The elapsed minutes shown in lblMin:
-//  - with an end time: from start to end, the end on the start day, or on the next day when it
-//    is earlier than the start (a night shift past midnight);
+// The elapsed minutes shown in lblMin, worked minutes each (never negative):
+//  - with an end time: from start to end, the end taken now (endAtClock): on the start day, or on
+//    the next day when it is earlier than the start and today is a later day than the start's (a
+//    night shift past midnight);
 //  - a resumed run: from the resume to now, plus the minutes stored at the stop;
 //  - otherwise from the start to now.
 // nullopt when a moment cannot be read; the label then keeps what it showed.

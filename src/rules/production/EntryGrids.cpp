@@ -58,16 +58,12 @@ using StoredRows = QHash<QString, Stored>;
 QString codeKey(const QString& code) { return code.toUpper(); }
 
 // The first reads of a save, inside its transaction: the run's row, locked before anything of
-// the run's own rows is read or written, as in every save (an order's row, its run's row, the
-// run's rows, the ledgers), so that a cancel, an end or the other panel's entry of this run
-// waits for this save or has finished before it; then the run's stored rows of the table, under
-// the same lock. nullopt when a read failed (it has been reported) or the run is gone: nothing
-// is saved, and the window tells.
+// the run's own rows is read or written, then the run's stored rows of the table under the same
+// lock. nullopt when a read failed (it has been reported) or the run is gone or ended: nothing is
+// saved, and the window tells.
 std::optional<StoredRows> lockRun(SqlTx& tx, const QString& run, const Table& table) {
+  if (!lockOpenRun(tx, run)) return std::nullopt;
   const QString lock = tx.dialect().updateLock();
-  const auto runRow = tx.open(
-      SqlStatement(QStringLiteral("\nSELECT Op_Seq_sub FROM P_SANGSAN_MASTER%1\nWHERE Op_Seq_sub = ?").arg(lock), {run}));
-  if (!runRow || runRow->eof()) return std::nullopt;
   const auto rows = tx.open(SqlStatement(QStringLiteral("\nSELECT %1, %2 FROM %3%4\nWHERE Op_seq_sub = ?")
                                              .arg(table.code, table.quantity, table.name, lock),
                                          {run}));
@@ -168,6 +164,14 @@ qint64 listedSum(const QList<Row>& rows, const StoredRows& stored) {
 
 }  // namespace
 
+bool lockOpenRun(SqlTx& tx, const QString& run) {
+  const auto row = tx.open(SqlStatement(
+      QStringLiteral("\nSELECT Op_Seq_sub, Edate FROM P_SANGSAN_MASTER%1\nWHERE Op_Seq_sub = ?").arg(tx.dialect().updateLock()),
+      {run}));
+  // An end writes its day; a start, a stop and a resume leave it empty.
+  return row && !row->eof() && Recordset::textOf(row->value(1)).trimmed().isEmpty();
+}
+
 QVariantMap RunKeys::toArgs() const {
   return {{kArgRun, lblOp_seq_sub},
           {kArgProduct, lblProduct_code},
@@ -241,6 +245,21 @@ SqlStatement query(const RunKeys& run) {
                                      "\nORDER BY BPRO.processbad_name, BPRO.ProcessBad_code"),
                       {run.lblOp_seq_sub, run.lblWC_code, run.lblProduct_code, run.lblOp_seq_sub,
                        run.lblWC_code});
+}
+
+std::optional<qint64> storedTotal(SqlTx& tx, const QString& run, const QString& process) {
+  // The codes the process has, as the window lists them (a code of the master assigned to the
+  // process); rows of a code the process no longer has are not counted.
+  const auto sum = tx.value(SqlStatement(
+      QStringLiteral("\nSELECT COALESCE(SUM(PBAD.Bad_Qty), 0) FROM P_BADQTY PBAD%1"
+                     "\nWHERE PBAD.Op_seq_sub = ?"
+                     "\n    AND PBAD.ProcessBad_code IN (SELECT B_PR1.processbad_code FROM B_PROCESSBAD1 B_PR1"
+                     "\n        JOIN B_PROCESSBAD BPRO ON BPRO.ProcessBad_code = B_PR1.processbad_code"
+                     "\n        WHERE B_PR1.process_code = ?)")
+          .arg(tx.dialect().updateLock()),
+      {run, process}));
+  if (!sum) return std::nullopt;
+  return sum->toLongLong();
 }
 
 TxResult save(const RunKeys& run, const QList<Row>& rows, const QString& today, const QString& hhmmss,

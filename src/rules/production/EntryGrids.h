@@ -44,6 +44,14 @@ struct RunKeys {
   static RunKeys fromArgs(const QVariantMap& args);
 };
 
+// The first read of every save of a run's own rows, and of its end once the order's row is
+// locked: the run's row, locked until the save ends (one lock order for every save: an order's
+// row, its run's row, the run's rows, the ledgers), so that another panel's entry or end of the
+// run waits for this save or has finished before it. False when the read failed (the save fails
+// with its box), the run is gone, or it has ended: a window loaded before the end may write
+// nothing on the run any more, which the end has closed with the rows it found.
+bool lockOpenRun(SqlTx& tx, const QString& run);
+
 // One grid row as a save reads it. Its stored row's idx, which the grid carries, decides nothing:
 // another panel may have stored or deleted the code's row since the window loaded.
 struct Row {
@@ -87,12 +95,17 @@ const QList<spread::Column>& columns();
 // run stored for it (0 and empty text when none).
 SqlStatement query(const RunKeys& run);
 
+// The run's bad quantity as its stored rows hold it: the sum of its rows of the codes its process
+// has, those the window lists. Read inside a save under the run's lock (lockOpenRun); nullopt when
+// the read failed.
+std::optional<qint64> storedTotal(SqlTx& tx, const QString& run, const QString& process);
+
 // Saves the rows and the run's bad quantity in one transaction: the run's row is locked before
 // anything else, then its stored rows are read, each code is written by what is stored now, and
 // the run's bad quantity becomes the sum of its stored rows of the listed codes after the save.
 // total receives that sum when the save succeeds. Nothing is written when it fails; a failure
-// the database reported has shown its box, a run that is gone is left to the caller to tell
-// (untold()).
+// the database reported has shown its box, a run that is gone or has ended is left to the caller
+// to tell (untold()).
 TxResult save(const RunKeys& run, const QList<Row>& rows, const QString& today, const QString& hhmmss,
               qint64* total);
 
@@ -117,7 +130,7 @@ SqlStatement query(const RunKeys& run);
 // Saves the rows in one transaction, with the crew size as it was shown when the window opened
 // (none when that was empty) and the day of the save as every saved row's downtime day. The
 // run's row is locked and its stored rows read first, as in the defect entry; a run that is gone
-// saves nothing and is left to the caller to tell. Without a row there is nothing to run, and
+// or has ended saves nothing and is left to the caller to tell. Without a row there is nothing to run, and
 // nothing is.
 TxResult save(const RunKeys& run, const QList<Row>& rows, const QString& today, const QString& hhmmss);
 

@@ -8,6 +8,7 @@
 #include "data/AppContext.h"
 #include "data/ModBas.h"
 #include "data/Clock.h"
+#include "rules/production/EntryGrids.h"
 
 using namespace mes;
 using namespace mes::closeout;
@@ -29,6 +30,11 @@ const QString kEndRunSql = QStringLiteral(
     "\n    Equipment_bigo = ?, Temperature = ?, Humidity = ?, DewPoint = ?,"
     "\n    Last_date = ?, Last_time = ?, User_id = ?"
     "\nWHERE Op_Seq_sub = ?");
+
+// The order's row read only to lock it before the run's row; the end's update of it decides.
+const QString kLockOrderSql = QStringLiteral(
+    "\nSELECT seq FROM B_JAKUPJISI_MASTER%1"
+    "\nWHERE seq = ?");
 
 const QString kOrderStatusSql = QStringLiteral(
     "\nUPDATE B_JAKUPJISI_MASTER"
@@ -113,12 +119,11 @@ Verdict checkCancel(const RunOnScreen& run) {
   return {Next::Ask, production::text::kAskCancel};
 }
 
-std::optional<SqlList> endStatements(const RunOnScreen& run) {
+std::optional<SqlList> endStatements(const RunOnScreen& run, qint64 badQty) {
   const auto good = wholeNumber(run.goodQty);
-  const auto bad = wholeNumber(run.badQty);
   const auto minutes = minutesOf(run.minutes);
   const auto crew = wholeNumber(run.crewSize);
-  if (!good || !bad || !minutes || !crew) return std::nullopt;
+  if (!good || !minutes || !crew) return std::nullopt;
   for (const stock::MaterialRow& m : run.materials)
     if (!plausibleQuantity(m.inputQty)) return std::nullopt;
 
@@ -142,7 +147,7 @@ std::optional<SqlList> endStatements(const RunOnScreen& run) {
   result.orderSeq = run.orderSeq;
   result.runNo = run.runNo;
   result.goodQty = *good;
-  result.badQty = *bad;
+  result.badQty = badQty;
   result.endDate = today;
   result.endTime = c.hhmm();
   result.minutes = *minutes;
@@ -187,9 +192,19 @@ Outcome saveEnd(const RunOnScreen& run) {
   const Verdict v = checkEnd(run);
   if (v.next != Next::Ask) return {false, v.text, {}};
   const QString lot = stock::runLot(run.lotText);
-  const auto list = endStatements(run);
-  // A label without its number fails the save with its message instead of ending silently.
-  if (!list || !gfExecSQLList(*list, kLocation)) return {false, production::text::kSaveFailed, lot};
+  // A label without its number fails the save with its message instead of ending silently, and
+  // before anything is read.
+  if (!endStatements(run, 0)) return {false, production::text::kSaveFailed, lot};
+  const bool saved = gfExecSQLTx(kLocation, [&](SqlTx& tx) -> std::optional<SqlList> {
+    // The order's row, then the run's, then its defect rows: the one lock order of every save.
+    // A run that has ended already (its order running again for a further run) is not ended twice.
+    if (!tx.open(SqlStatement(kLockOrderSql.arg(tx.dialect().updateLock()), {run.orderSeq}))) return std::nullopt;
+    if (!entry::lockOpenRun(tx, run.runNo)) return std::nullopt;
+    const auto bad = entry::defects::storedTotal(tx, run.runNo, run.processCode);
+    if (!bad) return std::nullopt;
+    return endStatements(run, *bad);
+  });
+  if (!saved) return {false, production::text::kSaveFailed, lot};
   return {true, production::text::kSaved, lot};
 }
 

@@ -11,6 +11,9 @@
 // that is running ('2'), each such statement must hit exactly one row, or the whole save rolls
 // back. A second terminal with a stale screen can therefore never end, stop or cancel a run
 // twice, nor post its stock twice.
+// The end stores the bad quantity the run's stored defect rows hold, read under the run's lock,
+// in the run and in the order alike, not the screen's: another panel may have saved defects of
+// the run since this screen loaded, and an entry saved after the end is refused.
 #include <QList>
 #include <QString>
 #include <optional>
@@ -57,8 +60,7 @@ struct RunOnScreen {
   QString shiftText;         // lbl_juya
   QString productName;       // lblproduct_name
   QString productionQty;     // lblJakup_Cnt: good plus bad
-  QString goodQty;           // lblOk_Cnt
-  QString badQty;            // lblBad_Cnt
+  QString goodQty;           // lblOk_Cnt (the bad quantity is the run's stored rows')
   QString minutes;           // lblMin: whole minutes followed by "분", e.g. "95분"
   QString startTime;         // lblStTime: "HH:MM"
   QString crewSize;          // lblJakupsu
@@ -122,9 +124,10 @@ Outcome saveEnd(const RunOnScreen& run);
 Outcome saveStop(const RunOnScreen& run);
 Outcome saveCancel(const RunOnScreen& run);
 
-// Every statement of the end's transaction, in order; nullopt when a quantity, the minutes or
-// the crew size on the screen is no number.
-std::optional<SqlList> endStatements(const RunOnScreen& run);
+// Every statement the end writes, in order, with the run's bad quantity as its stored rows hold
+// it; nullopt when the good quantity, the minutes, the crew size or a material's quantity on the
+// screen is no number.
+std::optional<SqlList> endStatements(const RunOnScreen& run, qint64 badQty);
 std::optional<SqlList> stopStatements(const RunOnScreen& run);
 SqlList cancelStatements(const RunOnScreen& run);
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "rules/production/DayReportRules.h"
 #include "rules/production/RunCloseOut.h"
 #include "rules/production/StockPosting.h"
 #include "data/AppContext.h"
@@ -33,8 +34,6 @@ const QList<spread::Column>& itemColumns() {
 
 namespace {
 
-constexpr int kMinutesPerDay = 24 * 60;
-
 const QString kResultTable = QStringLiteral("S_GONGJUNGTEST_RESULT");
 const QString kNumberColumn = QStringLiteral("Gongjung_Test_Num");
 
@@ -59,19 +58,13 @@ const QString kReleaseSql = QStringLiteral(
 
 }  // namespace
 
-std::optional<int> clockMinutes(const QString& hhmm) {
-  const QTime t = QTime::fromString(hhmm.trimmed(), QStringLiteral("HH:mm"));
-  if (!t.isValid()) return std::nullopt;
-  return t.hour() * 60 + t.minute();
-}
-
-int inspectionMinutes(const QString& startHHMM, const QString& endHHMM) {
-  const auto start = clockMinutes(startHHMM);
-  const auto end = clockMinutes(endHHMM);
-  if (!start || !end) return 0;
-  int minutes = *end - *start;
-  if (minutes < 0) minutes += kMinutesPerDay;
-  return minutes;
+int inspectionMinutes(const QString& startDay, const QString& startHHMM, const QDate& endDay, const QString& endHHMM) {
+  const QDate day = QDate::fromString(startDay, QStringLiteral("yyyy-MM-dd"));
+  const QTime start = QTime::fromString(startHHMM.trimmed(), QStringLiteral("HH:mm"));
+  const QTime end = QTime::fromString(endHHMM.trimmed(), QStringLiteral("HH:mm"));
+  if (!day.isValid() || !start.isValid() || !end.isValid()) return 0;
+  const QDateTime from(day, start);
+  return int(dayreport::workedMinutes(from, dayreport::endAtClock(from, end, endDay)));
 }
 
 double itemPrice(double hourlyRate, int minutes) { return hourlyRate * minutes / 60.0; }
@@ -107,7 +100,7 @@ SqlList inspectionRows(const Inspection& in, const QString& number, const QDateT
   const QString day = now.toString(QStringLiteral("yyyy-MM-dd"));
   const QString endTime = now.toString(QStringLiteral("HH:mm"));
   const QString lastTime = now.toString(QStringLiteral("HHmmss"));
-  const int minutes = inspectionMinutes(in.startTime, endTime);
+  const int minutes = inspectionMinutes(in.startDate, in.startTime, now.date(), endTime);
 
   SqlList list;
   double total = 0;

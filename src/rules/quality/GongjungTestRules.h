@@ -42,12 +42,13 @@ inline const QString kMarkNg = QStringLiteral("NG");
 
 using text::kBadExceedsInspected;
 
-// Minutes since midnight of an "HH:MM" clock time; nullopt when it is no such time.
-std::optional<int> clockMinutes(const QString& hhmm);
-// Whole minutes from the start to the end clock time, seconds playing no part. An end earlier
-// than the start lies on the next day, so an inspection across midnight never costs less than
-// nothing. An unreadable time gives 0 minutes.
-int inspectionMinutes(const QString& startHHMM, const QString& endHHMM);
+// Whole minutes from the start, an "HH:MM" clock time on its day ("yyyy-MM-dd"), to the end clock
+// time of the save on its day, seconds playing no part: the worked minutes of the production
+// screen. An end earlier than the start lies on the next day when the save is on a later day than
+// the start (an inspection across midnight), and is the clock set back when it is on the same
+// day: 0 minutes, so that no inspection costs less than nothing or a day it never took. An
+// unreadable time or day gives 0 minutes.
+int inspectionMinutes(const QString& startDay, const QString& startHHMM, const QDate& endDay, const QString& endHHMM);
 // An item's price: its hourly rate prorated by the inspection minutes, at full precision.
 double itemPrice(double hourlyRate, int minutes);
 
@@ -86,6 +87,7 @@ struct Inspection {
   QString processCode;  // lblProcess_code
   QString productKind;  // lblProduct_Gubun
   QString inspectorNo;  // lblemployee_no
+  QString startDate;    // lblStDate, "yyyy-MM-dd": the day of the start
   QString startTime;    // lblStTime, "HH:MM"
   double inspected = 0; // lblTest_Su
   double good = 0;      // lblOk_Cnt

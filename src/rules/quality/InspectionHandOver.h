@@ -18,6 +18,7 @@ struct InspectionHandOver {
   QString lbl_employee;      // the worker of the run, the inspector until another is picked
   QString lblemployee_no;
   QString lblOp_seq_sub;     // the run open on the production entry screen
+  QString lblStDate;         // the day of the inspection's start, "yyyy-MM-dd"
   QString lblStTime;         // the inspection's start, "HH:MM"
   QString lblProduct_Gubun;  // the product's kind: "완제품" posts finished goods too
   QString lblProcess_code;   // the run's process: the lot of the receipt

@@ -15,7 +15,7 @@ namespace mes::login {
 namespace {
 const QString kScheme = QStringLiteral("pbkdf2-sha256");
 constexpr int kDigestBytes = 32;
-// The platform's number for reading a NULL as text.
+// The error number the log has always carried for a NULL read as text.
 constexpr qint64 kInvalidUseOfNull = 94;
 
 QByteArray derive(const QString& code, const QByteArray& salt, int iterations) {

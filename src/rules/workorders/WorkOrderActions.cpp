@@ -127,17 +127,25 @@ SqlList lsBuildResumeSQL(const OrderRow& row, const QString& runKey, const QDate
 
 namespace {
 
-// Numbers a new run of the order inside the saving transaction and builds its row. Called once
-// the order's update has locked the order row: the run table's numbers are drawn under it, so
-// two terminals never take the order and the numbers in opposite order.
-std::optional<SqlList> numberedRun(SqlTx& tx, const OrderRow& row, const QDateTime& now, QString& runKey) {
+// Draws a new run's document number inside the saving transaction. Called once the order's
+// update has locked the order row: the run table's numbers are drawn under it, so two terminals
+// never take the order and the numbers in opposite order.
+std::optional<QString> runNumber(SqlTx& tx, const OrderRow& row) {
   // Runs are numbered from the order's date, not from today.
   const QDate orderDate = QDate::fromString(row.orderDate, QStringLiteral("yyyy-MM-dd"));
   if (!orderDate.isValid()) return std::nullopt;
-  const auto docNo = gfNextDocNo(tx, QStringLiteral("P_SANGSAN_MASTER"), QStringLiteral("Op_Seq"),
-                                 orderDate.toString(QStringLiteral("yyyyMMdd")));
+  return gfNextDocNo(tx, QStringLiteral("P_SANGSAN_MASTER"), QStringLiteral("Op_Seq"),
+                     orderDate.toString(QStringLiteral("yyyyMMdd")));
+}
+
+// A run's key: its document number and its first sub-number.
+QString runKeyOf(const QString& docNo) { return docNo + QStringLiteral("001"); }
+
+// Numbers a new run of the order under the order row's lock and builds its row.
+std::optional<SqlList> numberedRun(SqlTx& tx, const OrderRow& row, const QDateTime& now, QString& runKey) {
+  const auto docNo = runNumber(tx, row);
   if (!docNo) return std::nullopt;
-  runKey = *docNo + QStringLiteral("001");
+  runKey = runKeyOf(*docNo);
   return SqlList{runInsert(row, *docNo, runKey, now)};
 }
 
@@ -153,12 +161,32 @@ std::optional<QString> saveRun(const QString& location, const RunSave& build) {
   return runKey;
 }
 
+// The order's statement and the run's, as a builder makes them from what lies between the two.
+using OrderThenRun = std::function<SqlList(const QString& between)>;
+
+// Runs the builder's first statement, the order's, at once: it locks the order row. Then, under
+// that lock, what lies between (the run's number drawn, or its key looked up), from which the
+// builder makes the run's statement, the rest of the save. The order's statement does not depend
+// on what lies between, so the builder is asked for it before that is known.
+std::optional<SqlList> orderThenRun(SqlTx& tx, const OrderThenRun& build,
+                                    const std::function<std::optional<QString>()>& between) {
+  if (!tx.exec(build(QString()).first())) return std::nullopt;
+  const std::optional<QString> found = between();
+  if (!found) return std::nullopt;
+  return build(*found).mid(1);
+}
+
 }  // namespace
 
 std::optional<QString> startNewRun(const OrderRow& row) {
   return saveRun(kSaveLocation, [&](SqlTx& tx, const QDateTime& now, QString& runKey) -> std::optional<SqlList> {
-    if (!tx.exec(setRunning(row, order_status::kRegistered, true))) return std::nullopt;
-    return numberedRun(tx, row, now, runKey);
+    return orderThenRun(
+        tx, [&](const QString& docNo) { return lsBuildStartSQL(row, docNo, runKeyOf(docNo), now); },
+        [&]() -> std::optional<QString> {
+          const auto docNo = runNumber(tx, row);
+          if (docNo) runKey = runKeyOf(*docNo);
+          return docNo;
+        });
   });
 }
 
@@ -219,16 +247,19 @@ std::optional<QString> continueRun(const QString& seq, const OrderView& seen) {
 
 std::optional<QString> resumeRun(const OrderRow& row) {
   return saveRun(kSaveLocation, [&](SqlTx& tx, const QDateTime& now, QString& runKey) -> std::optional<SqlList> {
-    // The order row first; its run is looked up under that lock.
-    if (!tx.exec(setRunning(row, order_status::kStopped, false))) return std::nullopt;
-    const auto key = tx.value(SqlStatement(
-        QStringLiteral("\nSELECT Op_Seq_sub FROM P_SANGSAN_MASTER\nWHERE Seq = ?\nORDER BY idx DESC"),
-        {row.seq}));
-    if (!key) return std::nullopt;
-    runKey = key->toString();
-    // Without a run the order would stay running with nothing to open, end or cancel.
-    if (runKey.isEmpty()) return std::nullopt;
-    return SqlList{runResumed(runKey, now)};
+    return orderThenRun(
+        tx, [&](const QString& key) { return lsBuildResumeSQL(row, key, now); },
+        [&]() -> std::optional<QString> {
+          // The order's run, looked up under the order row's lock.
+          const auto key = tx.value(SqlStatement(
+              QStringLiteral("\nSELECT Op_Seq_sub FROM P_SANGSAN_MASTER\nWHERE Seq = ?\nORDER BY idx DESC"),
+              {row.seq}));
+          if (!key) return std::nullopt;
+          runKey = key->toString();
+          // Without a run the order would stay running with nothing to open, end or cancel.
+          if (runKey.isEmpty()) return std::nullopt;
+          return runKey;
+        });
   });
 }
 

@@ -57,15 +57,15 @@ StartPath startPathOf(const QString& statusText);
 // must hit exactly one row, and finds none when the order has moved on or its equipment
 // (unless exempt) has started another order meanwhile. Every save that touches an order and its
 // run touches the order row first, so that two terminals never lock the two in opposite order.
-// startNewRun runs these two, drawing docNo between them.
+// The order's statement does not depend on docNo or runKey.
 SqlList lsBuildStartSQL(const OrderRow& row, const QString& docNo, const QString& runKey,
                         const QDateTime& now);
-// The two statements of a resume: the order's '5' -> '2', then the run's resume moment.
-// resumeRun runs these two, looking the run up between them.
+// The two statements of a resume: the order's '5' -> '2', then the run's resume moment. The
+// order's statement does not depend on runKey.
 SqlList lsBuildResumeSQL(const OrderRow& row, const QString& runKey, const QDateTime& now);
-// Sets the order running, then numbers the run from the order's date under the order row's lock
-// and inserts it, in one transaction; the run key on success, nullopt after a failure (already
-// reported by the data access, or a missed row count).
+// Runs lsBuildStartSQL's statements in one transaction: the order's first, then the run's,
+// numbered between the two from the order's date under the order row's lock. The run key on
+// success, nullopt after a failure (already reported by the data access, or a missed row count).
 std::optional<QString> startNewRun(const OrderRow& row);
 // The error-log location of the continue-input dialog's save.
 inline const QString kContinueLocation = QStringLiteral("frm_MSG_003");
@@ -83,8 +83,10 @@ std::optional<OrderView> readOrderView(const QString& seq);
 // inserted. Two panels confirming on one view add one run. The run key on success; nullopt
 // after a failure, or when no order has that seq, with nothing written.
 std::optional<QString> continueRun(const QString& seq, const OrderView& seen);
-// Sets a stopped order running again and stamps its run's resume moment; the run key on
-// success. Refused (nullopt, nothing written) when the order has no run or is no longer stopped.
+// Runs lsBuildResumeSQL's statements in one transaction, the run looked up between the two under
+// the order row's lock: a stopped order running again and its run's resume moment. The run key
+// on success. Refused (nullopt, nothing written) when the order has no run or is no longer
+// stopped.
 std::optional<QString> resumeRun(const OrderRow& row);
 // Deletes an order that is still in '1'; false when nothing, or more than one row, went.
 bool cancelOrder(const OrderRow& row);

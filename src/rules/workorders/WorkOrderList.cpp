@@ -105,8 +105,17 @@ SqlStatement listQuery(const ListFilter& filter, CrewFrom crew, const QString& t
   st.bind(order_status::kRegistered).bind(order_status::kRegisteredText);
   // One row per run. Op_Seq_sub is the run's unique key, so joining the runs directly gives
   // the rows a grouping by order line and run key would, and runs on the Seq index.
+  //
+  // This terminal's equipment first, through its address; then each one's own orders through
+  // two seeks: its open orders of other days on (equipment_code, end_yn), its orders of today in
+  // any state on (equipment_code, jisi_date). The list costs this terminal's orders, however
+  // many the plant's other terminals leave stopped or waiting. The equipment's key stands in both
+  // halves of the OR, or neither half could seek by it; CROSS JOIN keeps the equipment the outer
+  // loop on the embedded engine, which would otherwise start from every open order of the
+  // plant, and is an inner join by the WHERE on the server.
   s += QStringLiteral(
-      "\nFROM B_JAKUPJISI_MASTER B_JAK"
+      "\nFROM B_EQUIPMENT B_E"
+      "\nCROSS JOIN B_JAKUPJISI_MASTER B_JAK"
       "\nJOIN B_PRODUCT_MASTER B_PM ON B_JAK.product_code = B_PM.product_code"
       "\nJOIN B_CAR B_C ON B_PM.car_code = B_C.car_code"
       "\nLEFT JOIN P_SANGSAN_MASTER P_SM ON P_SM.Seq = B_JAK.seq"
@@ -114,16 +123,13 @@ SqlStatement listQuery(const ListFilter& filter, CrewFrom crew, const QString& t
       "\nLEFT JOIN B_EMPLOYEE B_EM2 ON B_EM2.employee_no = P_SM.employee_No"
       "\nLEFT JOIN B_PALETTE B_PAL ON B_JAK.palette_code = B_PAL.palette_code"
       "\nLEFT JOIN B_PROCESS B_PR ON B_JAK.process_code = B_PR.process_code"
-      "\nJOIN B_EQUIPMENT B_E ON B_E.equipment_code = B_JAK.equipment_code"
-      "\nWHERE ((B_JAK.end_yn IN (?, ?, ?) AND B_JAK.jisi_date <> ?) OR B_JAK.jisi_date = ?)"
-      "\nAND (B_E.ipaddress = ? OR B_E.ipaddress2 = ?)"
+      "\nWHERE (B_E.ipaddress = ? OR B_E.ipaddress2 = ?)"
+      "\nAND ((B_JAK.equipment_code = B_E.equipment_code AND B_JAK.end_yn IN (?, ?, ?) AND B_JAK.jisi_date <> ?)"
+      "\n  OR (B_JAK.equipment_code = B_E.equipment_code AND B_JAK.jisi_date = ?))"
       "\nAND B_JAK.order_qty <> 0");
-  // Each half of the OR on an index of its own, so the list costs what it shows however long the
-  // order history grows: the open orders of other days through (end_yn, jisi_date), today's
-  // orders in any state through jisi_date.
+  st.bind(address).bind(address);
   st.bind(order_status::kRunning).bind(order_status::kAwaitingInspection).bind(order_status::kStopped)
       .bind(today).bind(today);
-  st.bind(address).bind(address);
   switch (filter.by) {
     case ListFilter::By::Nothing: break;
     case ListFilter::By::Process:
@@ -131,10 +137,9 @@ SqlStatement listQuery(const ListFilter& filter, CrewFrom crew, const QString& t
       st.bind(filter.processCode);
       break;
     case ListFilter::By::EquipmentAndProcess:
-      // Compared as an expression, so that no index serves it: on its (equipment_code, end_yn)
-      // index the equipment's whole order history would be read in place of the two halves
-      // above. Orders without equipment never join B_EQUIPMENT, so COALESCE changes no row.
-      s += QStringLiteral("\nAND COALESCE(B_JAK.equipment_code, '') = ?\nAND B_JAK.process_code = ?");
+      // On the equipment's own key: the one piece of equipment is sought, and its orders through
+      // the two seeks above. The order's equipment equals it by the join.
+      s += QStringLiteral("\nAND B_E.equipment_code = ?\nAND B_JAK.process_code = ?");
       st.bind(filter.equipmentCode).bind(filter.processCode);
       break;
   }

@@ -32,10 +32,6 @@ GridDialog::Design EntryGridDialog::entryDesign(const QString& name, int width,
           .centred = true};
 }
 
-EntryGridDialog::EntryGridDialog(const Design& design, const RowColumns& columns, QWidget* parent)
-    : GridDialog(design, parent), columns_(columns) {
-}
-
 std::optional<QString> EntryGridDialog::checkEntry(const QString& colId, const QString& entry) const {
   if (colId != columns_.quantity) return entry;
   if (entry.trimmed().isEmpty()) return QString();

@@ -23,7 +23,8 @@ class EntryGridDialog : public mes::GridDialog {
     QString quantity;
     QString remark;
   };
-  EntryGridDialog(const Design& design, const RowColumns& columns, QWidget* parent);
+  EntryGridDialog(const Design& design, const RowColumns& columns, QWidget* parent)
+      : GridDialog(design, parent), columns_(columns) {}
   // The window's design on the shared layout: a grid over two buttons, "등록" and close, on
   // the entries' blue, the columns laid out as both entries lay theirs.
   static Design entryDesign(const QString& name, int widthTwips, const QList<mes::spread::Column>& columns);

@@ -95,6 +95,7 @@ frm_S_dayReport* frm_S_dayReport::instance() { return Navigator::screen<frm_S_da
 bool frm_S_dayReport::isLoaded() { return Navigator::isLoaded(kFormName); }
 
 void frm_S_dayReport::Unload() {
+  clockTimer->stop();
   Timer1->stop();
   Timer2->stop();
   Navigator::unload(this);
@@ -109,7 +110,7 @@ frm_S_dayReport::frm_S_dayReport(QWidget* parent) : QWidget(parent, Qt::Frameles
   buildLayout();
 
   // The load.
-  showClock(lblDate, lblTime);
+  clockTimer = startClock(this, lblDate, lblTime);
   CS1 = new clsSpread(this);
   CS1->Spr(ss);
   grid_ = std::make_unique<SpreadMaterialGrid>(CS1, ss);
@@ -227,7 +228,7 @@ void frm_S_dayReport::buildLayout() {
   txtLot_No->setObjectName(QStringLiteral("txtLot_No"));
   txtLot_No->setFont(valueFont);
   txtLot_No->setGeometry(twipsRect(120, top + 480, 3480, 720));
-  txtLot_No->setMaxLength(kLotLength);
+  setMaxLength(txtLot_No, kLotLength);
 
   auto box = [&](const QString& cap, const char* name, const char* ok, const char* clear, int left,
                  int boxTop, int width, QPushButton*& okButton, QPushButton*& clearButton) {
@@ -409,11 +410,10 @@ void frm_S_dayReport::setProductionFromParts() {
 // Timers
 
 void frm_S_dayReport::Timer1_Timer() {
-  // The clock runs on whatever the database does, under a box of an earlier tick as well.
+  // A tick that is still open (its error box is up) is not entered again by the next one, nor
+  // does a tick read while another call waits on the database: it skips its turn.
+  if (inTimer1_ || databaseBusy()) return;
   const QDateTime now = mes::clock().now();
-  showClock(lblDate, lblTime, now);
-  // A tick that is still open (its error box is up) is not entered again by the next one.
-  if (inTimer1_) return;
   const QScopedValueRollback<bool> busy(inTimer1_, true);
   if (lblStDate->text().isEmpty()) return;
 
@@ -439,7 +439,7 @@ void frm_S_dayReport::Timer1_Timer() {
 }
 
 void frm_S_dayReport::Timer2_Timer() {
-  if (inTimer2_) return;
+  if (inTimer2_ || databaseBusy()) return;
   const QScopedValueRollback<bool> busy(inTimer2_, true);
   if (lbl_jakupjisi_num.isEmpty()) return;
   const OrderTotals t = readOrderTotals(ticks_, lbl_jakupjisi_num);
@@ -695,7 +695,10 @@ void frm_S_dayReport::btnProcess_test_Click() {
   order.lbl_employee = lblEmployee_name->text();
   order.lblemployee_no = lblemployee_no;
   order.lblOp_seq_sub = lblOp_seq_sub;
-  order.lblStTime = mes::clock().hhmm();
+  // The start as one reading of the clock, its day with its time.
+  const QDateTime now = mes::clock().now();
+  order.lblStDate = now.toString(QStringLiteral("yyyy-MM-dd"));
+  order.lblStTime = now.toString(QStringLiteral("HH:mm"));
   order.lblProduct_Gubun = lblProduct_Gubun;
   order.lblProcess_code = lblWC_code;
   Navigator::open(inspection::kFormName, order);
@@ -717,7 +720,6 @@ closeout::RunOnScreen frm_S_dayReport::runOnScreen() const {
   r.productName = lblproduct_name->text();
   r.productionQty = lblJakup_Cnt->text();
   r.goodQty = lblOk_Cnt->text();
-  r.badQty = lblBad_Cnt->text();
   r.minutes = lblMin->text();
   r.startTime = lblStTime->text();
   r.crewSize = lblJakupsu->text();

@@ -132,12 +132,15 @@ class frm_S_dayReport : public QWidget, public mes::Receives<mes::dayreport::Run
   QPushButton* CmdDewPoint_OK = nullptr;
   QPushButton* CmdDewPoint_D = nullptr;
 
-  // Timer1 (1 s: clock, minutes, quantities) and Timer2 (5 s: the order's totals). Whether
-  // Timer2 runs is the quantity mode: while it runs, the good quantity follows the production
-  // quantity; once a good quantity is keyed it stops and the production quantity follows.
+  // Timer1 (1 s: minutes, quantities) and Timer2 (5 s: the order's totals). Whether Timer2 runs
+  // is the quantity mode: while it runs, the good quantity follows the production quantity; once
+  // a good quantity is keyed it stops and the production quantity follows. The clock has a timer
+  // of its own: a timer does not fire again while its own tick waits in a box, and the clock
+  // must run on under the box a tick of Timer1 raised.
   QTimer* Timer1 = nullptr;
   QTimer* Timer2 = nullptr;
   QTimer* Timer3 = nullptr;  // laid out by the design, never enabled
+  QTimer* clockTimer = nullptr;
 
   // ---- Public procedures.
   // Loads the run lblOp_seq_sub on lvEquipment_code, switches Timer2, rebuilds the material

@@ -96,6 +96,7 @@ void frm_S_Gongjung_Test::open(const InspectionHandOver& order) {
   lblemployee_no = order.lblemployee_no;
   lblOp_seq_sub = order.lblOp_seq_sub;
   lblStTime->setText(order.lblStTime);
+  lblStDate = order.lblStDate;
   lblProduct_Gubun = order.lblProduct_Gubun;
   lblOk_Cnt->setText(order.lblTest_Su);
   lblBad_Cnt->setText(QStringLiteral("0"));
@@ -179,6 +180,7 @@ Inspection frm_S_Gongjung_Test::inspection() const {
   in.processCode = lblProcess_code;
   in.productKind = lblProduct_Gubun;
   in.inspectorNo = lblemployee_no;
+  in.startDate = lblStDate;
   in.startTime = lblStTime->text();
   in.inspected = labelNumber(lblTest_Su->text());
   in.good = labelNumber(lblOk_Cnt->text());

@@ -54,6 +54,7 @@ class frm_S_Gongjung_Test : public QualityFrame, public mes::Receives<mes::inspe
   QString lblOp_seq_sub;     // the run open on the production entry screen
   QString lblProduct_Gubun;  // the product's kind: "완제품" posts finished goods too
   QString lblProcess_code;   // the run's process: the lot of the receipt
+  QString lblStDate;         // the day of lblStTime, "yyyy-MM-dd": the inspection's minutes count from it
 
   // ---- Other controls.
   QDateEdit* dtpSt_date = nullptr;    // "작업일자": today, disabled, read by nothing

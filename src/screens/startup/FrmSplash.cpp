@@ -132,14 +132,24 @@ void FrmSplash::failAndEnd() {
   app().terminate(1);
 }
 
+void FrmSplash::versionCheckFailed(const QString& cause) {
+  // Written before the box, so that an unattended panel's log carries the moment it happened.
+  writeErrorLog(DbError{-1, cause}, QStringLiteral("the version check failed; the program ends"),
+                objectName());
+  failAndEnd();
+}
+
 bool FrmSplash::lsVersionCheck() {
   QString local;
   QFile localFile(homePath(version::kFileName));
   if (localFile.exists()) {
-    std::optional<QString> field;
-    if (localFile.open(QIODevice::ReadOnly)) field = version::firstField(localFile.readAll());
+    if (!localFile.open(QIODevice::ReadOnly)) {
+      versionCheckFailed(QStringLiteral("%1 cannot be read: %2").arg(localFile.fileName(), localFile.errorString()));
+      return false;
+    }
+    const std::optional<QString> field = version::firstField(localFile.readAll());
     if (!field) {
-      failAndEnd();
+      versionCheckFailed(QStringLiteral("%1 is empty").arg(localFile.fileName()));
       return false;
     }
     local = *field;
@@ -149,20 +159,22 @@ bool FrmSplash::lsVersionCheck() {
   bool ok = false;
   int timeoutSecs = profile::readString(defaultsPath(), QStringLiteral("UPDATE"), QStringLiteral("TIMEOUT"), QString()).toInt(&ok);
   if (!ok || timeoutSecs <= 0) timeoutSecs = 30;
-  std::optional<QByteArray> body;
-  if (!base.isEmpty()) {
-    const QString url = base.endsWith(QLatin1Char('/')) ? base + version::kFileName
-                                                        : base + QLatin1Char('/') + version::kFileName;
-    body = hooks_.fetch(QUrl(url), timeoutSecs * 1000);
+  if (base.isEmpty()) {
+    versionCheckFailed(QStringLiteral("no [UPDATE] URL in %1").arg(defaultsPath()));
+    return false;
   }
+  const QUrl url(base.endsWith(QLatin1Char('/')) ? base + version::kFileName
+                                                 : base + QLatin1Char('/') + version::kFileName);
+  QString why;
+  const std::optional<QByteArray> body = hooks_.fetch(url, timeoutSecs * 1000, &why);
   if (!body) {
-    failAndEnd();
+    versionCheckFailed(QStringLiteral("%1: %2").arg(url.toString(QUrl::RemoveUserInfo), why));
     return false;
   }
 
   if (!version::updateDue(local, QString::fromUtf8(*body))) return true;
   if (!hooks_.startProgram(homePath(QStringLiteral("update")), app().homeDir)) {
-    failAndEnd();
+    versionCheckFailed(QStringLiteral("%1 could not be started").arg(homePath(QStringLiteral("update"))));
     return false;
   }
   app().terminate(0);

@@ -19,8 +19,9 @@ class FrmSplash : public QWidget {
   Q_OBJECT
  public:
   struct Hooks {
-    // GET of the server's version file; nullopt when the server cannot be reached.
-    std::function<std::optional<QByteArray>(const QUrl&, int timeoutMs)> fetch;
+    // GET of the server's version file; nullopt when the server cannot be reached, with why
+    // (when given) saying what failed.
+    std::function<std::optional<QByteArray>(const QUrl&, int timeoutMs, QString* why)> fetch;
     // Starts a program without waiting for it; false when it cannot be started.
     std::function<bool(const QString& program, const QString& workDir)> startProgram;
     // Loads and shows the main screen.
@@ -44,6 +45,9 @@ class FrmSplash : public QWidget {
 
  private:
   bool lsVersionCheck();
+  // The version check's end: its cause into the month's error log (the box names none), then
+  // the failure box and the end.
+  void versionCheckFailed(const QString& cause);
   void failAndEnd();
   Hooks hooks_;
 };

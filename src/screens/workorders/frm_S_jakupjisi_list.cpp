@@ -25,7 +25,7 @@ using namespace mes::workorders;
 
 namespace {
 
-// The design's system colours, fixed as the plant's Windows 10 panels show them.
+// The design's system colours, fixed as the plant's panels have always shown them.
 constexpr unsigned kHighlight = kSystemHighlight;
 constexpr unsigned kTooltipBack = kSystemTooltipBack;
 constexpr unsigned kTitleBack = 0x00FC7947;
