@@ -57,9 +57,7 @@ bool DbThread::run(std::function<void()> job, std::chrono::milliseconds limit) {
     job();
     end->signal();
   });
-  if (waitForJob(end, limit)) return true;
-  stuck_ = true;
-  return false;
+  return waitForJob(end, limit);
 }
 
 void DbThread::runToEnd(const std::function<void()>& job) {

@@ -27,15 +27,12 @@ class DbThread {
   void own(const QString& connectionName) { connection_ = connectionName; }
 
   // Runs job there and waits as waitForJob does, at most limit; false when the limit passed
-  // first. The job may then still be running: it captures what it uses by value, and its
-  // results reach the caller only through what it shares with it.
+  // first. The job may then still be running, and the thread is to be retired: the job captures
+  // what it uses by value, and its results reach the caller only through what it shares with it.
   bool run(std::function<void()> job, std::chrono::milliseconds limit);
   // Runs job there and waits for its end however long it takes: tools and tests that look at
   // the connection itself.
   void runToEnd(const std::function<void()>& job);
-
-  // Whether a job outran its wait and may still hold the thread.
-  bool stuck() const { return stuck_; }
 
   // Waits, at the program's end, for the threads retired so far that are not held by a driver.
   static void reapRetired();
@@ -44,7 +41,6 @@ class DbThread {
   QThread* thread_ = nullptr;
   QObject* context_ = nullptr;  // lives on thread_: what jobs are posted to
   QString connection_;
-  bool stuck_ = false;
 };
 
 }  // namespace mes

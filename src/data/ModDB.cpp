@@ -498,42 +498,42 @@ struct Opened {
 
 // How to open the connection the settings name: the Qt driver, the connection text and the
 // options, or the cause why there is nothing to open.
-struct ConnectionSpec {
+struct ConnectionPlan {
   QString qtDriver, text, options, cause;
   SqlDialect dialect{SqlDialect::Engine::SqlServer};
 };
 
-ConnectionSpec connectionSpec() {
+ConnectionPlan connectionPlan() {
   const QString driver = gDBDriver.isEmpty() ? QStringLiteral("FreeTDS") : gDBDriver;
-  ConnectionSpec spec;
+  ConnectionPlan plan;
   const bool qsqlite = driver.compare(QLatin1String("QSQLITE"), Qt::CaseInsensitive) == 0;
   if (qsqlite || driver.compare(QLatin1String("SQLite3"), Qt::CaseInsensitive) == 0) {
-    spec.dialect = SqlDialect(SqlDialect::Engine::SQLite);
+    plan.dialect = SqlDialect(SqlDialect::Engine::SQLite);
     // An embedded database that is not there is a wrong setting, not a new empty database.
     if (!QFileInfo::exists(sqliteFile())) {
-      spec.cause = QStringLiteral("database file not found: %1.sqlite").arg(gDBName);
+      plan.cause = QStringLiteral("database file not found: %1.sqlite").arg(gDBName);
     } else if (qsqlite) {
-      spec.qtDriver = QStringLiteral("QSQLITE");
-      spec.text = sqliteFile();
-      spec.options = QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(gDBTimeout * 1000);
+      plan.qtDriver = QStringLiteral("QSQLITE");
+      plan.text = sqliteFile();
+      plan.options = QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(gDBTimeout * 1000);
     } else {
       // The SQLite ODBC driver takes the file name as it stands (it knows no braces).
-      spec.qtDriver = QStringLiteral("QODBC");
-      spec.text = QStringLiteral("DRIVER={SQLite3};Database=") + sqliteFile() +
+      plan.qtDriver = QStringLiteral("QODBC");
+      plan.text = QStringLiteral("DRIVER={SQLite3};Database=") + sqliteFile() +
                   QStringLiteral(";Timeout=%1").arg(gDBTimeout * 1000);
     }
   } else if (const QString key = braceSetting(); !key.isEmpty()) {
-    spec.cause = QStringLiteral("[DB_SETTING] %1: \"}\" cannot be passed to the FreeTDS driver; "
+    plan.cause = QStringLiteral("[DB_SETTING] %1: \"}\" cannot be passed to the FreeTDS driver; "
                                 "change the value in defaults.ini").arg(key);
   } else {
-    spec.qtDriver = QStringLiteral("QODBC");
-    spec.text = QStringLiteral("DRIVER={FreeTDS};Server=") + odbcValue(gServerIP) + QStringLiteral(";UID=") +
+    plan.qtDriver = QStringLiteral("QODBC");
+    plan.text = QStringLiteral("DRIVER={FreeTDS};Server=") + odbcValue(gServerIP) + QStringLiteral(";UID=") +
                 odbcValue(gDBUser) + QStringLiteral(";PWD=") + odbcValue(gDBPwd) + QStringLiteral(";Database=") +
                 odbcValue(gDBName) + QStringLiteral(";TDS_Version=7.4;ClientCharset=UTF-8;Timeout=%1").arg(gDBTimeout);
     // Without a login time-out a server that accepts and never answers hangs for minutes.
-    spec.options = QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=%1;SQL_ATTR_CONNECTION_TIMEOUT=%1").arg(gDBTimeout);
+    plan.options = QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=%1;SQL_ATTR_CONNECTION_TIMEOUT=%1").arg(gDBTimeout);
   }
-  return spec;
+  return plan;
 }
 
 bool connectDb(Tell tell) {
@@ -547,19 +547,19 @@ bool connectDb(Tell tell) {
   gAdoCn().reset();
   static int serial = 0;
   const QString name = QStringLiteral("mes-%1").arg(++serial);
-  const ConnectionSpec spec = connectionSpec();
+  const ConnectionPlan plan = connectionPlan();
 
   // The connection is opened on a thread of its own, which keeps it: one login, and the panel
   // goes on painting while a server that does not answer holds it, up to the login time-out.
-  QString cause = spec.cause;
+  QString cause = plan.cause;
   std::unique_ptr<DbThread> thread;
   if (cause.isEmpty()) {
     thread = std::make_unique<DbThread>();
     thread->own(name);
     auto opened = std::make_shared<Opened>();
     const bool answered = thread->run(
-        [spec, name, database = gDBName, opened] {
-          QSqlDatabase db = addConnection(spec.qtDriver, name, spec.text, spec.options);
+        [plan, name, database = gDBName, opened] {
+          QSqlDatabase db = addConnection(plan.qtDriver, name, plan.text, plan.options);
           opened->ok = db.open();
           if (!opened->ok) opened->cause = DbError::from(db.lastError()).description;
           DbError err;
@@ -581,7 +581,7 @@ bool connectDb(Tell tell) {
                             kProgramTitle, PromptIcon::Warning);
     return false;
   }
-  gAdoCn().adopt(std::move(thread), name, spec.dialect, gDBName);
+  gAdoCn().adopt(std::move(thread), name, plan.dialect, gDBName);
   outage().end();
   if (!saving) pointer::normal();
   return true;
