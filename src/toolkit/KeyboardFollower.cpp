@@ -12,6 +12,7 @@
 #include <QQmlProperty>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QMetaMethod>
 #include <QTimer>
 #include <QWindow>
 #include <QWidget>
@@ -326,8 +327,11 @@ void KeyboardFollower::addKeys() {
   for (QQuickItem* item : items) {
     // The letters come from nested loaders (a language's layout, its shifted page); each new
     // layout they load has no added keys yet.
-    if (item->metaObject()->indexOfSignal("itemChanged()") >= 0)
-      connect(item, SIGNAL(itemChanged()), &keyCheck_, SLOT(start()), Qt::UniqueConnection);
+    // A loader's signal, reached through its meta-object: the loader's type is Qt Quick's own.
+    if (const int changed = item->metaObject()->indexOfSignal("itemChanged()"); changed >= 0) {
+      static const QMetaMethod start = QTimer::staticMetaObject.method(QTimer::staticMetaObject.indexOfSlot("start()"));
+      connect(item, item->metaObject()->method(changed), &keyCheck_, start, Qt::UniqueConnection);
+    }
     else if (item->isVisible() && item->property("keyType").isValid() && item->property("key").toInt() == Qt::Key_Space)
       space = item;
   }
