@@ -1,5 +1,6 @@
 #include "toolkit/KeyboardFollower.h"
 
+#include <utility>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QGuiApplication>
@@ -178,7 +179,7 @@ KeyboardFollower::KeyboardFollower(QObject* parent) : QObject(parent) {
 bool KeyboardFollower::eventFilter(QObject* watched, QEvent* event) {
   const QEvent::Type type = event->type();
   if (type != QEvent::MouseButtonPress && type != QEvent::TouchBegin && type != QEvent::MouseButtonRelease &&
-      type != QEvent::KeyPress)
+      type != QEvent::KeyPress && type != QEvent::KeyRelease)
     return false;
   if (!watched->isWidgetType()) return false;
   auto* w = static_cast<QWidget*>(watched);
@@ -201,11 +202,17 @@ bool KeyboardFollower::eventFilter(QObject* watched, QEvent* event) {
           w->window()->windowHandle() != QGuiApplication::focusWindow())
         if (QWidget* box = textBoxOf(w)) waitForFocus(box);
       break;
-    case QEvent::KeyPress: {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease: {
       // Enter ends a one-line box's typing; a multi-line box takes it as a new line. Hidden once
-      // the key has done its work: the box's own Enter, and the keyboard's key that sent it.
+      // the key has done its work: the box's own Enter, and the keyboard's key that sent it. A
+      // line box brings the keyboard up again as any key is let go, so an Enter released apart
+      // from its press (a scanner's, a key's) hides it once more after that.
       const int key = static_cast<QKeyEvent*>(event)->key();
-      if ((key == Qt::Key_Return || key == Qt::Key_Enter) && qobject_cast<QLineEdit*>(w) && method->isVisible())
+      if ((key != Qt::Key_Return && key != Qt::Key_Enter) || !qobject_cast<QLineEdit*>(w)) break;
+      const bool ending =
+          type == QEvent::KeyPress ? (enterEnding_ = method->isVisible()) : std::exchange(enterEnding_, false);
+      if (ending)
         QMetaObject::invokeMethod(this, [] { QGuiApplication::inputMethod()->hide(); }, Qt::QueuedConnection);
       break;
     }

@@ -95,6 +95,7 @@ class KeyboardFollower : public QObject {
 
   // A box touched while its window had not the focus: the keyboard comes up when it has.
   QPointer<QWidget> waiting_;
+  bool enterEnding_ = false;  // an Enter pressed in a line box with the keyboard up, not let go yet
 
   // The keyboard's first layout is checked a few times while it loads (see checkKeyboardLayout),
   // each time it comes up until its letters have been seen whole once.

@@ -88,6 +88,15 @@ void TstKeyboardClose::enterEndsOnlyAOneLineBox() {
   vkb::touch(vkb::letterKey(QStringLiteral("ㅅ")));
   QTRY_COMPARE(s.remarks->toPlainText(), QStringLiteral("ㅅ\nㅅ"));
   QVERIFY(vkb::up());
+  // A scanner's Enter, or a key's: pressed, and let go a moment later, when the line box brings
+  // the keyboard up again as keys are let go.
+  s.typeInto(s.box);
+  QTest::keyPress(s.box, Qt::Key_Return);
+  QTest::qWait(50);
+  QTest::keyRelease(s.box, Qt::Key_Return);
+  QTRY_VERIFY(!vkb::up());
+  QTest::qWait(200);
+  QVERIFY(!vkb::up());
 }
 
 void TstKeyboardClose::hideKeyOnEveryLayout_data() {
