@@ -94,14 +94,14 @@ struct ReadPolicy {
     Silent,             // fail without a word
   };
   enum class Report {
-    Box,      // the error handler's box (and its reconnection question), then the log
-    LogOnly,  // only the log
-    None,     // neither: the failure is one that has been told and logged already
+    Box,   // the log, then the error handler's box (and its reconnection question)
+    None,  // neither: the failure is one that has been told and logged already
   };
   OnClosed onClosed = OnClosed::ReconnectOrReport;
   Report report = Report::Box;
   // A timer's read: it never opens a connection while one is being opened, a box is shown or
-  // the database is away (see Outage); it only logs then.
+  // the database is away (see Outage); it skips its turn then, silently (the outage's first
+  // failure was logged and told).
   bool fromTimer = false;
   // The provider's general failure is how a broken connection shows: build it anew before the
   // report, so that the next read finds a working one.
@@ -139,6 +139,7 @@ struct ReadResult {
     NoConnection,  // closed and not reopened; reported as the policy says
     Failed,        // the statement failed; reported as the policy says
     Busy,          // another call waits on the connection: nothing ran (a timer's tick skips)
+    Quit,          // the application quit during the wait: nothing is told
   };
   Status status = Status::Ok;
   Recordset rows;  // open with every row when Ok, closed otherwise

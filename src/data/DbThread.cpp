@@ -5,12 +5,51 @@
 #include <QPointer>
 #include <QSqlDatabase>
 #include <QThread>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
 
-#include "data/OffThread.h"
+#include "data/OdbcStatement.h"
 
 namespace mes {
 
+// A thread that runs the jobs handed to it one after another, in the order they came. An empty
+// job ends it.
+class DbThread::Worker : public QThread {
+ public:
+  void post(std::function<void()> job) {
+    {
+      const std::lock_guard lock(mutex_);
+      jobs_.push_back(std::move(job));
+    }
+    cv_.notify_one();
+  }
+
+ protected:
+  void run() override {
+    for (;;) {
+      std::function<void()> job;
+      {
+        std::unique_lock lock(mutex_);
+        cv_.wait(lock, [&] { return !jobs_.empty(); });
+        job = std::move(jobs_.front());
+        jobs_.pop_front();
+      }
+      if (!job) return;
+      job();
+    }
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable cv_;
+  std::deque<std::function<void()>> jobs_;
+};
+
 namespace {
+
+// The job under way on this thread, when it is a waited-for one.
+thread_local JobEnd* t_job = nullptr;
 
 // Threads retired but maybe still running: looked after until they end.
 QList<QPointer<QThread>>& retired() {
@@ -18,43 +57,69 @@ QList<QPointer<QThread>>& retired() {
   return list;
 }
 
-void post(QObject* context, std::function<void()> job) {
-  QMetaObject::invokeMethod(context, std::move(job), Qt::QueuedConnection);
+// Connections whose driver marked them dead. Handing such a connection back to the driver to be
+// closed can take the program down: after a write that broke off half-way, the FreeTDS driver
+// frees a packet it holds twice when it disconnects. Each is kept, unclosed and never freed,
+// until the program ends (what one holds is the driver's handles and buffers; its socket is
+// already closed). Kept on the heap and never destroyed, so that not even the end of the
+// program closes them.
+std::mutex g_keptMutex;
+QList<QSqlDatabase>* g_kept = new QList<QSqlDatabase>;
+
+void keepDeadConnection(const QSqlDatabase& db) {
+  const std::lock_guard lock(g_keptMutex);
+  g_kept->append(db);
 }
 
 }  // namespace
 
-DbThread::DbThread() : thread_(new QThread), context_(new QObject) {
+void enterDriver() {
+  if (t_job) t_job->enterDriver();
+}
+
+void leaveDriver() {
+  if (t_job) t_job->leaveDriver();
+}
+
+DbThread::DbThread() : thread_(new Worker) {
   thread_->setObjectName(QStringLiteral("database"));
-  context_->moveToThread(thread_);
-  // The context goes with the thread's last event; the thread object, which belongs to the
-  // thread that made it, once it has ended.
-  QObject::connect(thread_, &QThread::finished, context_, &QObject::deleteLater);
+  // The thread object, which belongs to the thread that made it, goes once it has ended.
   QObject::connect(thread_, &QThread::finished, thread_, &QObject::deleteLater);
   thread_->start();
 }
 
 DbThread::~DbThread() {
-  // Queued behind whatever still runs there (a connection is closed only by its own thread), and
-  // the thread's last job: a loop told to quit from outside could end before it.
-  post(context_, [name = connection_] {
-    if (!name.isEmpty()) {
-      {
-        QSqlDatabase db = QSqlDatabase::database(name, false);
-        if (db.isOpen()) db.close();
+  // Queued behind whatever still runs there (a connection is closed only by its own thread); the
+  // empty job after it ends the thread.
+  thread_->post([name = connection_] {
+    if (name.isEmpty()) return;
+    {
+      QSqlDatabase db = QSqlDatabase::database(name, false);
+      if (odbc::connectionDead(db)) {
+        // Neither closed nor removed: removing it would close it.
+        keepDeadConnection(db);
+        return;
       }
-      QSqlDatabase::removeDatabase(name);
+      if (db.isOpen()) db.close();
     }
-    QThread::currentThread()->quit();
+    QSqlDatabase::removeDatabase(name);
   });
+  thread_->post({});
   retired().removeIf([](const QPointer<QThread>& t) { return t.isNull(); });
   retired().append(thread_);
 }
 
-bool DbThread::run(std::function<void()> job, std::chrono::milliseconds limit) {
+WaitEnd DbThread::run(std::function<void()> job, std::chrono::milliseconds limit) {
   auto end = std::make_shared<JobEnd>();
-  post(context_, [job = std::move(job), end] {
-    job();
+  thread_->post([job = std::move(job), end] {
+    t_job = end.get();
+    try {
+      end->begin();
+      job();
+    } catch (const JobAbandoned&) {
+      // Its waiter has gone: nothing is left to tell.
+    }
+    t_job = nullptr;
     end->signal();
   });
   return waitForJob(end, limit);
@@ -62,11 +127,11 @@ bool DbThread::run(std::function<void()> job, std::chrono::milliseconds limit) {
 
 void DbThread::runToEnd(const std::function<void()>& job) {
   auto end = std::make_shared<JobEnd>();
-  post(context_, [&job, end] {
+  thread_->post([&job, end] {
     job();
     end->signal();
   });
-  while (!waitForJob(end, std::chrono::hours(1))) {
+  while (waitForJob(end, std::chrono::hours(1)) != WaitEnd::Ended) {
   }
 }
 
@@ -76,6 +141,11 @@ void DbThread::reapRetired() {
     if (t && !t->wait(2000)) continue;
     delete t.data();
   }
+}
+
+int DbThread::keptConnections() {
+  const std::lock_guard lock(g_keptMutex);
+  return int(g_kept->size());
 }
 
 }  // namespace mes

@@ -122,15 +122,21 @@ bool useDefaultDatabase(const QSqlDatabase& db, const QString& name, DbError& er
   if (!odbc::isSqlServerRoute(db)) return true;
   QString quoted = name;
   quoted.replace(QLatin1Char(']'), QStringLiteral("]]"));
-  return execStatement(db, SqlStatement(QStringLiteral("USE [") + quoted + QLatin1Char(']')), err,
-                       nullptr, nullptr);
+  return driverCall([&] {
+    return execStatement(db, SqlStatement(QStringLiteral("USE [") + quoted + QLatin1Char(']')), err, nullptr,
+                         nullptr);
+  });
 }
 
 // The words of a wait that outran the time-out, as the ODBC drivers word their own.
 const QString kTimedOut = QStringLiteral("Timeout expired");
 const QString kLoginTimedOut = QStringLiteral("Login timeout expired");
 
-std::chrono::milliseconds timeLimit() { return std::chrono::seconds(qMax(1, gDBTimeout)); }
+// A wait gives up on a driver call only after the driver's own time-out has had its moment to
+// answer: its lock wait, or the cancel a statement's time-out sends, ends a little after the time
+// it counts from, and a lock must be told as a lock, not as a lost connection.
+constexpr std::chrono::milliseconds kDriverMargin{1000};
+std::chrono::milliseconds timeLimit() { return mes::dbWaitLimit(); }
 
 // The calls on the one connection under way. They run one at a time: a call that arrives while
 // one is under way (a timer's tick in the loop that turns under its wait or under its box) is
@@ -145,15 +151,30 @@ struct Ran {
   int affected = -1;
   Recordset rows;
   bool serverGone = false;  // the driver found the connection broken
+  bool quit = false;        // the application quit during the wait: nothing is told
 };
 
-// Runs job with the connection on its thread and gives its result; a wait that outran the time-out
-// gives nullopt, the connection then counted as lost.
+// The words of a wait the application's end broke off; never shown, never logged.
+const QString kQuitting = QStringLiteral("The application is quitting.");
+
+// Runs job with the connection on its thread and gives its result; a wait that outran the
+// time-out, or that the application's end broke off, gives nullopt and says which in how, the
+// connection then counted as lost.
 template <class R>
-std::optional<R> onConnection(std::function<R(QSqlDatabase&)> job) {
+std::optional<R> onConnection(std::function<R(QSqlDatabase&)> job, WaitEnd* how = nullptr) {
   auto out = std::make_shared<std::optional<R>>();
-  if (!gAdoCn().run([job = std::move(job), out](QSqlDatabase& db) { *out = job(db); })) return std::nullopt;
+  const WaitEnd end = gAdoCn().run([job = std::move(job), out](QSqlDatabase& db) { *out = job(db); });
+  if (how) *how = end;
+  if (end != WaitEnd::Ended) return std::nullopt;
   return std::move(*out);
+}
+
+// The result of a job that did not end: the time-out's words, or the application's end.
+Ran notEnded(WaitEnd how) {
+  Ran r;
+  r.quit = how == WaitEnd::Quit;
+  r.err = DbError{kProviderFailure, r.quit ? kQuitting : kTimedOut};
+  return r;
 }
 
 // Runs a job on the connection and meets what it found. A connection whose server has gone away
@@ -161,37 +182,30 @@ std::optional<R> onConnection(std::function<R(QSqlDatabase&)> job) {
 // reconnection question) instead of failing every later statement with the driver's words; so
 // is one whose job outran the time-out, whose thread the driver still holds.
 Ran ranOnConnection(std::function<Ran(QSqlDatabase&)> job) {
-  std::optional<Ran> r = onConnection<Ran>([job = std::move(job)](QSqlDatabase& db) {
-    Ran ran = job(db);
-    if (!ran.ok) ran.serverGone = odbc::connectionDead(db);
-    return ran;
-  });
-  if (!r) {
-    Ran timedOut;
-    timedOut.err = DbError{kProviderFailure, kTimedOut};
-    return timedOut;
-  }
+  WaitEnd how = WaitEnd::Ended;
+  std::optional<Ran> r = onConnection<Ran>(
+      [job = std::move(job)](QSqlDatabase& db) {
+        Ran ran = job(db);
+        if (!ran.ok) ran.serverGone = driverCall([&] { return odbc::connectionDead(db); });
+        return ran;
+      },
+      &how);
+  if (!r) return notEnded(how);
   if (r->serverGone) gAdoCn().lose();
   return std::move(*r);
+}
+
+// One statement on the connection's thread, as a driver call.
+bool runOn(const QSqlDatabase& db, const SqlStatement& st, DbError& err, int* affected, Recordset* out) {
+  return driverCall([&] { return execStatement(db, st, err, affected, out); });
 }
 
 Ran runStatement(const SqlStatement& st, bool wantRows) {
   return ranOnConnection([st, wantRows](QSqlDatabase& db) {
     Ran ran;
-    ran.ok = execStatement(db, st, ran.err, &ran.affected, wantRows ? &ran.rows : nullptr);
+    ran.ok = runOn(db, st, ran.err, &ran.affected, wantRows ? &ran.rows : nullptr);
     return ran;
   });
-}
-
-// One statement of a save, its row count held to expected when that is 0 or more.
-enum class Counted { Ok, Failed, MissedRowCount };
-Counted runCounted(const SqlStatement& st, int expected, DbError& err) {
-  const Ran r = runStatement(st, false);
-  if (!r.ok) {
-    err = r.err;
-    return Counted::Failed;
-  }
-  return expected >= 0 && r.affected != expected ? Counted::MissedRowCount : Counted::Ok;
 }
 
 // A connection of that Qt driver on that connection text, not opened yet, on the calling thread.
@@ -207,32 +221,21 @@ QSqlDatabase addConnection(const QString& driver, const QString& name, const QSt
 // number and then try to write it: two deferred transactions that both read first cannot both
 // write, and the one refused gets "database is locked" at once instead of waiting its turn. Every
 // road to an SQLite file takes it, the ODBC driver's as well; other engines take their locks
-// inside the statements.
+// inside the statements. Runs on the connection's thread.
 enum class TxStep { Begin, Commit, Rollback };
-bool txStep(TxStep step, DbError& err) {
-  const bool sqlite = gAdoCn().dialect().engine() == SqlDialect::Engine::SQLite;
-  const Ran r = ranOnConnection([step, sqlite](QSqlDatabase& db) {
-    Ran ran;
+bool txStep(QSqlDatabase& db, bool sqlite, TxStep step, DbError& err) {
+  return driverCall([&] {
     if (sqlite) {
       static const char* const words[] = {"BEGIN IMMEDIATE", "COMMIT", "ROLLBACK"};
       QSqlQuery q(db);
-      ran.ok = q.exec(QString::fromLatin1(words[int(step)]));
-      if (!ran.ok) ran.err = DbError::from(q.lastError());
-      return ran;
+      if (q.exec(QString::fromLatin1(words[int(step)]))) return true;
+      err = DbError::from(q.lastError());
+      return false;
     }
-    ran.ok = step == TxStep::Begin ? db.transaction() : step == TxStep::Commit ? db.commit() : db.rollback();
-    if (!ran.ok) ran.err = DbError::from(db.lastError());
-    return ran;
+    const bool ok = step == TxStep::Begin ? db.transaction() : step == TxStep::Commit ? db.commit() : db.rollback();
+    if (!ok) err = DbError::from(db.lastError());
+    return ok;
   });
-  err = r.err;
-  return r.ok;
-}
-
-void rollbackTx() {
-  // A rollback that fails (a broken connection) changes nothing about the report that follows;
-  // a connection lost meanwhile has nothing left to roll back.
-  DbError ignored;
-  if (gAdoCn().isOpen()) txStep(TxStep::Rollback, ignored);
 }
 
 // A connection to a file that is no longer there is closed, so that it is met as a lost
@@ -253,16 +256,31 @@ TxResult failed(TxResult::Outcome outcome, const DbError& e) {
 // Whether a failure to connect is shown: once in an outage to a timer or to a save (which tells
 // its own failure after it), every time to a worker's command that has nothing else to tell.
 enum class Tell { OncePerOutage, Always };
-// Opens the shared connection; on failure shows its box as tell says and returns false.
-bool connectDb(Tell tell);
+// Opens the shared connection; on failure logs the caller's closed connection under location
+// (when there is one), then shows its box as tell says, and returns false.
+bool connectDb(Tell tell, const QString* location = nullptr);
 
-bool ensureConnected() {
+bool ensureConnected(const QString& location) {
   dropIfFileGone();
-  return gAdoCn().isOpen() || connectDb(Tell::OncePerOutage);
+  if (gAdoCn().isOpen()) return true;
+  if (outage().actionToldIt()) {
+    writeErrorLog(closedError(), QString(), location);
+    return false;
+  }
+  return connectDb(Tell::OncePerOutage, &location);
 }
 
+// What a save's job on the connection's thread hands back.
+struct Saved {
+  enum class End { Committed, Failed, MissedRowCount } end = End::Committed;
+  DbError err;
+  bool serverGone = false;
+};
+
 // One write transaction. The statements come either from the list or from the builder; a
-// forced count (>= 0) overrides each statement's own expected row count.
+// forced count (>= 0) overrides each statement's own expected row count. The whole save, BEGIN
+// to COMMIT or ROLLBACK, is one job on the connection's thread: nothing the window shows
+// meanwhile (a box opened under the wait) can hold its transaction, and its locks, open.
 TxResult runTransaction(const QString& location, const SqlList* list, const TxBuilder* build,
                         int forcedCount) {
   using Outcome = TxResult::Outcome;
@@ -273,48 +291,72 @@ TxResult runTransaction(const QString& location, const SqlList* list, const TxBu
   }
   const InUse inUse;
   pointer::busy();
-  if (!ensureConnected()) {
+  if (!ensureConnected(location)) {
     pointer::normal();
-    const bool told = reportError(closedError(), QString(), location);
+    const bool told = reportError(closedError(), QString(), location, Logged::Already);
+    outage().toldInThisAction();
     return failed(told ? Outcome::Reported : Outcome::Error, closedError());
   }
-  DbError err;
-  auto report = [&](const DbError& e, const QString& message) {
-    pointer::normal();
-    return failed(reportError(e, message, location) ? Outcome::Reported : Outcome::Error, e);
-  };
-  if (!txStep(TxStep::Begin, err)) return report(err, err.description);
-  auto fail = [&](const DbError& e, const QString& message) {
-    rollbackTx();
-    return report(e, message);
-  };
 
-  // A count that differs is the caller's failure to tell: no box, only the location logged.
-  auto missed = [&] {
-    fail(DbError{}, QString());
-    return failed(Outcome::MissedRowCount, DbError{});
-  };
+  const bool sqlite = gAdoCn().dialect().engine() == SqlDialect::Engine::SQLite;
+  WaitEnd how = WaitEnd::Ended;
+  // The job owns copies of the statements and of the builder; what the builder refers to of
+  // its caller it reads only between driver calls, and the job stops at the next one once the
+  // wait has given it up.
+  const std::optional<Saved> ran = onConnection<Saved>(
+      [statements = list ? *list : SqlList{}, builder = build ? *build : TxBuilder{}, forcedCount, sqlite,
+       dialect = gAdoCn().dialect()](QSqlDatabase& db) {
+        Saved s;
+        const auto fail = [&](Saved::End end, const DbError& e, bool rollBack) {
+          s.end = end;
+          s.err = e;
+          s.serverGone = driverCall([&] { return odbc::connectionDead(db); });
+          // A rollback that fails (a broken connection) changes nothing about the report; a
+          // dead connection has nothing left to roll back.
+          DbError ignored;
+          if (rollBack && !s.serverGone) txStep(db, sqlite, TxStep::Rollback, ignored);
+          return s;
+        };
+        DbError err;
+        if (!txStep(db, sqlite, TxStep::Begin, err)) return fail(Saved::End::Failed, err, false);
+        SqlList built;
+        const SqlList* run = &statements;
+        if (builder) {
+          SqlTx tx(db, dialect);
+          std::optional<SqlList> r = builder(tx);
+          // A count that differs is the caller's failure to tell: no box, only the location.
+          if (tx.missedRowCount) return fail(Saved::End::MissedRowCount, DbError{}, true);
+          if (!r || tx.failed) return fail(Saved::End::Failed, tx.error, true);
+          built = std::move(*r);
+          run = &built;
+        }
+        for (const SqlStatement& st : *run) {
+          const int expected = forcedCount >= 0 ? forcedCount : st.expectRows;
+          int affected = -1;
+          if (!runOn(db, st, err, &affected, nullptr)) return fail(Saved::End::Failed, err, true);
+          if (expected >= 0 && affected != expected) return fail(Saved::End::MissedRowCount, DbError{}, true);
+        }
+        if (!txStep(db, sqlite, TxStep::Commit, err)) return fail(Saved::End::Failed, err, true);
+        return s;
+      },
+      &how);
 
-  SqlList built;
-  if (build) {
-    SqlTx tx;
-    std::optional<SqlList> r = (*build)(tx);
-    if (tx.missedRowCount) return missed();
-    if (!r || tx.failed) return fail(tx.error, tx.error.description);
-    built = std::move(*r);
-    list = &built;
-  }
-
-  for (const SqlStatement& st : *list) {
-    switch (runCounted(st, forcedCount >= 0 ? forcedCount : st.expectRows, err)) {
-      case Counted::Ok: break;
-      case Counted::Failed: return fail(err, err.description);
-      case Counted::MissedRowCount: return missed();
-    }
-  }
-  if (!txStep(TxStep::Commit, err)) return fail(err, err.description);
   pointer::normal();
-  return TxResult{};
+  if (!ran) {
+    const Ran r = notEnded(how);
+    if (r.quit) return failed(Outcome::Quit, r.err);
+    return failed(reportError(r.err, r.err.description, location) ? Outcome::Reported : Outcome::Error, r.err);
+  }
+  if (ran->serverGone) gAdoCn().lose();
+  switch (ran->end) {
+    case Saved::End::Committed: return TxResult{};
+    case Saved::End::MissedRowCount:
+      reportError(DbError{}, QString(), location);
+      return failed(Outcome::MissedRowCount, DbError{});
+    case Saved::End::Failed: break;
+  }
+  return failed(reportError(ran->err, ran->err.description, location) ? Outcome::Reported : Outcome::Error,
+                ran->err);
 }
 
 }  // namespace
@@ -351,17 +393,17 @@ QVariant Recordset::value(const QString& field) const { return value(fieldIndex(
 
 DbConnection::~DbConnection() { reset(); }
 
-bool DbConnection::run(std::function<void(QSqlDatabase&)> job) {
-  if (!thread_) return false;
-  const bool ended = thread_->run(
+WaitEnd DbConnection::run(std::function<void(QSqlDatabase&)> job) {
+  if (!thread_) return WaitEnd::TimedOut;
+  const WaitEnd end = thread_->run(
       [job = std::move(job), name = name_] {
         QSqlDatabase db = QSqlDatabase::database(name, false);
         job(db);
       },
       timeLimit());
   // The driver still holds the connection's thread: the connection is lost to the terminal.
-  if (!ended) lose();
-  return ended;
+  if (end != WaitEnd::Ended) lose();
+  return end;
 }
 
 void DbConnection::withDatabase(const std::function<void(QSqlDatabase&)>& f) {
@@ -388,7 +430,7 @@ void DbConnection::lose() {
   thread_.reset();
 }
 
-void DbConnection::adopt(const QString&, SqlDialect d, const QString& database) {
+void DbConnection::adopt(SqlDialect d, const QString& database) {
   reset();
   dialect_ = d;
   database_ = database;
@@ -434,9 +476,17 @@ bool DbConnection::fileGone() const {
          quint64(st.st_ino) != inode_;
 }
 
+std::chrono::milliseconds dbWaitLimit() { return std::chrono::seconds(qMax(1, gDBTimeout)) + kDriverMargin; }
+
 Outage& outage() {
   static Outage o;
   return o;
+}
+
+void Outage::toldInThisAction() {
+  if (std::exchange(actionToldIt_, true)) return;
+  if (QCoreApplication::instance())
+    QMetaObject::invokeMethod(QCoreApplication::instance(), [this] { actionToldIt_ = false; }, Qt::QueuedConnection);
 }
 
 bool Outage::holdsTimers() const { return active() || connecting || prompter().openCount() > 0; }
@@ -462,20 +512,22 @@ DbConnection& gAdoCn() {
 }
 
 std::optional<Recordset> SqlTx::open(const SqlStatement& st) {
-  Ran r = runStatement(st, true);
-  if (!r.ok) {
-    error = r.err;
+  Recordset rows;
+  if (!runOn(db_, st, error, nullptr, &rows)) {
     failed = true;
     return std::nullopt;
   }
-  return std::move(r.rows);
+  return rows;
 }
 
 bool SqlTx::exec(const SqlStatement& st) {
-  const Counted ran = runCounted(st, st.expectRows, error);
-  if (ran == Counted::Ok) return true;
-  if (ran == Counted::MissedRowCount) missedRowCount = true;
-  failed = true;
+  int affected = -1;
+  if (!runOn(db_, st, error, &affected, nullptr)) {
+    failed = true;
+    return false;
+  }
+  if (st.expectRows < 0 || affected == st.expectRows) return true;
+  missedRowCount = failed = true;
   return false;
 }
 
@@ -536,7 +588,7 @@ ConnectionPlan connectionPlan() {
   return plan;
 }
 
-bool connectDb(Tell tell) {
+bool connectDb(Tell tell, const QString* location) {
   // An attempt already under way (a timer firing under its failure box) is not begun again
   // inside it: that one reports.
   if (outage().connecting) return false;
@@ -557,25 +609,32 @@ bool connectDb(Tell tell) {
     thread = std::make_unique<DbThread>();
     thread->own(name);
     auto opened = std::make_shared<Opened>();
-    const bool answered = thread->run(
+    const WaitEnd end = thread->run(
         [plan, name, database = gDBName, opened] {
           QSqlDatabase db = addConnection(plan.qtDriver, name, plan.text, plan.options);
-          opened->ok = db.open();
+          opened->ok = driverCall([&] { return db.open(); });
           if (!opened->ok) opened->cause = DbError::from(db.lastError()).description;
           DbError err;
           if (opened->ok && !useDefaultDatabase(db, database, err)) {
             opened->ok = false;
             opened->cause = err.description;
           }
-          if (!opened->ok) db.close();
+          if (!opened->ok) driverCall([&] { db.close(); });
         },
         timeLimit());
-    cause = answered ? opened->cause : kLoginTimedOut;
-    if (!answered || !opened->ok) thread.reset();
+    if (end == WaitEnd::Quit) {
+      // The application is ending: nobody is told of an attempt it broke off.
+      pointer::normal();
+      return false;
+    }
+    cause = end == WaitEnd::Ended ? opened->cause : kLoginTimedOut;
+    if (end != WaitEnd::Ended || !opened->ok) thread.reset();
   }
   if (!thread) {
     if (cause.isEmpty()) cause = QStringLiteral("driver not available");
     pointer::normal();
+    // The caller's failure is logged when it is met, before any box holds the panel.
+    if (location) writeErrorLog(closedError(), QString(), *location);
     if (outage().takeBox() || tell == Tell::Always)
       prompter().messageBox(QStringLiteral("데이타베이스를 OPEN 할수 없습니다.\nCAUSE - ") + cause,
                             kProgramTitle, PromptIcon::Warning);
@@ -583,7 +642,7 @@ bool connectDb(Tell tell) {
   }
   gAdoCn().adopt(std::move(thread), name, plan.dialect, gDBName);
   outage().end();
-  if (!saving) pointer::normal();
+    if (!saving) pointer::normal();
   return true;
 }
 
@@ -623,34 +682,34 @@ ReadResult readRows(const SqlStatement& st, const ReadPolicy& policy, const QStr
     return r;
   }
   const InUse inUse;
-  // A box shows the message; the log alone keeps the entry without it.
-  auto report = [&](const DbError& e, const QString& message) {
-    if (policy.report == ReadPolicy::Report::Box)
-      reportError(e, message, location);
-    else if (policy.report == ReadPolicy::Report::LogOnly)
-      writeErrorLog(e, QString(), location);
-  };
+  const bool boxes = policy.report == ReadPolicy::Report::Box;
   const Tell tell = policy.fromTimer ? Tell::OncePerOutage : Tell::Always;
   dropIfFileGone();
   if (!gAdoCn().isOpen()) {
     const bool reopen = policy.onClosed == OnClosed::Reconnect || policy.onClosed == OnClosed::ReconnectOrReport;
+    // Unless it is reopened below.
+    r.status = ReadResult::Status::NoConnection;
+    r.error = closedError();
     // A tick comes every second, and each attempt can last the login time-out. The outage's
     // first failure has been told and logged: a tick that skips in it is no new one.
-    if (policy.fromTimer && outage().holdsTimers()) {
-      r.status = ReadResult::Status::NoConnection;
-      r.error = closedError();
+    if (policy.fromTimer && outage().holdsTimers()) return r;
+    if (reopen && !policy.fromTimer && outage().actionToldIt()) {
+      // This action has met the database away and told it: it is not made to wait again.
+      if (boxes && policy.onClosed == OnClosed::ReconnectOrReport) writeErrorLog(r.error, QString(), location);
       return r;
     }
-    if (!reopen || !connectDb(tell)) {
-      r.status = ReadResult::Status::NoConnection;
-      r.error = closedError();
-      // After a failed reopening the connection's box has said why; the handler only asks.
-      if (policy.onClosed == OnClosed::ReconnectOrReport)
-        report(r.error, QString());
-      else if (policy.onClosed == OnClosed::Report)
-        report(r.error, r.error.description);
+    const bool logsClosed = boxes && policy.onClosed == OnClosed::ReconnectOrReport;
+    if (!reopen || !connectDb(tell, logsClosed ? &location : nullptr)) {
+      // After a failed reopening the connection's box has said why, and the failure is logged;
+      // the handler only asks.
+      if (logsClosed)
+        reportError(r.error, QString(), location, Logged::Already);
+      else if (boxes && policy.onClosed == OnClosed::Report)
+        reportError(r.error, r.error.description, location);
+      if (reopen && !policy.fromTimer) outage().toldInThisAction();
       return r;
     }
+    r = ReadResult();
   }
   DbError err;
   bool ok = !policy.defaultDatabase || gAdoCn().switchDatabase(err);
@@ -661,6 +720,12 @@ ReadResult readRows(const SqlStatement& st, const ReadPolicy& policy, const QStr
       r.rows = std::move(ran.rows);
     else
       err = ran.err;
+    if (ran.quit) {
+      // The application is ending: nothing is told.
+      r.status = ReadResult::Status::Quit;
+      r.error = err;
+      return r;
+    }
   }
   if (!ok) {
     r.rows.close();
@@ -673,7 +738,7 @@ ReadResult readRows(const SqlStatement& st, const ReadPolicy& policy, const QStr
       return r;
     }
     if (policy.rebuildOnProviderFailure && err.number == kProviderFailure) connectDb(tell);
-    report(err, err.description);
+    if (boxes) reportError(err, err.description, location);
   }
   return r;
 }

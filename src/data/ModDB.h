@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -24,6 +25,9 @@ namespace mes {
 
 // The connection's login time-out and its statements' time-out, in seconds.
 inline int gDBTimeout = 100;
+// How long the window thread waits on one driver call: the time-out, and a moment more in
+// which the driver's own time-out tells its failure (a lock is told as a lock).
+std::chrono::milliseconds dbWaitLimit();
 
 // The one shared connection (the plant calls it gAdoCn). It lives on a thread of its own
 // (DbThread): every statement runs there, and the window thread waits for it at most the
@@ -44,7 +48,7 @@ class DbConnection {
   // once the driver lets go); it counts as closed, and the next connection replaces it.
   void lose();
   // A dialect with no connection behind it: statement builders under test.
-  void adopt(const QString& connectionName, SqlDialect dialect, const QString& database = QString());
+  void adopt(SqlDialect dialect, const QString& database = QString());
   // Used by the connection procedure only: the thread that opened the connection, and keeps it.
   void adopt(std::unique_ptr<DbThread> thread, const QString& connectionName, SqlDialect dialect,
              const QString& database);
@@ -52,10 +56,10 @@ class DbConnection {
   // choice changes the name without reconnecting (SQL Server only; SQLite has one database).
   bool switchDatabase(DbError& err);
 
-  // Runs job with the connection on its thread and waits for it, at most the time-out: false when
-  // it ran out, the connection then lost. The job captures what it uses by value: it may outlive
-  // the wait.
-  bool run(std::function<void(QSqlDatabase&)> job);
+  // Runs job with the connection on its thread and waits for it, a driver call at most the
+  // time-out: unless it ended, the connection is then lost. The job captures what it uses by
+  // value, or reads what its caller holds only between driver calls: it may outlive the wait.
+  WaitEnd run(std::function<void(QSqlDatabase&)> job);
   // Runs f with the connection on its thread, however long it takes: tools and tests that look at
   // the connection itself (an invalid database when there is none).
   void withDatabase(const std::function<void(QSqlDatabase&)>& f);
@@ -76,14 +80,20 @@ class DbConnection {
 // failure is only logged, and no timer tries to connect, since each attempt can last the login
 // time-out (the window goes on painting meanwhile, but takes no touches).
 struct Outage {
-  bool connecting = false;  // gfDBConnect is under way, its failure box included
+  bool connecting = false;  // a connection is being opened, its failure box included
   // The database is away: the outage began with its box or its question.
   bool active() const { return boxShown_ || questionAsked_; }
   // True when this outage's box may still be shown; the outage begins with it.
   bool takeBox() { return !std::exchange(boxShown_, true); }
   bool takeQuestion() { return !std::exchange(questionAsked_, true); }
   // A connection opened: the next failure is a new outage.
-  void end() { boxShown_ = questionAsked_ = false; }
+  void end() { boxShown_ = questionAsked_ = actionToldIt_ = false; }
+  // One worker's action, one connection attempt: an action that met the database away and was
+  // told so (its box, its question) does not try again for its next read (a list and then its
+  // buttons), which would make the worker wait out the login time-out twice for one touch. The
+  // action ends when the window's loop next runs its queued work, once its boxes are closed.
+  void toldInThisAction();
+  bool actionToldIt() const { return actionToldIt_; }
   // A timer's read may not open the connection now: one is being opened, a box is shown or the
   // database is away.
   bool holdsTimers() const;
@@ -91,6 +101,7 @@ struct Outage {
  private:
   bool boxShown_ = false;
   bool questionAsked_ = false;
+  bool actionToldIt_ = false;
 };
 Outage& outage();
 
@@ -111,9 +122,12 @@ DbConnection& gAdoCn();
 inline const SqlDialect& dialect() { return gAdoCn().dialect(); }
 
 // A write transaction open for a save that must read before it writes (a document number drawn
-// under the write lock). Reads fail the save by returning nullopt and setting error.
+// under the write lock). Reads fail the save by returning nullopt and setting error. It lives on
+// the connection's thread, inside the save's one job: a builder that receives it runs there, and
+// reaches no window and no other call on the connection.
 class SqlTx {
  public:
+  SqlTx(QSqlDatabase& db, SqlDialect dialect) : db_(db), dialect_(dialect) {}
   std::optional<Recordset> open(const SqlStatement& st);
   // First field of the first row; empty text for no row or NULL; nullopt on failure.
   std::optional<QVariant> value(const SqlStatement& st);
@@ -127,11 +141,15 @@ class SqlTx {
     error = DbError{kProviderFailure, description};
     failed = true;
   }
-  const SqlDialect& dialect() const { return gAdoCn().dialect(); }
+  const SqlDialect& dialect() const { return dialect_; }
 
   DbError error;
   bool failed = false;
   bool missedRowCount = false;
+
+ private:
+  QSqlDatabase& db_;
+  SqlDialect dialect_;
 };
 using TxBuilder = std::function<std::optional<SqlList>(SqlTx&)>;
 
@@ -154,8 +172,9 @@ struct TxResult {
   enum class Outcome {
     Ok,
     MissedRowCount,  // a statement missed its expected row count; rolled back, only logged
-    Error,           // failed and rolled back; only logged (a box was open already)
+    Error,           // failed and rolled back, or refused before it ran; only logged
     Reported,        // failed and rolled back; the worker has been shown why
+    Quit,            // the application quit during the wait; nothing is told or logged
   };
   Outcome outcome = Outcome::Ok;
   DbError error;

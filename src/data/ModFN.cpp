@@ -37,10 +37,10 @@ using namespace mes;
 
 namespace mes {
 
-bool reportError(const DbError& error, const QString& message, const QString& location) {
+bool reportError(const DbError& error, const QString& message, const QString& location, Logged logged) {
   // Logged first: the entry carries the moment of the failure, not the moment a worker closed
   // its box (on an unattended panel that can be hours later).
-  writeErrorLog(error, message, location);
+  if (logged == Logged::Now) writeErrorLog(error, message, location);
   // One error box at a time. While the handler's box or its question is up, every other call on
   // the connection waits (a timer skips its tick), so nothing fails again beneath them; a loss
   // met afterwards is a new one, asked and shown as this one.

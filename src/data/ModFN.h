@@ -16,9 +16,12 @@ QByteArray formatErrorEntry(qint64 number, const QString& description, const QSt
 // The log file of the month of that moment: "yyyymm.err" in the program folder.
 QString errorLogPath(const QDateTime& now);
 
+// Whether a failure's log entry is still to be written, or was written when it was met.
+enum class Logged { Now, Already };
 // gsErrorProc's work; true when the worker was shown something (the reconnection question or
 // the message), false when it was only logged.
-bool reportError(const DbError& error, const QString& message, const QString& location);
+bool reportError(const DbError& error, const QString& message, const QString& location,
+                 Logged logged = Logged::Now);
 // Appends one entry to the month's error log, showing nothing.
 void writeErrorLog(const DbError& error, const QString& message, const QString& location);
 }  // namespace mes

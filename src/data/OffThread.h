@@ -4,7 +4,7 @@
 // and must never be left without input once the work is over.
 #include <chrono>
 #include <condition_variable>
-#include <functional>
+#include <exception>
 #include <memory>
 #include <mutex>
 
@@ -12,29 +12,62 @@ class QObject;
 
 namespace mes {
 
-// The end of a job that another thread runs, shared by that thread and the one waiting for it:
+// Thrown on the job's thread at the edge of a driver call once its waiter has given up on the
+// job: the job's own code (a save's statement builder, which may refer to what its caller
+// holds) must not go on after the caller has gone. The job's thread catches it.
+struct JobAbandoned : std::exception {
+  const char* what() const noexcept override { return "the job's waiter has gone"; }
+};
+
+// How a wait ended.
+enum class WaitEnd {
+  Ended,     // the job ended
+  TimedOut,  // a driver call outran the limit; the job is left to its thread
+  Quit,      // the application is quitting; the job is left to its thread
+};
+
+// The state of a job that another thread runs, shared by that thread and the one waiting for it:
 // a wait that runs out leaves the job to its thread, which may end long after.
+//
+// The limit of a wait counts from the start of the driver call under way: a save of many
+// statements may take longer than one statement's time-out, each of its statements may not.
+// Between driver calls the job runs its own code, which is quick, and the waiter never gives up
+// on it there (it could still be reading what its caller holds).
 class JobEnd {
  public:
+  // The job's thread, as the job starts, and around each call into a driver. Both throw JobAbandoned once the waiter
+  // has given up.
+  void begin();
+  void enterDriver();
+  void leaveDriver();
   // The running thread's last word on the job.
   void signal();
-  bool ended() const;
 
  private:
-  friend bool waitForJob(const std::shared_ptr<JobEnd>& end, std::chrono::milliseconds limit);
+  friend WaitEnd waitForJob(const std::shared_ptr<JobEnd>& end, std::chrono::milliseconds limit);
+  using Clock = std::chrono::steady_clock;
+  enum class State { Queued, Running, InDriver, Ended };
+  // Waiting, or in a driver call: the job's own code is not running.
+  bool mayGiveUp() const { return state_ == State::Queued || state_ == State::InDriver; }
+  // Gives the job up: from now on it ends at its next driver call's edge. Waits, at most for the
+  // job's own code to reach that edge. Called with the lock held.
+  void abandon(std::unique_lock<std::mutex>& lock);
+
   mutable std::mutex mutex_;
   std::condition_variable cv_;
-  bool ended_ = false;
+  State state_ = State::Queued;
+  bool abandoned_ = false;
+  // From when the limit counts: the hand-over, or the start of the driver call under way.
+  Clock::time_point since_ = Clock::now();
   QObject* waker_ = nullptr;  // the waiting window thread's, while its loop turns
 };
 
-// Waits until the job has ended (true) or limit has passed (false). The window thread first
-// simply blocks for a few hundredths of a second, so that a statement that answers at once lets
-// nothing else run in between; then its loop turns: windows paint, clocks tick, the busy sign
-// shows, and the worker's touches and keys are dropped, not queued (a touch acted on afterwards
-// would land on a screen the worker no longer looks at). Input comes back the moment the job
-// ends or the limit passes, whatever window something opened meanwhile. Off the window thread,
-// or without an application, it simply blocks.
-bool waitForJob(const std::shared_ptr<JobEnd>& end, std::chrono::milliseconds limit);
+// Waits until the job has ended or a driver call of it has outrun limit. The window thread
+// first simply blocks for a few hundredths of a second, so that a statement that answers at
+// once lets nothing else run in between; then its loop turns: windows paint, clocks tick, the
+// busy sign shows, and input is held back (see input::waiting). Input comes back the moment the
+// job ends or the limit passes, whatever window something opened meanwhile. Off the window
+// thread, or without an application, it simply blocks.
+WaitEnd waitForJob(const std::shared_ptr<JobEnd>& end, std::chrono::milliseconds limit);
 
 }  // namespace mes

@@ -254,7 +254,7 @@ void TstLockOrder::orderRowFirst_data() {
   QTest::addColumn<int>("save");
   for (const auto& [name, engine] : {std::pair{"SQL Server", SqlDialect::Engine::SqlServer},
                                      std::pair{"SQLite", SqlDialect::Engine::SQLite}}) {
-    gAdoCn().adopt(QString(), SqlDialect(engine));
+    gAdoCn().adopt(SqlDialect(engine));
     const auto all = saves();
     gAdoCn().reset();
     for (int i = 0; i < all.size(); ++i)
@@ -265,7 +265,7 @@ void TstLockOrder::orderRowFirst_data() {
 void TstLockOrder::orderRowFirst() {
   QFETCH(int, engine);
   QFETCH(int, save);
-  gAdoCn().adopt(QString(), SqlDialect(SqlDialect::Engine(engine)));
+  gAdoCn().adopt(SqlDialect(SqlDialect::Engine(engine)));
   const SqlList list = saves()[save].second;
   QVERIFY(!list.isEmpty());
   // The order's compare-and-set decides the save: it must hit its one row.
@@ -295,7 +295,7 @@ void TstLockOrder::busyCheckLocksWhatItReads() {
   QFETCH(int, engine);
   QFETCH(QString, equipment);
   QFETCH(QString, expected);
-  gAdoCn().adopt(QString(), SqlDialect(SqlDialect::Engine(engine)));
+  gAdoCn().adopt(SqlDialect(SqlDialect::Engine(engine)));
   const QDateTime now(QDate(2026, 12, 12), QTime(9, 30));
   for (const SqlList& list :
        {workorders::lsBuildStartSQL(orderRow(equipment), "20261212011", "20261212011001", now),

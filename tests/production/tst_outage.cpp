@@ -239,6 +239,7 @@ void TstOutage::oneBoxOneQuestionPerOutage() {
   env.prompts.onAsk = nullptr;
   env.prompts.asked.clear();
   env.prompts.answer("4");
+  QCoreApplication::processEvents();  // the worker's next touch is a new action
   s->lblJakupsu_Click();
   QCOMPARE(env.prompts.asked.size(), 1);
   QCOMPARE(env.scalar("SELECT employee_Su FROM P_SANGSAN_MASTER WHERE Op_Seq_sub = ?", {test::kDoorTrimRun}).toInt(),
@@ -550,7 +551,7 @@ void TstOutage::serverSilentUnderAnOpenConnection() {
   test::TdsPeer server;
   gDBUser = QStringLiteral("mes_terminal");
   gDBPwd = test::throwawaySecret();
-  gDBTimeout = 2;
+  gDBTimeout = 3;
   serverAt(server.port());
   QVERIFY(gfDBConnect());
   server.setSilent(true);
@@ -609,9 +610,13 @@ void TstOutage::serverSilentUnderAnOpenConnection() {
   qInfo("%s: first box after %lld ms; longest the loop stood %lld ms, the clock %lld ms", qPrintable(by),
         firstPrompt, longestTurn, longestClock);
 
-  // The first word to the worker comes once the time-out has passed, not twice over.
+  // The first word to the worker comes once the time-out has passed: from the driver's own
+  // time-out (whose clock may run a little ahead of the test's) to the end of the moment the
+  // wait leaves it, never twice over (held, the window would stand the time-out and the
+  // cancel's as long again). A loaded machine only makes it later, within the slack.
   const qint64 limit = gDBTimeout * 1000;
-  QVERIFY2(firstPrompt >= limit - 100 && firstPrompt < limit + 1000, qPrintable(QString::number(firstPrompt)));
+  QVERIFY2(firstPrompt >= limit - 500 && firstPrompt < dbWaitLimit().count() + 1500 && firstPrompt < 2 * limit,
+           qPrintable(QString::number(firstPrompt)));
   // Held, the window would stand the time-out and the cancel's as long again: twice the limit.
   QVERIFY2(longestTurn < 1000, qPrintable(QString::number(longestTurn)));
   QVERIFY2(longestClock < 2000, qPrintable(QString::number(longestClock)));

@@ -241,7 +241,7 @@ void TstStockPosting::readsAndShiftStayOnTheProductIndex() {
 
 void TstStockPosting::sqlServerLocksEachProductOnceInOrder() {
   // The builders follow the connection's engine: pretend a SQL Server connection.
-  gAdoCn().adopt(QString(), SqlDialect(SqlDialect::Engine::SqlServer));
+  gAdoCn().adopt(SqlDialect(SqlDialect::Engine::SqlServer));
   RunPosting run;
   run.productCode = "FG-1";
   run.runNo = "20240503001001";

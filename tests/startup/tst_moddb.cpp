@@ -333,7 +333,9 @@ void TstModDB::failedReconnectionAsksAndFails() {
            QString("[2026년12월12일 09시30분05초]\r\nERR NO(-2147467259) : Operation is not allowed when the "
                    "object is closed.     \r\nERR LOCATION : frm_S_dayReport / \r\n\r\n\r\n")
                .toUtf8());
-  // The next call reconnects without a question once the database is back.
+  // The worker's next action reconnects without a question once the database is back (the
+  // action that met it away made no second attempt until the window's loop turned).
+  QCoreApplication::processEvents();
   gDBName = "MES_TEST";
   env.prompts.asked.clear();
   QCOMPARE(gfGetValue({"SELECT COUNT(*) FROM T"}, "loc").toInt(), 3);
@@ -384,7 +386,9 @@ void TstModDB::databaseFileRemovedAndRestored() {
   // The same outage asks nothing more: the next save fails untold, for its caller to say so.
   QVERIFY(execTx("frm_S_dayReport", SqlList{{"INSERT INTO T (id, v) VALUES (?, ?)", {42, "x"}}}).untold());
   QCOMPARE(env.prompts.asked.size(), 2);
-  // Back in its place, the file takes the next save; Retry on the question would have done the same.
+  // Back in its place, the file takes the worker's next save; Retry on the question would have
+  // done the same.
+  QCoreApplication::processEvents();
   QVERIFY(QFile::rename(env.path("away.sqlite"), file));
   QVERIFY(gfExecSQL({"INSERT INTO T (id, v) VALUES (?, ?)", {42, "x"}}, "loc"));
   QCOMPARE(env.scalar("SELECT v FROM T WHERE id = 42").toString(), QString("x"));

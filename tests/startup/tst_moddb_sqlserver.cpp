@@ -614,7 +614,8 @@ void TstModDBSqlServer::serverGoneIsALostConnection() {
            ReadResult::Status::NoConnection);
   QVERIFY(execTx(QStringLiteral("frm_S_dayReport"), SqlList{save}).untold());
   QCOMPARE(env.prompts.asked.size(), 2);
-  // A server there again: the next command reconnects and saves, with nothing to answer.
+  // A server there again: the worker's next command reconnects and saves, with nothing to answer.
+  QCoreApplication::processEvents();
   Peer back;
   gServerIP = QStringLiteral("127.0.0.1,%1").arg(back.port());
   QVERIFY(gfExecSQL(save, QStringLiteral("frm_S_dayReport")));
