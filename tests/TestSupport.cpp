@@ -2,7 +2,9 @@
 
 #include <QUuid>
 
+#include <QCryptographicHash>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QRegularExpression>
 #include <QSqlDatabase>
@@ -196,6 +198,28 @@ QByteArray Env::readFile(const QString& name) const {
 void Env::writeFile(const QString& name, const QByteArray& content) const {
   QFile f(path(name));
   if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) f.write(content);
+}
+
+QStringList Env::folderState(const QStringList& leaveOut, const QStringList& sameBytes) const {
+  QStringList out;
+  const QDir home(dir_.path());
+  QDirIterator it(home.path(), QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                  QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const QFileInfo info(it.next());
+    const QString name = home.relativeFilePath(info.filePath());
+    if (leaveOut.contains(name)) continue;
+    QByteArray digest;
+    if (QFile f(info.filePath()); info.isFile() && f.open(QIODevice::ReadOnly))
+      digest = QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha1).toHex();
+    QString line = QStringLiteral("%1 %2 %3 %4").arg(name).arg(info.size()).arg(int(info.permissions()), 0, 16)
+                       .arg(QString::fromLatin1(digest));
+    if (!sameBytes.contains(name))
+      line += QLatin1Char(' ') + QString::number(info.lastModified().toMSecsSinceEpoch());
+    out.append(line);
+  }
+  out.sort();
+  return out;
 }
 
 }  // namespace mes::test

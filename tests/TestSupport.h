@@ -102,6 +102,11 @@ class Env {
   QStringList statementsRun(const std::function<void()>& f);
   QByteArray readFile(const QString& name) const;
   void writeFile(const QString& name, const QByteArray& content) const;
+  // Everything in the program folder, one line a file or folder: its path, size, mode, content
+  // digest and time of change, so that two states compare equal only when nothing was made,
+  // removed, written or touched. Names in leaveOut are not listed; those in sameBytes are listed
+  // without their time (a file the program rewrites with the same bytes).
+  QStringList folderState(const QStringList& leaveOut = {}, const QStringList& sameBytes = {}) const;
 
  private:
   QTemporaryDir dir_;

@@ -333,35 +333,6 @@ BEGIN
 END
 GO
 
--- Rows that the unique key forbids (check.sql lists them) keep it from being built: the run's
--- rows are then still sought through a plain index on the run, or every entry save would lock
--- the whole table. A later run of this script, once the duplicates are gone, builds the key and
--- drops this index.
-IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'UX_P_BADQTY_run_code' AND object_id = OBJECT_ID(N'dbo.P_BADQTY'))
-   AND NOT EXISTS (SELECT 1 FROM sys.indexes i
-                   JOIN sys.index_columns ic ON ic.object_id = i.object_id AND ic.index_id = i.index_id
-                   JOIN sys.columns c ON c.object_id = ic.object_id AND c.column_id = ic.column_id
-                   WHERE i.object_id = OBJECT_ID(N'dbo.P_BADQTY') AND i.type IN (1, 2)
-                     AND i.is_disabled = 0 AND i.is_hypothetical = 0
-                     AND ic.key_ordinal = 1 AND UPPER(c.name) = N'OP_SEQ_SUB')
-BEGIN
-    BEGIN TRY
-        CREATE INDEX IX_P_BADQTY_run_code ON dbo.P_BADQTY ([Op_seq_sub], [ProcessBad_code]);
-        PRINT N'IX_P_BADQTY_run_code: built in place of UX_P_BADQTY_run_code; remove the '
-            + N'duplicates check.sql lists and run this script again';
-    END TRY
-    BEGIN CATCH
-        PRINT N'IX_P_BADQTY_run_code: ' + ERROR_MESSAGE();
-    END CATCH
-END
-GO
-
--- The plain index of an earlier run of this script, once the unique key stands in its place.
-IF EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'UX_P_BADQTY_run_code' AND object_id = OBJECT_ID(N'dbo.P_BADQTY'))
-   AND EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_P_BADQTY_run_code' AND object_id = OBJECT_ID(N'dbo.P_BADQTY'))
-    DROP INDEX IX_P_BADQTY_run_code ON dbo.P_BADQTY;
-GO
-
 IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_P_BADQTY_code_rework' AND object_id = OBJECT_ID(N'dbo.P_BADQTY'))
 BEGIN
     BEGIN TRY
@@ -384,33 +355,51 @@ BEGIN
 END
 GO
 
--- Rows that the unique key forbids (check.sql lists them) keep it from being built: the run's
--- rows are then still sought through a plain index on the run, or every entry save would lock
--- the whole table. A later run of this script, once the duplicates are gone, builds the key and
--- drops this index.
-IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'UX_P_BIGADONG_run_code' AND object_id = OBJECT_ID(N'dbo.P_BIGADONG'))
-   AND NOT EXISTS (SELECT 1 FROM sys.indexes i
-                   JOIN sys.index_columns ic ON ic.object_id = i.object_id AND ic.index_id = i.index_id
-                   JOIN sys.columns c ON c.object_id = ic.object_id AND c.column_id = ic.column_id
-                   WHERE i.object_id = OBJECT_ID(N'dbo.P_BIGADONG') AND i.type IN (1, 2)
-                     AND i.is_disabled = 0 AND i.is_hypothetical = 0
-                     AND ic.key_ordinal = 1 AND UPPER(c.name) = N'OP_SEQ_SUB')
+-- Rows that a run's unique (run, code) key forbids (check.sql lists them) keep the key from
+-- being built: the run's defect or downtime rows are then still sought through a plain index on
+-- the run, or every entry save would lock the whole table. It is built only where no index that
+-- counts leads with the run already (this one, from an earlier run of the script, included). A
+-- later run of this script, once the duplicates are gone, builds the key and drops the plain
+-- index. One piece serves every table with such a key; its list names them.
+DECLARE @runKeys TABLE (n int IDENTITY(1, 1), tbl sysname, uniqueKey sysname, standIn sysname, code sysname);
+INSERT INTO @runKeys (tbl, uniqueKey, standIn, code) VALUES
+    (N'P_BADQTY', N'UX_P_BADQTY_run_code', N'IX_P_BADQTY_run_code', N'ProcessBad_code'),
+    (N'P_BIGADONG', N'UX_P_BIGADONG_run_code', N'IX_P_BIGADONG_run_code', N'bigadong_code');
+DECLARE @n int = 1, @tbl sysname, @uniqueKey sysname, @standIn sysname, @code sysname, @object int,
+        @sql nvarchar(max);
+WHILE @n <= (SELECT MAX(n) FROM @runKeys)
 BEGIN
-    BEGIN TRY
-        CREATE INDEX IX_P_BIGADONG_run_code ON dbo.P_BIGADONG ([Op_seq_sub], [bigadong_code]);
-        PRINT N'IX_P_BIGADONG_run_code: built in place of UX_P_BIGADONG_run_code; remove the '
-            + N'duplicates check.sql lists and run this script again';
-    END TRY
-    BEGIN CATCH
-        PRINT N'IX_P_BIGADONG_run_code: ' + ERROR_MESSAGE();
-    END CATCH
+    SELECT @tbl = tbl, @uniqueKey = uniqueKey, @standIn = standIn, @code = code FROM @runKeys WHERE n = @n;
+    SET @object = OBJECT_ID(N'dbo.' + QUOTENAME(@tbl));
+    IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = @uniqueKey AND object_id = @object)
+       AND NOT EXISTS (SELECT 1 FROM sys.indexes i
+                       JOIN sys.index_columns ic ON ic.object_id = i.object_id AND ic.index_id = i.index_id
+                       JOIN sys.columns c ON c.object_id = ic.object_id AND c.column_id = ic.column_id
+                       WHERE i.object_id = @object AND i.type IN (1, 2)
+                         AND i.is_disabled = 0 AND i.is_hypothetical = 0
+                         AND ic.key_ordinal = 1 AND UPPER(c.name) = N'OP_SEQ_SUB')
+    BEGIN
+        -- The names come from the list above, never from outside; quoted all the same.
+        SET @sql = N'CREATE INDEX ' + QUOTENAME(@standIn) + N' ON dbo.' + QUOTENAME(@tbl)
+            + N' ([Op_seq_sub], ' + QUOTENAME(@code) + N');';
+        BEGIN TRY
+            EXEC sys.sp_executesql @sql;
+            PRINT @standIn + N': built in place of ' + @uniqueKey + N'; remove the '
+                + N'duplicates check.sql lists and run this script again';
+        END TRY
+        BEGIN CATCH
+            PRINT @standIn + N': ' + ERROR_MESSAGE();
+        END CATCH
+    END
+    -- The plain index of an earlier run of this script, once the unique key stands in its place.
+    IF EXISTS (SELECT 1 FROM sys.indexes WHERE name = @uniqueKey AND object_id = @object)
+       AND EXISTS (SELECT 1 FROM sys.indexes WHERE name = @standIn AND object_id = @object)
+    BEGIN
+        SET @sql = N'DROP INDEX ' + QUOTENAME(@standIn) + N' ON dbo.' + QUOTENAME(@tbl) + N';';
+        EXEC sys.sp_executesql @sql;
+    END
+    SET @n += 1;
 END
-GO
-
--- The plain index of an earlier run of this script, once the unique key stands in its place.
-IF EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'UX_P_BIGADONG_run_code' AND object_id = OBJECT_ID(N'dbo.P_BIGADONG'))
-   AND EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_P_BIGADONG_run_code' AND object_id = OBJECT_ID(N'dbo.P_BIGADONG'))
-    DROP INDEX IX_P_BIGADONG_run_code ON dbo.P_BIGADONG;
 GO
 
 IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_P_BIGADONG_biga_date' AND object_id = OBJECT_ID(N'dbo.P_BIGADONG'))

@@ -17,8 +17,15 @@ inline QString gFTPUser;
 inline QString gFTPPass;
 inline QString gIniBuf;
 // Which client reaches the database: "FreeTDS" (SQL Server), "QSQLITE" (embedded file) or
-// "SQLite3" (the SQLite ODBC driver, which exercises the ODBC path without a server).
+// "SQLite3" (the SQLite ODBC driver, which exercises the ODBC path without a server), without
+// regard to case.
 inline QString gDBDriver;
+namespace mes {
+// Why a DRIVER value names none of these, naming the value and those taken, for the log and the
+// connection's box; empty text when it names one. Empty names none: only a missing key, which
+// the read turns into "FreeTDS", means SQL Server. (Defined with the configuration's reading.)
+QString driverFault(const QString& driver);
+}  // namespace mes
 
 // User variables; only a log-in sets them, and the shop-floor road asks for none.
 inline QString gUserID;

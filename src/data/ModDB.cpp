@@ -556,8 +556,12 @@ struct ConnectionPlan {
 };
 
 ConnectionPlan connectionPlan() {
-  const QString driver = gDBDriver.isEmpty() ? QStringLiteral("FreeTDS") : gDBDriver;
+  const QString& driver = gDBDriver;
   ConnectionPlan plan;
+  if (const QString fault = driverFault(driver); !fault.isEmpty()) {
+    plan.cause = fault;
+    return plan;
+  }
   const bool qsqlite = driver.compare(QLatin1String("QSQLITE"), Qt::CaseInsensitive) == 0;
   if (qsqlite || driver.compare(QLatin1String("SQLite3"), Qt::CaseInsensitive) == 0) {
     plan.dialect = SqlDialect(SqlDialect::Engine::SQLite);

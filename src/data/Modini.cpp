@@ -90,12 +90,22 @@ Located locate(const QList<Line>& lines, const QString& section, const QString& 
 
 }  // namespace
 
-std::optional<QString> find(const QString& path, const QString& section, const QString& key) {
+std::optional<QString> find(const QString& path, const QString& section, const QString& key,
+                            QString* why) {
+  // A file the terminal's user may not read (made by root with mode 0600) is a different fault
+  // from a missing one, and from a missing key: the administrator is told which.
+  auto missing = [why](const QString& text) {
+    if (why) *why = text;
+    return std::nullopt;
+  };
   QFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
+  if (!f.exists()) return missing(QStringLiteral("%1 does not exist").arg(path));
+  if (!f.open(QIODevice::ReadOnly))
+    return missing(QStringLiteral("%1 cannot be read (%2)").arg(path, f.errorString()));
   const QList<Line> lines = splitLines(f.readAll());
   const Located at = locate(lines, section, key);
-  if (at.key < 0) return std::nullopt;
+  if (at.section < 0) return missing(QStringLiteral("%1 has no [%2] section").arg(path, section));
+  if (at.key < 0) return missing(QStringLiteral("%1 has no %2 key in [%3]").arg(path, key, section));
   const QByteArray& t = lines[at.key].text;
   QByteArray raw = t.mid(t.indexOf('=') + 1);
   raw.replace('\0', QByteArray());
@@ -178,6 +188,18 @@ bool writeString(const QString& path, const QString& section, const QString& key
 namespace mes {
 QString confPath() { return homePath(QStringLiteral("conf.ini")); }
 QString defaultsPath() { return homePath(QStringLiteral("defaults.ini")); }
+
+QString driverFault(const QString& driver) {
+  static const QStringList known{QStringLiteral("FreeTDS"), QStringLiteral("QSQLITE"), QStringLiteral("SQLite3")};
+  if (known.contains(driver, Qt::CaseInsensitive)) return QString();
+  // A setting such as SQLITE or MSSQL used to be taken for FreeTDS, and the box then showed only
+  // the driver's "Unknown host machine name.".
+  const QString value = driver.isEmpty() ? QStringLiteral("is empty")
+                                         : QStringLiteral("\"%1\" is unknown").arg(driver);
+  return QStringLiteral("[DB_SETTING] DRIVER %1; accepted: FreeTDS (SQL Server), QSQLITE, SQLite3 "
+                        "(change it in defaults.ini)")
+      .arg(value);
+}
 }  // namespace mes
 
 namespace {
@@ -237,4 +259,8 @@ void gsReadConfig() {
   gFTPUser = read(kFtp, "FTPUser", "");
   gFTPPass = read(kFtp, "FTPPass", "");
   gDBDriver = read(kDb, "DRIVER", "FreeTDS");
+  // Logged before the connection is tried, so that an unattended panel's log says why it ended.
+  if (const QString fault = driverFault(gDBDriver); !fault.isEmpty())
+    writeErrorLog(DbError{-1, fault}, QStringLiteral("%1: the database cannot be opened").arg(confPath()),
+                  QStringLiteral("gsReadConfig"));
 }

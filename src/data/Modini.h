@@ -10,8 +10,10 @@ namespace mes::profile {
 
 constexpr int kMaxValueLength = 254;
 
-// The value of the key, or nullopt when the file, the section or the key is missing.
-std::optional<QString> find(const QString& path, const QString& section, const QString& key);
+// The value of the key, or nullopt when the file, the section or the key is missing or the file
+// cannot be read; why, when given, then names the file and which of these it is.
+std::optional<QString> find(const QString& path, const QString& section, const QString& key,
+                            QString* why = nullptr);
 QString readString(const QString& path, const QString& section, const QString& key,
                    const QString& defaultValue);
 // Creates the file, the section or the key as needed and leaves the file readable by its owner
@@ -31,5 +33,6 @@ QString defaultsPath();  // the installed defaults the start-up copies into conf
 // that fails, is skipped: the read then takes what conf.ini already holds, and the log says
 // which file could not be written.
 void gsWriteDefaultConfig();
-// Reads conf.ini into the configuration variables.
+// Reads conf.ini into the configuration variables; a DRIVER the terminal does not know is
+// logged here, once a start, and told again by the connection's box.
 void gsReadConfig();

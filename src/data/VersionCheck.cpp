@@ -148,7 +148,15 @@ std::optional<QByteArray> fetchHttp(const QUrl& url, int timeoutMs, QString* why
                                      (answeredByServer(err) &&
                                       reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid()));
   reply->deleteLater();
-  if (counts) return body;
+  if (counts) {
+    // An error page counts (as 0), but a technician must learn that the address is wrong.
+    if (why && err != QNetworkReply::NoError)
+      *why = QStringLiteral("the server answered with status %1 %2")
+                 .arg(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt())
+                 .arg(reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString())
+                 .trimmed();
+    return body;
+  }
   if (why) {
     // The transfer time-out and the guard both end the transfer as cancelled; only the size
     // check aborts it otherwise.

@@ -31,7 +31,8 @@ constexpr qint64 kMaxVersionBody = 64 * 1024;
 // The body of the url, an http address's (a GET) or a file address's, read within timeoutMs;
 // nullopt when it cannot be reached or read in that time, when the transfer was cut, or when
 // the body is longer than kMaxVersionBody. why, when given, then says which, for the error log
-// (naming no password the address may carry).
+// (naming no password the address may carry). A server's error page (HTTP 404, 500, ...) is a
+// body that counts: why then gives its status, and stays empty for a plain answer.
 std::optional<QByteArray> fetch(const QUrl& url, int timeoutMs, QString* why = nullptr);
 
 }  // namespace mes::version

@@ -36,8 +36,8 @@ class TstJajuRules : public QObject {
   void pictureFileStaysInsideTheShare();
   void connectRunsTheProgramWithoutAShell();
   void connectFailureLogsNoSecret();
-  void passwordFileOthersMayRead_data();
-  void passwordFileOthersMayRead();
+  void passwordFileFaultsAreNamed_data();
+  void passwordFileFaultsAreNamed();
   void connectWithNothingToRun();
   void connectLooksAtAStuckShareOffTheWindowThread();
   void gridLayout();
@@ -300,36 +300,61 @@ void TstJajuRules::connectFailureLogsNoSecret() {
   QVERIFY(!reachable);
 }
 
-void TstJajuRules::passwordFileOthersMayRead_data() {
+void TstJajuRules::passwordFileFaultsAreNamed_data() {
+  QTest::addColumn<QByteArray>("content");  // null: no file; "<folder>": a folder in its place
   QTest::addColumn<int>("mode");
-  QTest::addColumn<bool>("used");
-  QTest::newRow("0600") << 0600 << true;
-  QTest::newRow("0400") << 0400 << true;
-  QTest::newRow("0640: the group may read it") << 0640 << false;
-  QTest::newRow("0604: others may read it") << 0604 << false;
-  QTest::newRow("0644") << 0644 << false;
+  QTest::addColumn<QString>("fault");  // what the log says after the file's name; empty: used
+  QTest::newRow("0600") << QByteArray("<secret>\n") << 0600 << "";
+  QTest::newRow("0400, no line end") << QByteArray("<secret>") << 0400 << "";
+  QTest::newRow("missing") << QByteArray() << 0600 << " does not exist; not connected";
+  QTest::newRow("empty") << QByteArray("") << 0600 << " holds no password on its first line; not connected";
+  QTest::newRow("first line empty") << QByteArray("\n<secret>\n") << 0600
+                                    << " holds no password on its first line; not connected";
+  // The terminal's user may not read it (a folder stands for that here: the tests run as root).
+  QTest::newRow("unreadable") << QByteArray("<folder>") << 0700 << " cannot be read by the terminal's user (";
+  // As ssh with a key file: a password that others may read is refused.
+  QTest::newRow("0640: the group may read it") << QByteArray("<secret>\n") << 0640
+                                               << " can be read by group or others";
+  QTest::newRow("0604: others may read it") << QByteArray("<secret>\n") << 0604 << " can be read by group or others";
+  QTest::newRow("0644") << QByteArray("<secret>\n") << 0644 << " can be read by group or others";
 }
 
-// As ssh with a key file: a password that others may read is refused, the program is not run,
-// and the log names the file (never its content).
-void TstJajuRules::passwordFileOthersMayRead() {
+// A password file the connect program cannot be given a password from is named in the log, by
+// its name and never its content, and the program is not run (it would run without a password
+// and say only its exit code); nothing in the program folder or the database changes.
+void TstJajuRules::passwordFileFaultsAreNamed() {
+  QFETCH(QByteArray, content);
   QFETCH(int, mode);
-  QFETCH(bool, used);
+  QFETCH(QString, fault);
   test::Env env;
+  QVERIFY(env.openDb());
   const QString password = test::throwawaySecret();
-  QVERIFY(writePassword(env, (password + "\n").toUtf8(), mode));
+  const QString file = env.path("share.pw");
+  if (content == "<folder>") {
+    QVERIFY(QDir(env.home()).mkdir("share.pw"));
+    QVERIFY(QFile::setPermissions(file, test::permissionsOf(mode) | QFileDevice::ExeOwner));
+  } else if (!content.isNull()) {
+    QVERIFY(writePassword(env, QByteArray(content).replace("<secret>", password.toUtf8()), mode));
+  }
   picture::ShareSettings s;
   s.program = recorder(env);
   s.localRoot = env.path("mnt");
-  s.passwordFile = env.path("share.pw");
+  s.passwordFile = file;
+  const QStringList before = env.folderState({"202612.err"});
   picture::ProcessShareConnector c([s] { return s; });
-  bool reachable = !used;
+  bool reachable = !fault.isEmpty();
   QVERIFY(waitFor(c, &reachable));
-  QCOMPARE(reachable, used);
-  QCOMPARE(QFile::exists(env.path("seen.txt")), used);
+  QCOMPARE(reachable, fault.isEmpty());
   const QString log = QString::fromUtf8(env.readFile("202612.err"));
-  QCOMPARE(log.contains(env.path("share.pw") + " can be read by group or others"), !used);
   QVERIFY(!log.contains(password));
+  if (fault.isEmpty()) {
+    QCOMPARE(QString::fromUtf8(env.readFile("seen.txt")).section('\n', 0, 0), "PASSWD=" + password);
+    QVERIFY(log.isEmpty());
+    return;
+  }
+  QVERIFY2(log.contains("picture share password file " + file + fault), qPrintable(log));
+  // The program never ran: nothing was made, written or touched.
+  QCOMPARE(env.folderState({"202612.err"}), before);
 }
 
 void TstJajuRules::connectWithNothingToRun() {

@@ -23,11 +23,16 @@ struct Index {
   bool unique = false;
 };
 
-// One batch of the index script (the text between two GO lines) that builds an index: the index,
-// and the index whose absence guards the batch (IF NOT EXISTS ... name = N'...').
+// The batches of a script: the texts between its GO lines.
+QStringList scriptBatches(const QString& text) {
+  static const QRegularExpression go(QStringLiteral(R"(^GO\s*$)"), QRegularExpression::MultilineOption);
+  return text.split(go);
+}
+
+// One batch of the index script that builds an index: its place in the script, the index, and
+// the index whose absence guards the batch (IF NOT EXISTS ... name = N'...').
 struct Batch {
-  int at = 0;  // its place in the script
-  QString text;
+  int at = 0;
   QString name;
   Index index;
   QString guard;
@@ -35,31 +40,25 @@ struct Batch {
 
 QList<Batch> tsqlBatches(const QString& text) {
   QList<Batch> out;
-  static const QRegularExpression go(QStringLiteral(R"(^GO\s*$)"), QRegularExpression::MultilineOption);
   static const QRegularExpression index(
       QStringLiteral(R"(CREATE (UNIQUE )?INDEX (\w+) ON dbo\.(\w+) \(([^)]*)\))"));
   static const QRegularExpression guard(
       QStringLiteral(R"(^IF NOT EXISTS \(SELECT 1 FROM sys\.indexes WHERE name = N'(\w+)')"),
       QRegularExpression::MultilineOption);
-  const QStringList batches = text.split(go);
+  const QStringList batches = scriptBatches(text);
   for (int at = 0; at < batches.size(); ++at) {
-    Batch b;
-    b.at = at;
-    b.text = batches[at];
-    const auto m = index.match(b.text);
+    const auto m = index.match(batches[at]);
     if (!m.hasMatch()) continue;
     QStringList keys = m.captured(4).split(QLatin1Char(','));
     for (QString& k : keys) k = k.trimmed().remove(QLatin1Char('[')).remove(QLatin1Char(']'));
-    b.name = m.captured(2);
-    b.index = Index{m.captured(3), keys, !m.captured(1).isEmpty()};
-    b.guard = guard.match(b.text).captured(1);
-    out.append(b);
+    out.append(Batch{at, m.captured(2), Index{m.captured(3), keys, !m.captured(1).isEmpty()},
+                     guard.match(batches[at]).captured(1)});
   }
   return out;
 }
 
-// The indexes the script sets up, each built when it is missing under its name; not those it
-// builds only in another's place.
+// The indexes the script sets up, each built when it is missing under its own name (a batch
+// guarded by another name is left out, so a copy that kept its model's name shows as missing).
 QMap<QString, Index> tsqlIndexes(const QString& text) {
   QMap<QString, Index> out;
   for (const Batch& b : tsqlBatches(text))
@@ -151,8 +150,7 @@ class TstMssqlScripts : public QObject {
   void columnTypesFollowTheirKind_data();
   void columnTypesFollowTheirKind();
   void indexScriptMatchesEmbeddedIndexes();
-  void runsRowsKeepAnIndexWhenTheirKeyCannotBeBuilt_data();
-  void runsRowsKeepAnIndexWhenTheirKeyCannotBeBuilt();
+  void everyRunKeyHasItsStandIn();
   void checkScriptKnowsEveryColumnAndIndex();
   void lookedUpCodesSeekUnderTheirCollation();
   void grantsNameEveryTable();
@@ -238,55 +236,41 @@ void TstMssqlScripts::indexScriptMatchesEmbeddedIndexes() {
   QVERIFY(tsql.value(QStringLiteral("UX_P_BIGADONG_run_code")).unique);
 }
 
-void TstMssqlScripts::runsRowsKeepAnIndexWhenTheirKeyCannotBeBuilt_data() {
-  QTest::addColumn<QString>("key");
-  QTest::newRow("defects") << "UX_P_BADQTY_run_code";
-  QTest::newRow("downtime") << "UX_P_BIGADONG_run_code";
-}
-
-// Rows that a run's unique (run, code) key forbids keep the key from being built; the script
-// then builds a plain index on the run in its place, unless an index already leads with the run,
-// so that an entry save never locks the whole table; and a later run that builds the key drops
-// it again.
-void TstMssqlScripts::runsRowsKeepAnIndexWhenTheirKeyCannotBeBuilt() {
-  QFETCH(QString, key);
+// Rows that a run's unique (run, code) key forbids keep the key from being built; the script then
+// builds a plain index on the run in its place, so that an entry save never locks the whole
+// table. No SQL Server runs here to show what the piece does; what can go wrong without a change
+// to the piece is a table whose key it does not name, or names with other columns: every unique
+// key that leads with the run and a code has its line in the piece's list, with the key's own
+// columns, after the batch that builds the key, under a name no other index of the script has.
+void TstMssqlScripts::everyRunKeyHasItsStandIn() {
   const QString script = mssqlScript(QStringLiteral("indexes.sql"));
   const QList<Batch> batches = tsqlBatches(script);
-  const auto unique = std::find_if(batches.cbegin(), batches.cend(), [&](const Batch& b) { return b.name == key; });
-  QVERIFY(unique != batches.cend());
-  QVERIFY(unique->index.unique);
-  QCOMPARE(unique->index.keys.first(), QString("Op_seq_sub"));
-
-  QList<Batch> standIns;
+  QMap<QString, Batch> runKeys;  // by table
   for (const Batch& b : batches)
-    if (b.guard == key && b.name != key) standIns.append(b);
-  QCOMPARE(standIns.size(), 1);
-  const Batch& standIn = standIns.first();
-  QCOMPARE(standIn.index.table, unique->index.table);
-  QVERIFY(!standIn.index.unique);
-  QCOMPARE(standIn.index.keys, unique->index.keys);
-  QVERIFY(standIn.at > unique->at);
-  // Built only when no index that counts already leads with the run column.
-  const QString table = unique->index.table;
-  static const QRegularExpression noIndexOnTheRun(QStringLiteral(
-      R"(AND NOT EXISTS \(SELECT 1 FROM sys\.indexes i\s+JOIN sys\.index_columns ic .*?)"
-      R"(WHERE i\.object_id = OBJECT_ID\(N'dbo\.(\w+)'\) AND i\.type IN \(1, 2\)\s+)"
-      R"(AND i\.is_disabled = 0 AND i\.is_hypothetical = 0\s+)"
-      R"(AND ic\.key_ordinal = 1 AND UPPER\(c\.name\) = N'(\w+)'\))"),
-      QRegularExpression::DotMatchesEverythingOption);
-  const auto m = noIndexOnTheRun.match(standIn.text);
-  QVERIFY2(m.hasMatch(), qPrintable(standIn.text));
-  QCOMPARE(m.captured(1), table);
-  QCOMPARE(m.captured(2), unique->index.keys.first().toUpper());
+    if (b.index.unique && b.index.keys.size() > 1 &&
+        b.index.keys.first().compare(QLatin1String("Op_seq_sub"), Qt::CaseInsensitive) == 0)
+      runKeys.insert(b.index.table, b);
+  QCOMPARE(runKeys.keys(), (QStringList{"P_BADQTY", "P_BIGADONG"}));
 
-  // Dropped by a later batch once the key stands.
-  const QString drop = QStringLiteral(
-                           "IF EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'%1' AND object_id = "
-                           "OBJECT_ID(N'dbo.%3'))\n   AND EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'%2' AND "
-                           "object_id = OBJECT_ID(N'dbo.%3'))\n    DROP INDEX %2 ON dbo.%3;")
-                           .arg(key, standIn.name, table);
-  const qsizetype dropAt = script.indexOf(drop);
-  QVERIFY2(dropAt > script.indexOf(standIn.text), qPrintable(drop));
+  const QStringList texts = scriptBatches(script);
+  const auto piece = std::find_if(texts.cbegin(), texts.cend(),
+                                  [](const QString& t) { return t.contains(QLatin1String("@runKeys TABLE")); });
+  QVERIFY(piece != texts.cend());
+  const int pieceAt = int(piece - texts.cbegin());
+  static const QRegularExpression line(QStringLiteral(R"(\(N'(\w+)', N'(\w+)', N'(\w+)', N'(\w+)'\))"));
+  QMap<QString, QStringList> listed;  // table -> unique key, stand-in, code
+  for (auto i = line.globalMatch(*piece); i.hasNext();) {
+    const auto m = i.next();
+    listed.insert(m.captured(1), {m.captured(2), m.captured(3), m.captured(4)});
+  }
+  QCOMPARE(listed.keys(), runKeys.keys());
+  for (auto it = runKeys.cbegin(); it != runKeys.cend(); ++it) {
+    const QStringList& l = listed[it.key()];
+    QCOMPARE(l[0], it->name);
+    QCOMPARE(it->index.keys, (QStringList{"Op_seq_sub", l[2]}));
+    QVERIFY2(it->at < pieceAt, qPrintable(it->name));
+    for (const Batch& b : batches) QVERIFY2(b.name != l[1], qPrintable(l[1]));
+  }
 }
 
 void TstMssqlScripts::checkScriptKnowsEveryColumnAndIndex() {

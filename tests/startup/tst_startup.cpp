@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QPointer>
 #include <QScopeGuard>
 #include <QUrl>
 #include <QTcpServer>
@@ -14,6 +15,7 @@
 #include "data/DbScript.h"
 #include "screens/startup/FrmSplash.h"
 #include "data/ModBas.h"
+#include "data/Modini.h"
 #include "data/VersionCheck.h"
 
 #include <fcntl.h>
@@ -67,13 +69,21 @@ void writeUpdater(test::Env& env) {
 }
 
 // A null update base writes no [UPDATE] section.
-void writeDefaults(test::Env& env, const QString& updateBase, const QString& extra = {}) {
+void writeDefaults(test::Env& env, const QString& updateBase, const QString& extra = {},
+                   const QString& driverLine = "DRIVER=QSQLITE\n") {
   const QString update = updateBase.isNull() ? QString() : "[UPDATE]\nURL=" + updateBase + "\nTIMEOUT=1\n";
   env.writeFile("defaults.ini", ("[DB_SETTING]\nDBNAME=MES_TEST\nDBUSER=u\nDBPWD=" + test::throwawaySecret() +
-                                 "\nIMIP=127.0.0.1,1433\nDRIVER=QSQLITE\n"
+                                 "\nIMIP=127.0.0.1,1433\n" + driverLine +
                                  "[FTP_SETTING]\nFTPServer=f,13579\nFTPPort=21\nFTPUser=x\nFTPPass=" +
                                  test::throwawaySecret() + "\n" + update + extra)
                                     .toUtf8());
+}
+
+// What a start may change in the program folder: the month's error log, the running copy's lock
+// and what the test's updater leaves; and conf.ini, which every start writes again with the
+// same bytes.
+QStringList folderState(const test::Env& env) {
+  return env.folderState({"202612.err", ".terminal.lock", "updater-ran"}, {"conf.ini"});
 }
 
 }  // namespace
@@ -85,6 +95,8 @@ class TstStartup : public QObject {
   void val();
   void versionTable_data();
   void versionTable();
+  void driverTheTerminalDoesNotKnow_data();
+  void driverTheTerminalDoesNotKnow();
   void secondCopyTouchesNothing();
   void folderThatCannotHoldTheLockIsNoRunningCopy();
   void lockLeftUnreadableByACrashIsRecovered();
@@ -144,8 +156,19 @@ void TstStartup::versionTable_data() {
                                       << tooLong;
   QTest::newRow("answer cut by the time-out") << QByteArray("1.0") << QByteArray("<cut>2.0") << true << "failure"
                                               << tooLate;
+  // An error status is no version file: the start goes on as with any page without a number,
+  // even one that begins with its status, and the log names the address.
   QTest::newRow("error page with its status")
-      << QByteArray("1.0") << QByteArray("<status 404><html>") << true << "proceed" << "";
+      << QByteArray("1.0") << QByteArray("<status 404><html>") << true << "proceed"
+      << "VORNA_pnversion.txt: the server answered with status 404 X";
+  QTest::newRow("error page that begins with its status")
+      << QByteArray("1.0") << QByteArray("<status 404>404 page not found\n") << true << "proceed"
+      << "VORNA_pnversion.txt: the server answered with status 404 X";
+  QTest::newRow("server error") << QByteArray("1.0") << QByteArray("<status 500>") << true << "proceed"
+                                << "VORNA_pnversion.txt: the server answered with status 500 X";
+  QTest::newRow("error page, no local file")
+      << QByteArray() << QByteArray("<status 403>") << true << "update"
+      << "VORNA_pnversion.txt: the server answered with status 403 X";
   // A file address: read whole when it is a short file, refused when it is long, given up on
   // when its opening blocks.
   QTest::newRow("file address") << QByteArray("1.0") << QByteArray("<file>2.0") << true << "update" << "";
@@ -158,9 +181,19 @@ void TstStartup::versionTable_data() {
       << QByteArray("1.0") << "<file>1.0\n" + QByteArray(1 << 20, 'x') << true << "failure" << tooLong;
   QTest::newRow("file address, a pipe nobody writes")
       << QByteArray("1.0") << QByteArray("<fifo>") << true << "failure" << tooLate;
-  // No update source at all, and one whose address carries a password, which the log leaves out.
+  // No update source: the defaults file and what is wrong with it are named. Here a folder where
+  // the file should be stands for one the terminal's user may not read (the tests run as root).
+  QTest::newRow("no defaults.ini") << QByteArray("1.0") << QByteArray("<no defaults>") << true << "failure"
+                                   << "no update source: <home>/defaults.ini does not exist";
+  QTest::newRow("defaults.ini unreadable") << QByteArray("1.0") << QByteArray("<unreadable>") << true << "failure"
+                                           << "no update source: <home>/defaults.ini cannot be read (";
   QTest::newRow("no [UPDATE] section") << QByteArray("1.0") << QByteArray("<no section>") << true << "failure"
-                                        << "no [UPDATE] URL in ";
+                                        << "no update source: <home>/defaults.ini has no [UPDATE] section";
+  QTest::newRow("no URL key") << QByteArray("1.0") << QByteArray("<no key>") << true << "failure"
+                              << "no update source: <home>/defaults.ini has no URL key in [UPDATE]";
+  QTest::newRow("empty URL") << QByteArray("1.0") << QByteArray("<empty>") << true << "failure"
+                             << "no update source: [UPDATE] URL is empty in <home>/defaults.ini";
+  // An address that carries a password, which the log leaves out.
   QTest::newRow("password in the address") << QByteArray("1.0") << QByteArray("<password>") << true << "failure"
                                            << refused;
 }
@@ -182,15 +215,18 @@ void TstStartup::versionTable() {
     if (server.startsWith("<file>")) env.writeFile("share/VORNA_pnversion.txt", server.mid(6));
     if (server == "<fifo>") QCOMPARE(::mkfifo(QFile::encodeName(shared).constData(), 0600), 0);
     base = QUrl::fromLocalFile(share).toString() + "/";
-  } else if (server == "<no section>") {
+  } else if (server == "<no section>" || server == "<no defaults>" || server == "<unreadable>" ||
+             server == "<no key>") {
     base = QString();
+  } else if (server == "<empty>") {
+    base = "";
   } else if (server == "<password>") {
     base = "http://terminal:" + password + "@127.0.0.1:1/VORNA/";
   } else if (!server.isNull()) {
     using Mode = HttpFixture::Mode;
     int status = 200;
-    if (server.startsWith("<status 404>")) {
-      status = 404;
+    if (server.startsWith("<status ")) {
+      status = server.mid(8, 3).toInt();
       server = server.mid(12);
     }
     const Mode mode = server == "<silent>" ? Mode::Silent
@@ -208,9 +244,13 @@ void TstStartup::versionTable() {
     const int fd = ::open(QFile::encodeName(shared).constData(), O_WRONLY | O_NONBLOCK);
     if (fd >= 0) ::close(fd);
   });
-  writeDefaults(env, base);
+  writeDefaults(env, base, server == "<no key>" ? "[UPDATE]\nTIMEOUT=1\n" : "");
+  if (server == "<no defaults>" || server == "<unreadable>") QVERIFY(QFile::remove(env.path("defaults.ini")));
+  if (server == "<unreadable>") QVERIFY(QDir(env.home()).mkdir("defaults.ini"));
   if (!local.isNull()) env.writeFile("VORNA_pnversion.txt", local);
   if (updater) writeUpdater(env);
+  gsWriteDefaultConfig();  // conf.ini as every start leaves it
+  const QStringList before = folderState(env);
 
   FrmSplash splash(FrmSplash::systemHooks());
   const bool went = splash.Form_Load();
@@ -228,16 +268,86 @@ void TstStartup::versionTable() {
     QCOMPARE(env.prompts.asked[0].icon, PromptIcon::Critical);
     QVERIFY(!QFile::exists(env.path("updater-ran")));
   }
-  // A start that ends at the version check says why in the month's log, naming no password; a
-  // check that passes logs nothing.
+  // A start that ends at the version check says why in the month's log, naming no password; so
+  // does one that goes on past an error page. A check that passes logs nothing.
   if (cause.isEmpty()) {
     QVERIFY(!QFile::exists(env.path("202612.err")));
   } else {
     const QString log = QString::fromUtf8(env.readFile("202612.err"));
-    QVERIFY2(log.contains("ERR LOCATION : FrmSplash / the version check failed; the program ends"), qPrintable(log));
-    QVERIFY2(log.contains(cause), qPrintable(log));
+    const QString location = outcome == "failure"
+                                 ? "ERR LOCATION : FrmSplash / the version check failed; the program ends"
+                                 : "ERR LOCATION : FrmSplash / the update source gave no version file; it "
+                                   "counts as version 0";
+    QVERIFY2(log.contains(location), qPrintable(log));
+    QVERIFY2(log.contains(QString(cause).replace("<home>", env.home())), qPrintable(log));
     QVERIFY2(!log.contains(password), qPrintable(log));
   }
+  // Nothing else in the program folder was made, written or touched.
+  QCOMPARE(folderState(env), before);
+}
+
+void TstStartup::driverTheTerminalDoesNotKnow_data() {
+  QTest::addColumn<QString>("driverLine");  // in defaults.ini's [DB_SETTING]
+  QTest::addColumn<QString>("cause");       // in the connection's box and the log; empty: none of ours
+  QTest::addColumn<bool>("opens");
+  const QString accepted = "; accepted: FreeTDS (SQL Server), QSQLITE, SQLite3 (change it in defaults.ini)";
+  QTest::newRow("SQLITE") << "DRIVER=SQLITE\n" << "[DB_SETTING] DRIVER \"SQLITE\" is unknown" + accepted << false;
+  QTest::newRow("MSSQL") << "DRIVER=MSSQL\n" << "[DB_SETTING] DRIVER \"MSSQL\" is unknown" + accepted << false;
+  QTest::newRow("empty") << "DRIVER=\n" << "[DB_SETTING] DRIVER is empty" + accepted << false;
+  // The names are taken without regard to case; a missing key is SQL Server through FreeTDS, as
+  // the plant's conf.ini, which never had the key, has always been read (nothing listens here).
+  QTest::newRow("qsqlite") << "DRIVER=qsqlite\n" << "" << true;
+  QTest::newRow("no DRIVER key: FreeTDS") << "" << "" << false;
+}
+
+// A DRIVER that names no client the terminal has is named, with the values it takes, in the log
+// before the connection is tried and in the connection's box, and the start ends as for any
+// database that cannot be opened; the database beside it is neither opened nor changed.
+void TstStartup::driverTheTerminalDoesNotKnow() {
+  QFETCH(QString, driverLine);
+  QFETCH(QString, cause);
+  QFETCH(bool, opens);
+  test::Env env;
+  HttpFixture http("1.0");
+  writeDefaults(env, http.base(), {}, driverLine);
+  env.writeFile("VORNA_pnversion.txt", "1.0");
+  QString error;
+  QVERIFY2(applySqlScripts(env.path("MES_TEST.sqlite"), {test::schemaFile()}, env.clock.now().date(), &error),
+           qPrintable(error));
+  gsWriteDefaultConfig();
+  const QStringList before = folderState(env);
+
+  bool mainOpened = false;
+  FrmSplash::Hooks hooks = FrmSplash::systemHooks();
+  hooks.openMainScreen = [&] { mainOpened = true; };
+  QPointer<FrmSplash> splash = new FrmSplash(hooks);
+  QVERIFY(splash->Form_Load());
+  // The start-up timer's own tick connects.
+  QTRY_VERIFY_WITH_TIMEOUT(mainOpened || !env.terminated.isEmpty(), 30000);
+  QCOMPARE(mainOpened, opens);
+  const QString log = QString::fromUtf8(env.readFile("202612.err"));
+  if (opens) {
+    QVERIFY(env.prompts.asked.isEmpty());
+    QVERIFY(log.isEmpty());
+  } else {
+    QCOMPARE(env.terminated, QList<int>{1});
+    QCOMPARE(env.prompts.asked.size(), 2);
+    const QString box = env.prompts.asked[0].text;
+    QVERIFY2(box.startsWith("데이타베이스를 OPEN 할수 없습니다.\nCAUSE - "), qPrintable(box));
+    QCOMPARE(env.prompts.asked[1].text, kFailure);
+    if (cause.isEmpty()) {
+      QVERIFY2(!box.contains("DRIVER"), qPrintable(box));
+      QVERIFY2(!log.contains("DRIVER"), qPrintable(log));
+    } else {
+      QCOMPARE(box, "데이타베이스를 OPEN 할수 없습니다.\nCAUSE - " + cause);
+      QVERIFY2(log.contains("ERR NO(-1) : " + cause), qPrintable(log));
+      QVERIFY2(log.contains("ERR LOCATION : gsReadConfig / " + env.path("conf.ini") +
+                            ": the database cannot be opened"),
+               qPrintable(log));
+    }
+  }
+  QCOMPARE(folderState(env), before);
+  delete splash;
 }
 
 void TstStartup::secondCopyTouchesNothing() {

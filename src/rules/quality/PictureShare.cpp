@@ -31,17 +31,26 @@ bool inside(const QString& path, const QString& root) {
          path.size() > root.size() + 1;
 }
 
-// The first line of the password file; empty when it cannot be read.
-QString passwordOf(const QString& file) {
+// The password: the first line of the file. Without one the program is not run: a mount helper
+// run without a password fails with nothing but its exit code (or waits for one on a terminal
+// the panel has not got), so what is wrong with the file is told instead, by the file's name and
+// never its content. A password that others may read is no secret any more: like ssh with a key
+// file, the terminal will not use it.
+std::optional<QString> passwordOf(const QString& file, QString* fault) {
+  auto refused = [&](const QString& what) {
+    *fault = QStringLiteral("picture share password file %1 %2; not connected").arg(file, what);
+    return std::nullopt;
+  };
   QFile f(file);
-  if (!f.open(QIODevice::ReadOnly)) return QString();
+  if (!f.exists()) return refused(QStringLiteral("does not exist"));
+  if (f.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther))
+    return refused(QStringLiteral("can be read by group or others; not used (chmod 600 it)"));
+  if (!f.open(QIODevice::ReadOnly))
+    return refused(QStringLiteral("cannot be read by the terminal's user (%1)").arg(f.errorString()));
   QString line = QString::fromUtf8(f.readLine());
   while (line.endsWith(QLatin1Char('\n')) || line.endsWith(QLatin1Char('\r'))) line.chop(1);
+  if (line.isEmpty()) return refused(QStringLiteral("holds no password on its first line"));
   return line;
-}
-
-bool readableByOthers(const QString& file) {
-  return QFile::permissions(file) & (QFileDevice::ReadGroup | QFileDevice::ReadOther);
 }
 
 std::unique_ptr<ShareConnector>& installed() {
@@ -159,13 +168,14 @@ void ProcessShareConnector::connectShare(std::function<void(bool)> done) {
 }
 
 void ProcessShareConnector::runProgram(const ShareSettings& s) {
-  // A password others may read is no secret any more: like ssh with a key file, the terminal
-  // will not use it, and says which file so that the administrator can close it.
-  if (!s.passwordFile.isEmpty() && readableByOthers(s.passwordFile)) {
-    finish(false, QStringLiteral("picture share password file %1 can be read by group or others; "
-                                 "not used, not connected (chmod 600 it)")
-                      .arg(s.passwordFile));
-    return;
+  std::optional<QString> password;
+  if (!s.passwordFile.isEmpty()) {
+    QString fault;
+    password = passwordOf(s.passwordFile, &fault);
+    if (!password) {
+      finish(false, fault);
+      return;
+    }
   }
   process_ = new QProcess(this);
   process_->setProgram(s.program);
@@ -175,10 +185,7 @@ void ProcessShareConnector::runProgram(const ShareSettings& s) {
   process_->setStandardInputFile(QProcess::nullDevice());
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.remove(QStringLiteral("PASSWD"));
-  if (!s.passwordFile.isEmpty()) {
-    const QString password = passwordOf(s.passwordFile);
-    if (!password.isEmpty()) env.insert(QStringLiteral("PASSWD"), password);
-  }
+  if (password) env.insert(QStringLiteral("PASSWD"), *password);
   process_->setProcessEnvironment(env);
   connect(process_, &QProcess::finished, this, [this](int code, QProcess::ExitStatus status) {
     const bool ok = status == QProcess::NormalExit && code == 0;

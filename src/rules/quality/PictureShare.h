@@ -14,7 +14,9 @@
 //   CONNECT_ARG1, CONNECT_ARG2, ...  its arguments, one a key, taken as they stand
 //   PASSWORD_FILE  a file only the terminal's user may read; its first line is handed to the
 //                  program as the environment variable PASSWD (which mount.cifs reads). A file
-//                  that group or others may read is refused (logged): nothing is run.
+//                  that is missing, that the terminal's user cannot read, whose first line is
+//                  empty, or that group or others may read is refused (logged by its name):
+//                  nothing is run.
 //   CONNECT_TIMEOUT  seconds before the program is given up (15 unless set)
 #include <QObject>
 #include <QString>

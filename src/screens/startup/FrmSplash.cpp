@@ -155,24 +155,39 @@ bool FrmSplash::lsVersionCheck() {
     local = *field;
   }
 
-  const QString base = profile::readString(defaultsPath(), QStringLiteral("UPDATE"), QStringLiteral("URL"), QString());
+  QString missing;
+  const QString base = profile::find(defaultsPath(), QStringLiteral("UPDATE"), QStringLiteral("URL"), &missing)
+                           .value_or(QString());
   bool ok = false;
   int timeoutSecs = profile::readString(defaultsPath(), QStringLiteral("UPDATE"), QStringLiteral("TIMEOUT"), QString()).toInt(&ok);
   if (!ok || timeoutSecs <= 0) timeoutSecs = 30;
   if (base.isEmpty()) {
-    versionCheckFailed(QStringLiteral("no [UPDATE] URL in %1").arg(defaultsPath()));
+    if (missing.isEmpty()) missing = QStringLiteral("[UPDATE] URL is empty in %1").arg(defaultsPath());
+    versionCheckFailed(QStringLiteral("no update source: ") + missing);
     return false;
   }
   const QUrl url(base.endsWith(QLatin1Char('/')) ? base + version::kFileName
                                                  : base + QLatin1Char('/') + version::kFileName);
+  const QString source = url.toString(QUrl::RemoveUserInfo);  // the log names no password
   QString why;
   const std::optional<QByteArray> body = hooks_.fetch(url, timeoutSecs * 1000, &why);
   if (!body) {
-    versionCheckFailed(QStringLiteral("%1: %2").arg(url.toString(QUrl::RemoveUserInfo), why));
+    versionCheckFailed(QStringLiteral("%1: %2").arg(source, why));
     return false;
   }
+  // An error page is no version file: it counts as version 0, as a page without a number always
+  // has, even when it begins with its status ("404 page not found" would otherwise read as a
+  // newer version and hand over to the updater at every start). The start goes on, and the log
+  // keeps the address that is wrong.
+  QString serverText = QString::fromUtf8(*body);
+  if (!why.isEmpty()) {
+    serverText.clear();
+    writeErrorLog(DbError{-1, QStringLiteral("%1: %2").arg(source, why)},
+                  QStringLiteral("the update source gave no version file; it counts as version 0"),
+                  objectName());
+  }
 
-  if (!version::updateDue(local, QString::fromUtf8(*body))) return true;
+  if (!version::updateDue(local, serverText)) return true;
   if (!hooks_.startProgram(homePath(QStringLiteral("update")), app().homeDir)) {
     versionCheckFailed(QStringLiteral("%1 could not be started").arg(homePath(QStringLiteral("update"))));
     return false;

@@ -20,7 +20,7 @@ class FrmSplash : public QWidget {
  public:
   struct Hooks {
     // GET of the server's version file; nullopt when the server cannot be reached, with why
-    // (when given) saying what failed.
+    // (when given) saying what failed. A body with why set is an error page that still counts.
     std::function<std::optional<QByteArray>(const QUrl&, int timeoutMs, QString* why)> fetch;
     // Starts a program without waiting for it; false when it cannot be started.
     std::function<bool(const QString& program, const QString& workDir)> startProgram;
