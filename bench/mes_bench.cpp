@@ -547,6 +547,30 @@ struct Options {
 };
 
 // Measures every action on the plant of that size; empty after a failure to build or open it.
+// What handing one job to the connection's thread and back costs, with nothing to do there (the
+// median of many, in microseconds), and a one-value read through the terminal's read procedure.
+struct HandOver {
+  double emptyJobUs = 0;
+  double selectOneUs = 0;
+};
+HandOver measureHandOver() {
+  constexpr int kTurns = 20000;
+  std::vector<double> empty, one;
+  empty.reserve(kTurns);
+  one.reserve(kTurns);
+  QElapsedTimer t;
+  for (int i = 0; i < kTurns; ++i) {
+    t.restart();
+    gAdoCn().run([](QSqlDatabase&) {});
+    empty.push_back(t.nsecsElapsed() / 1e3);
+    t.restart();
+    gfGetValue(SqlStatement("SELECT 1"), kLocation);
+    one.push_back(t.nsecsElapsed() / 1e3);
+  }
+  return {median(empty), median(one)};
+}
+std::optional<HandOver> g_handOver;
+
 std::optional<QList<Figures>> measure(const Options& o, double years, const ScriptedPrompter& prompts,
                                       QStringList* names) {
   const QString cached = QDir(o.cache).filePath(
@@ -578,6 +602,7 @@ std::optional<QList<Figures>> measure(const Options& o, double years, const Scri
   benchClock().set(QDateTime(QDate::fromString(scene->today, Qt::ISODate), QTime(10, 0)));
   app().clock = &benchClock();
 
+  if (!g_handOver) g_handOver = measureHandOver();
   Floor floor(file);
   Recorder recorder;
   QList<Figures> out;
@@ -690,6 +715,10 @@ int main(int argc, char* argv[]) {
     for (const QList<Figures>& s : perSize) ok = ok && s[a].ok;
     std::printf("%s\n", ok ? "" : "  FAILED");
   }
+  if (g_handOver)
+    std::printf("\nhand-over of one job to the connection's thread and back: %.1f us (median); "
+                "SELECT 1 through the read procedure: %.1f us\n",
+                g_handOver->emptyJobUs, g_handOver->selectOneUs);
   // How the reads find their rows on the largest history: each table searched through an index
   // (a temporary B-tree sorts only the rows shown), the lot picker from its covering index alone.
   std::printf("\nplans on the largest history:\n");

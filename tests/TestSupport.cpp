@@ -1,5 +1,8 @@
 #include "TestSupport.h"
 
+#include <chrono>
+#include <thread>
+
 #include <QUuid>
 
 #include <QCryptographicHash>
@@ -166,14 +169,36 @@ QStringList Env::plan(const SqlStatement& st) {
   return out;
 }
 
-QStringList Env::statementsRun(const std::function<void()>& f) {
-  // The trace is the connection's, on its thread; its lines are read here once f has run, every
-  // statement of f having been waited for.
+namespace {
+// The embedded connection's own handle, or null on another driver.
+sqlite3* embeddedHandle() {
   sqlite3* db = nullptr;
   gAdoCn().withDatabase([&db](QSqlDatabase& conn) {
     const QVariant handle = conn.isValid() ? conn.driver()->handle() : QVariant();
     if (qstrcmp(handle.typeName(), "sqlite3*") == 0) db = *static_cast<sqlite3* const*>(handle.constData());
   });
+  return db;
+}
+}  // namespace
+
+bool Env::addSleepFunction() {
+  sqlite3* db = embeddedHandle();
+  if (!db) return false;
+  const auto sleep = [](sqlite3_context* c, int, sqlite3_value** v) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(sqlite3_value_int(v[0])));
+    sqlite3_result_int(c, 1);
+  };
+  int rc = SQLITE_ERROR;
+  gAdoCn().withDatabase([&](QSqlDatabase&) {
+    rc = sqlite3_create_function(db, "sleep_ms", 1, SQLITE_UTF8, nullptr, sleep, nullptr, nullptr);
+  });
+  return rc == SQLITE_OK;
+}
+
+QStringList Env::statementsRun(const std::function<void()>& f) {
+  // The trace is the connection's, on its thread; its lines are read here once f has run, every
+  // statement of f having been waited for.
+  sqlite3* db = embeddedHandle();
   if (!db) return {QStringLiteral("not the embedded driver")};
   QStringList out;
   const auto record = [](unsigned, void* list, void* stmt, void*) {

@@ -100,6 +100,9 @@ class Env {
   // The statements the embedded connection (QSQLITE) runs while f runs, in order, as written
   // (placeholders "?"): how often a screen reads what.
   QStringList statementsRun(const std::function<void()>& f);
+  // Gives the embedded connection (QSQLITE) a function sleep_ms(n) that holds its statement n
+  // milliseconds and gives 1: a statement slow enough for something to happen in its wait.
+  bool addSleepFunction();
   QByteArray readFile(const QString& name) const;
   void writeFile(const QString& name, const QByteArray& content) const;
   // Everything in the program folder, one line a file or folder: its path, size, mode, content
