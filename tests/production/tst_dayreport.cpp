@@ -18,6 +18,7 @@
 #include "screens/production/frm_S_lot_select.h"
 #include "screens/Screens.h"
 #include "toolkit/SpreadView.h"
+#include "toolkit/ToolkitDialogs.h"
 #include "toolkit/TouchButton.h"
 #include "toolkit/Twips.h"
 #include "toolkit/clsSpread.h"
@@ -94,6 +95,8 @@ class TstDayReport : public QObject {
   void stopAndCancel();
   void minutesWhileTheQuestionIsOpen_data();
   void minutesWhileTheQuestionIsOpen();
+  void minutesUnderATicksBox_data();
+  void minutesUnderATicksBox();
   void textsReadableOnTheSmallestPanel();
 };
 
@@ -721,13 +724,13 @@ void TstDayReport::stopAndCancel() {
 }
 
 // The worker takes two minutes over the question while the one-second refresh goes on: the end
-// stores the minutes as they stand when it is confirmed, with the end time of that moment; the
-// stop keeps the minutes it read before it asked.
+// and the stop alike store the minutes the clock gives when the answer comes, the end with the
+// end time of that moment.
 void TstDayReport::minutesWhileTheQuestionIsOpen_data() {
   QTest::addColumn<bool>("end");
   QTest::addColumn<int>("minutes");
   QTest::newRow("end") << true << 32;
-  QTest::newRow("stop") << false << 30;
+  QTest::newRow("stop") << false << 32;
 }
 
 void TstDayReport::minutesWhileTheQuestionIsOpen() {
@@ -737,7 +740,7 @@ void TstDayReport::minutesWhileTheQuestionIsOpen() {
   produceWithLots(t, "50");
   QCOMPARE(t.s->lblMin->text(), QString("30분"));
   t.env.prompts.onAsk = [&](const PromptRequest& r) {
-    if (r.kind != QLatin1String("frm_MSG_004")) return;
+    if (r.kind != dialog::YesNo) return;
     t.env.clock.advanceSecs(120);
     t.s->Timer1_Timer();
   };
@@ -747,6 +750,56 @@ void TstDayReport::minutesWhileTheQuestionIsOpen() {
   QCOMPARE(t.notices().last(), production::text::kSaved);
   QCOMPARE(t.run("Min").toInt(), minutes);
   if (end) QCOMPARE(t.run("ETIME").toString(), QString("09:32"));
+  delete frm_S_jakupjisi_list::instance();
+}
+
+void TstDayReport::minutesUnderATicksBox_data() {
+  QTest::addColumn<QString>("column");  // lost, it fails the read of one tick alone
+  QTest::addColumn<int>("stored");      // minutes stored at a stop, resumed at the start
+  QTest::newRow("the minutes tick's box") << "Min" << 0;
+  QTest::newRow("the totals tick's box") << "Bad_Qty" << 0;
+  // The failed read does not take the minutes stored at the stop away.
+  QTest::newRow("the minutes tick's box, a resumed run") << "Min" << 100;
+}
+
+// A tick's error box stays up while eleven minutes pass on the clock, the screen's real timers
+// running: the elapsed minutes go on under it. The worker closes it and touches 작업중단 at once,
+// before any tick has run again: the question shows the minutes the clock gives, and the stop
+// stores those.
+void TstDayReport::minutesUnderATicksBox() {
+  QFETCH(QString, column);
+  QFETCH(int, stored);
+  Screen t({QString("UPDATE P_SANGSAN_MASTER SET Min = %1, Stopdate = '2026-12-12', Stoptime = '09:00'")
+                .arg(stored)});
+  frm_S_dayReport* s = t.s;
+  const auto shown = [stored](int minutes) { return QString::number(stored + minutes) + "분"; };
+  // The totals tick comes sooner than every five seconds; the minutes keep their own timers.
+  s->Timer2->setInterval(200);
+  QTRY_COMPARE_WITH_TIMEOUT(s->lblMin->text(), shown(30), 2500);
+  QVERIFY(t.env.exec("ALTER TABLE P_SANGSAN_MASTER RENAME COLUMN " + column + " TO gone"));
+  QString underBox, inQuestion;
+  int boxes = 0;
+  t.env.prompts.onAsk = [&](const PromptRequest& r) {
+    if (r.kind == dialog::YesNo) {
+      inQuestion = s->lblMin->text();
+      t.env.prompts.answer("Exit");
+      return;
+    }
+    if (r.kind != kMessageBox || boxes++ > 0) return;
+    t.env.clock.advanceSecs(11 * 60);
+    (void)QTest::qWaitFor([&] { return s->lblMin->text() == shown(41); }, 3000);
+    underBox = s->lblMin->text();
+    QVERIFY(t.env.exec("ALTER TABLE P_SANGSAN_MASTER RENAME COLUMN gone TO " + column));
+    // The touch lands the moment the box has closed, ahead of any tick.
+    QTimer::singleShot(0, s, [s] { QTest::mouseClick(s->btnStop, Qt::LeftButton); });
+  };
+  QTRY_VERIFY_WITH_TIMEOUT(!frm_S_dayReport::isLoaded(), 10000);
+  t.env.prompts.onAsk = nullptr;
+  QCOMPARE(boxes, 1);
+  QCOMPARE(underBox, shown(41));
+  QCOMPARE(inQuestion, shown(41));
+  QCOMPARE(t.notices().last(), production::text::kSaved);
+  QCOMPARE(t.run("Min").toInt(), stored + 41);
   delete frm_S_jakupjisi_list::instance();
 }
 

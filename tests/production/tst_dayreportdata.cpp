@@ -110,10 +110,10 @@ void TstDayReportData::tickReads() {
   test::Env env;
   QVERIFY(env.openDb("QSQLITE", false, test::kPlant + test::startedRun()));
   TickReader reader(kCaption);
-  QCOMPARE(readStoredMinutes(reader, test::kRun), qint64(0));  // NULL
+  QCOMPARE(readStoredMinutes(reader, test::kRun), std::optional<qint64>(0));  // NULL
   QVERIFY(env.exec("UPDATE P_SANGSAN_MASTER SET Min = 95, Qty = 40, Bad_Qty = 3"));
-  QCOMPARE(readStoredMinutes(reader, test::kRun), qint64(95));
-  QCOMPARE(readStoredMinutes(reader, "nothing"), qint64(0));
+  QCOMPARE(readStoredMinutes(reader, test::kRun), std::optional<qint64>(95));
+  QCOMPARE(readStoredMinutes(reader, "nothing"), std::optional<qint64>(0));
   // A second, ended run of the same order counts into the totals.
   QVERIFY(env.exec("INSERT INTO P_SANGSAN_MASTER (Seq, Op_Seq_sub, Qty, Bad_Qty) VALUES ('" +
                    test::kOrder + "', '20240104002001', 100, NULL)"));
@@ -153,7 +153,8 @@ void TstDayReportData::failingTicksShowOneBox() {
   TickReader reader(kCaption);
   QVERIFY(env.exec("ALTER TABLE P_SANGSAN_MASTER RENAME TO P_SANGSAN_MASTER_AWAY"));
   for (int i = 0; i < 5; ++i) {
-    QCOMPARE(readStoredMinutes(reader, test::kRun), qint64(0));
+    // Failed, not 0: the screen keeps the stored minutes it read before.
+    QCOMPARE(readStoredMinutes(reader, test::kRun), std::nullopt);
     QCOMPARE(readOrderTotals(reader, test::kOrder).good, qint64(0));
   }
   QCOMPARE(env.prompts.asked.size(), 1);
@@ -164,11 +165,11 @@ void TstDayReportData::failingTicksShowOneBox() {
   // Back to work: the next failure is a new one and shows its box.
   QVERIFY(env.exec("ALTER TABLE P_SANGSAN_MASTER_AWAY RENAME TO P_SANGSAN_MASTER"));
   QVERIFY(env.exec("UPDATE P_SANGSAN_MASTER SET Min = 7"));
-  QCOMPARE(readStoredMinutes(reader, test::kRun), qint64(7));
+  QCOMPARE(readStoredMinutes(reader, test::kRun), std::optional<qint64>(7));
   QVERIFY(!reader.failing());
   QVERIFY(env.exec("ALTER TABLE P_SANGSAN_MASTER RENAME TO P_SANGSAN_MASTER_AWAY"));
-  readStoredMinutes(reader, test::kRun);
-  readStoredMinutes(reader, test::kRun);
+  (void)readStoredMinutes(reader, test::kRun);
+  (void)readStoredMinutes(reader, test::kRun);
   QCOMPARE(env.prompts.asked.size(), 2);
   QCOMPARE(env.readFile("202401.err").count("ERR LOCATION : 생산실적입력"), 2);
 }

@@ -96,8 +96,8 @@ class Listener {
   std::thread thread_;
 };
 
-// The running run on the production screen, its ticks delivered by hand as the loop would
-// deliver them (a test that wants them on the loop starts them again).
+// The running run on the production screen, its timers stopped: each test starts on the loop
+// those it wants, at the pace it wants.
 frm_S_dayReport* screenWithRun(test::Env& env) {
   if (!env.openDb("QSQLITE", true, test::kStartedDoorTrimRun)) return nullptr;
   frm_S_dayReport* s = test::handOverDoorTrimRun();
@@ -107,12 +107,28 @@ frm_S_dayReport* screenWithRun(test::Env& env) {
   return s;
 }
 
-// Both timers fire, that many times, as the loop would fire them.
-void tick(frm_S_dayReport* s, int times = 1) {
-  for (int i = 0; i < times; ++i) {
-    s->Timer1_Timer();
-    s->Timer2_Timer();
+// How long a scripted box stays up, its own loop turning (and the screen's timers firing) as a
+// modal box's does while the worker reads it.
+constexpr int kBoxUp = 150;
+
+// Both timers of the screen on the loop, fast.
+void runTimers(frm_S_dayReport* s) {
+  for (QTimer* t : {s->Timer1, s->Timer2}) {
+    t->setInterval(50);
+    t->start();
   }
+}
+
+// Waits while the loop fires each of the screen's two timers that many times more; false when
+// one of them has not within ten seconds (it was stopped, or its tick never came back).
+bool ticked(frm_S_dayReport* s, int times) {
+  int fired[2] = {0, 0};
+  const QMetaObject::Connection counting[2] = {
+      QObject::connect(s->Timer1, &QTimer::timeout, [&] { ++fired[0]; }),
+      QObject::connect(s->Timer2, &QTimer::timeout, [&] { ++fired[1]; })};
+  const bool done = QTest::qWaitFor([&] { return fired[0] >= times && fired[1] >= times; }, 10000);
+  for (const auto& c : counting) QObject::disconnect(c);
+  return done;
 }
 
 // Watches the window thread while a wait lasts: how long its loop went without turning, and how
@@ -196,19 +212,21 @@ void TstOutage::oneBoxOneQuestionPerOutage() {
     serverAt(server.port());
   }
 
-  // Both timers fire again under every box, as a modal box's own loop lets them. When the
-  // question comes, the failure is in the log already, at the moment it happened.
+  // Both timers run on the loop and fire again under every box. When the question comes, the
+  // failure is in the log already, at the moment it happened.
   const QString log = "202612.err";
   int loggedWhenAsked = -1;
   env.prompts.onAsk = [&](const PromptRequest& r) {
     if (r.text == kQuestion) loggedWhenAsked = int(env.readFile(log).count("ERR NO("));
-    tick(s, 3);
+    QTest::qWait(kBoxUp);
   };
   QElapsedTimer held;
   held.start();
-  tick(s, 5);
-  qInfo("%s: the first ticks took %lld ms (login time-out %d s)", qPrintable(road),
-        held.elapsed(), gDBTimeout);
+  runTimers(s);
+  QTRY_COMPARE_WITH_TIMEOUT(env.prompts.asked.size(), 2, 10000);
+  qInfo("%s: the question came after %lld ms (login time-out %d s)", qPrintable(road), held.elapsed(),
+        gDBTimeout);
+  QVERIFY(ticked(s, 5));
   QCOMPARE(env.prompts.asked.size(), 2);
   QVERIFY(env.prompts.asked[0].text.startsWith(kConnectBox));
   QCOMPARE(env.prompts.asked[1].text, kQuestion);
@@ -225,7 +243,7 @@ void TstOutage::oneBoxOneQuestionPerOutage() {
   QCOMPARE(env.prompts.asked.size(), 2);
   QCOMPARE(env.prompts.asked[0].kind, dialog::Keypad);
   QCOMPARE(env.prompts.asked[1].text, production::text::kSaveFailed);
-  tick(s, 5);
+  QVERIFY(ticked(s, 5));
   QCOMPARE(env.prompts.asked.size(), 2);
   if (road == "silent server") QCOMPARE(server.accepted(), 2);
   // The command's own failure joins the outage's in the log; the ticks still add nothing.
@@ -245,8 +263,7 @@ void TstOutage::oneBoxOneQuestionPerOutage() {
   QCOMPARE(env.scalar("SELECT employee_Su FROM P_SANGSAN_MASTER WHERE Op_Seq_sub = ?", {test::kDoorTrimRun}).toInt(),
            4);
   QVERIFY(env.exec("UPDATE P_SANGSAN_MASTER SET Qty = 12 WHERE Op_Seq_sub = '" + test::kDoorTrimRun + "'"));
-  s->Timer2_Timer();
-  QCOMPARE(s->lbl_okcnt2, QString("12"));
+  QTRY_COMPARE_WITH_TIMEOUT(s->lbl_okcnt2, QString("12"), 5000);
 
   // The next outage is a new one: its box and its question come again, once.
   if (road == "file removed") {
@@ -255,12 +272,15 @@ void TstOutage::oneBoxOneQuestionPerOutage() {
     gDBDriver = "FreeTDS";
     gAdoCn().reset();
   }
-  env.prompts.onAsk = [&](const PromptRequest&) { s->Timer2_Timer(); };
-  tick(s, 3);
+  env.prompts.onAsk = [&](const PromptRequest&) { QTest::qWait(kBoxUp); };
+  QTRY_COMPARE_WITH_TIMEOUT(env.prompts.asked.size(), 3, 10000);
+  QVERIFY(ticked(s, 5));
   QCOMPARE(env.prompts.asked.size(), 3);
   QVERIFY(env.prompts.asked[1].text.startsWith(kConnectBox));
   QCOMPARE(env.prompts.asked[2].text, kQuestion);
   env.prompts.onAsk = nullptr;
+  s->Timer1->stop();
+  s->Timer2->stop();
   if (road == "file removed") QVERIFY(QFile::rename(parked, file));
   delete frm_S_dayReport::instance();
 }
@@ -314,14 +334,21 @@ void TstOutage::everyLossAskedAlike() {
     server = std::make_unique<test::TdsPeer>();
     gServerIP = QStringLiteral("127.0.0.1,%1").arg(server->port());
   };
+  // The statements the server in place has been sent.
+  const auto reads = [&] {
+    int n = 0;
+    for (const test::TdsPeer::Event& e : server->events()) n += e.kind != test::TdsPeer::Event::Login;
+    return n;
+  };
   gDBUser = QStringLiteral("mes_terminal");
   gDBPwd = test::throwawaySecret();
   serverAt(server->port());
-  tick(s);
-  QVERIFY(gAdoCn().isOpen());
+  // The timers on the loop connect and read.
+  runTimers(s);
+  QTRY_VERIFY_WITH_TIMEOUT(gAdoCn().isOpen() && reads() > 0, 10000);
   QVERIFY(env.prompts.asked.isEmpty());
 
-  // Every question is answered Retry with the server back; the timers tick under every box.
+  // Every question is answered Retry with the server back; the timers fire under every box.
   bool killUnderBox = again == "under";
   env.prompts.onAsk = [&](const PromptRequest& r) {
     if (r.buttons == PromptButtons::RetryCancel) {
@@ -332,16 +359,16 @@ void TstOutage::everyLossAskedAlike() {
       killUnderBox = false;
       server.reset();
     }
-    tick(s);
+    QTest::qWait(kBoxUp);
   };
   server.reset();
-  tick(s);
   if (again == "after") {
-    tick(s);
+    QTRY_COMPARE_WITH_TIMEOUT(env.prompts.asked.size(), 2, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(reads() > 0, 10000);
     server.reset();
   }
-  tick(s);
-  tick(s);
+  QTRY_COMPARE_WITH_TIMEOUT(env.prompts.asked.size(), 4, 10000);
+  QVERIFY(ticked(s, 5));
 
   const QList<PromptRequest> asked = env.prompts.asked;
   QCOMPARE(asked.size(), 4);
@@ -353,10 +380,12 @@ void TstOutage::everyLossAskedAlike() {
   // Back for good: the ticks read from the server again, with nothing more to answer.
   QVERIFY(gAdoCn().isOpen());
   server->clear();
-  tick(s);
+  QTRY_VERIFY_WITH_TIMEOUT(reads() > 0, 10000);
+  QVERIFY(ticked(s, 5));
   QCOMPARE(env.prompts.asked.size(), 4);
-  QVERIFY(!server->events().isEmpty());
   env.prompts.onAsk = nullptr;
+  s->Timer1->stop();
+  s->Timer2->stop();
   delete frm_S_dayReport::instance();
 }
 

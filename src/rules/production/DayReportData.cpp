@@ -16,7 +16,7 @@ enum RunField {
   fSeq, fJakupNum, fJisiDate, fOpSeqSub, fJuya, fProcessCode, fProcessName, fEquipmentCode,
   fProductCode, fCarName, fPumbun, fProductName, fStandard, fRemaining, fOkQty, fBadQty,
   fCrewSize, fWorkerName, fWorkerNo, fStartDate, fStartTime, fResumeDate, fResumeTime, fEndTime,
-  fProductKind, fProductTypeCode, fSangsanBigo, fEquipmentHistory, fEquipmentBigo,
+  fStoredMinutes, fProductKind, fProductTypeCode, fSangsanBigo, fEquipmentHistory, fEquipmentBigo,
   fTemperature, fHumidity, fDewPoint
 };
 
@@ -70,6 +70,7 @@ SqlStatement runQuery(const QString& run, const QString& equipment) {
               "\n,P_SAN.Stopdate"
               "\n,P_SAN.Stoptime"
               "\n,P_SAN.Etime"
+              "\n,P_SAN.Min"
               "\n,B_PM.type"
               "\n,B_PM.product_type_code"
               "\n,P_SAN.Sangsan_Bigo"
@@ -121,6 +122,7 @@ std::optional<RunRecord> loadRun(const QString& run, const QString& equipment) {
   r.resumeDate = text(fResumeDate);
   r.resumeTime = text(fResumeTime);
   r.endTime = text(fEndTime);
+  r.storedMinutes = numberText(rs.value(fStoredMinutes));
   r.productKind = text(fProductKind);
   r.productTypeCode = text(fProductTypeCode);
   r.sangsanBigo = text(fSangsanBigo);
@@ -173,9 +175,10 @@ SqlStatement storedMinutesQuery(const QString& run) {
                       {run});
 }
 
-qint64 readStoredMinutes(TickReader& reader, const QString& run) {
+std::optional<qint64> readStoredMinutes(TickReader& reader, const QString& run) {
   Recordset rs;
-  if (!reader.read(storedMinutesQuery(run), rs) || rs.eof()) return 0;
+  if (!reader.read(storedMinutesQuery(run), rs)) return std::nullopt;
+  if (rs.eof()) return 0;
   return labelWhole(rs.text(0)).value_or(0);
 }
 

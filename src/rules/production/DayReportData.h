@@ -40,6 +40,7 @@ struct RunRecord {
   QString resumeDate;       // StopDate / StopTime: the moment of the last resume
   QString resumeTime;
   QString endTime;
+  QString storedMinutes;    // Min: the minutes the run stored at its last stop
   QString productKind;      // the product's type ("완제품" = finished product)
   QString productTypeCode;
   QString sangsanBigo;
@@ -81,8 +82,9 @@ class TickReader {
   bool failing_ = false;
 };
 
-// The minutes the run stored at its last stop: 0 with no row, NULL or a failed read.
-qint64 readStoredMinutes(TickReader& reader, const QString& run);
+// The minutes the run stored at its last stop: 0 with no row or NULL; nullopt when the read
+// failed, so that the screen keeps the minutes it read last rather than count from the start.
+std::optional<qint64> readStoredMinutes(TickReader& reader, const QString& run);
 SqlStatement storedMinutesQuery(const QString& run);
 
 struct OrderTotals {

@@ -51,7 +51,8 @@ inline const QString kInspectionFlag = QStringLiteral("1");
 
 
 // What the production entry screen holds of its run, copied from its labels, boxes and grid as
-// they stand at the click. Numbers stay the label texts; the save reads them.
+// they stand when it is read (at the click, and again once the question is answered), with the
+// elapsed minutes the clock gives at that moment. Numbers stay texts; the save reads them.
 struct RunOnScreen {
   QString runNo;             // lblOp_seq_sub: the run, Op_Seq_sub
   QString orderSeq;          // lbl_jakupjisi_num: the work order's seq
@@ -61,7 +62,7 @@ struct RunOnScreen {
   QString productName;       // lblproduct_name
   QString productionQty;     // lblJakup_Cnt: good plus bad
   QString goodQty;           // lblOk_Cnt (the bad quantity is the run's stored rows')
-  QString minutes;           // lblMin: whole minutes followed by "분", e.g. "95분"
+  QString minutes;           // elapsed minutes by the clock as the screen was read, "95분"
   QString startTime;         // lblStTime: "HH:MM"
   QString crewSize;          // lblJakupsu
   QString workerNo;          // lblemployee_no
@@ -131,7 +132,8 @@ std::optional<SqlList> endStatements(const RunOnScreen& run, qint64 badQty);
 std::optional<SqlList> stopStatements(const RunOnScreen& run);
 SqlList cancelStatements(const RunOnScreen& run);
 
-// A whole number from a label's text (empty or other text: nullopt), and the minutes of lblMin.
+// A whole number from a label's text (empty or other text: nullopt), and the minutes of an
+// elapsed-minutes text ("95분").
 // A quantity the close-out accepts: finite and no larger than a plant could ever key in.
 bool plausibleQuantity(double v);
 std::optional<qint64> wholeNumber(const QString& text);

@@ -60,6 +60,9 @@ const QString& kDowntimeEntry = entry::downtime::kWindow;
 
 constexpr unsigned kBackGrey = 0x00E0E0E0;
 
+// Elapsed minutes as lblMin shows them and the close-out reads them: "45분".
+QString minutesText(qint64 minutes) { return QString::number(minutes) + QStringLiteral("분"); }
+
 // The material grid rules on the screen's grid wrapper.
 class SpreadMaterialGrid : public material::Grid {
  public:
@@ -111,6 +114,7 @@ frm_S_dayReport::frm_S_dayReport(QWidget* parent) : QWidget(parent, Qt::Frameles
 
   // The load.
   clockTimer = startClock(this, lblDate, lblTime);
+  connect(clockTimer, &QTimer::timeout, this, &frm_S_dayReport::showMinutes);
   CS1 = new clsSpread(this);
   CS1->Spr(ss);
   grid_ = std::make_unique<SpreadMaterialGrid>(CS1, ss);
@@ -339,6 +343,7 @@ void frm_S_dayReport::lsQuery() {
   const std::optional<RunRecord> run = loadRun(lblOp_seq_sub, lvEquipment_code);
   if (run) {
     fill(*run);
+    showMinutes();
     resumeTotals();
   } else {
     clearRun();
@@ -376,6 +381,7 @@ void frm_S_dayReport::fill(const RunRecord& r) {
   lblStopDate = r.resumeDate;
   lblStopTime = r.resumeTime;
   lblEdTime->setText(r.endTime);
+  storedMinutes_ = labelWhole(r.storedMinutes).value_or(0);
   lblProduct_Gubun = r.productKind;
   lblProduct_type_code = r.productTypeCode;
   TxtSangsan_Bigo->setPlainText(r.sangsanBigo);
@@ -398,6 +404,7 @@ void frm_S_dayReport::clearRun() {
     s->clear();
   for (QLabel* l : {lblJisi_Cnt, lblJakup_Cnt, lblBad_Cnt, lblOk_Cnt}) l->setText(QStringLiteral("0"));
   for (QString* s : {&lblBad_Cnt2, &lblOk_Cnt2, &lbl_okcnt2, &lbl_badcnt2}) *s = QStringLiteral("0");
+  storedMinutes_ = 0;
 }
 
 void frm_S_dayReport::setProductionFromParts() {
@@ -409,23 +416,35 @@ void frm_S_dayReport::setProductionFromParts() {
 // ---------------------------------------------------------------------------------------------
 // Timers
 
-void frm_S_dayReport::Timer1_Timer() {
-  // A tick that is still open (its error box is up) is not entered again by the next one, nor
-  // does a tick read while another call waits on the database: it skips its turn.
-  if (inTimer1_ || databaseBusy()) return;
-  const QDateTime now = mes::clock().now();
-  const QScopedValueRollback<bool> busy(inTimer1_, true);
-  if (lblStDate->text().isEmpty()) return;
-
+std::optional<qint64> frm_S_dayReport::minutesNow() const {
+  if (lblStDate->text().isEmpty()) return std::nullopt;
   RunMoments m;
-  m.storedMinutes = readStoredMinutes(ticks_, lblOp_seq_sub);
+  m.storedMinutes = storedMinutes_;
   m.startDate = lblStDate->text();
   m.startTime = lblStTime->text();
   m.endTime = lblEdTime->text();
   m.resumeDate = lblStopDate;
   m.resumeTime = lblStopTime;
-  if (const auto minutes = elapsedMinutes(m, now))
-    lblMin->setText(QString::number(*minutes) + QStringLiteral("분"));
+  return elapsedMinutes(m, mes::clock().now());
+}
+
+void frm_S_dayReport::showMinutes() {
+  if (const auto minutes = minutesNow()) lblMin->setText(minutesText(*minutes));
+}
+
+void frm_S_dayReport::Timer1_Timer() {
+  // A tick that is still open (its error box is up) is not entered again by the next one, nor
+  // does a tick read while another call waits on the database: it skips its turn.
+  if (inTimer1_ || databaseBusy()) return;
+  const QScopedValueRollback<bool> busy(inTimer1_, true);
+  if (lblStDate->text().isEmpty()) return;
+
+  // A failed read keeps the minutes read before: the run has not lost its stored minutes
+  // because the database could not be asked.
+  if (const auto stored = readStoredMinutes(ticks_, lblOp_seq_sub)) storedMinutes_ = *stored;
+  // The read may have waited, or shown its box for hours: the minutes are the clock's as it
+  // stands now.
+  showMinutes();
 
   if (Timer2->isActive()) {
     // The good quantity follows the production quantity.
@@ -720,7 +739,8 @@ closeout::RunOnScreen frm_S_dayReport::runOnScreen() const {
   r.productName = lblproduct_name->text();
   r.productionQty = lblJakup_Cnt->text();
   r.goodQty = lblOk_Cnt->text();
-  r.minutes = lblMin->text();
+  // The minutes as the clock gives them at this moment, not as a tick last showed them.
+  if (const auto minutes = minutesNow()) r.minutes = minutesText(*minutes);
   r.startTime = lblStTime->text();
   r.crewSize = lblJakupsu->text();
   r.workerNo = lblemployee_no;
@@ -753,11 +773,11 @@ bool frm_S_dayReport::confirmed(const closeout::Verdict& v) {
 
 void frm_S_dayReport::backToList() { Navigator::open(workorders::kListScreen, workorders::ListReload{}); }
 
-bool frm_S_dayReport::closeOut(CloseOutCheck check, CloseOutSave save, bool readAfterQuestion) {
-  const closeout::RunOnScreen run = runOnScreen();
-  if (!confirmed(check(run))) return false;
-  // The one-second refresh keeps counting the minutes while the question is open.
-  const closeout::Outcome done = save(readAfterQuestion ? runOnScreen() : run);
+bool frm_S_dayReport::closeOut(CloseOutCheck check, CloseOutSave save) {
+  if (!confirmed(check(runOnScreen()))) return false;
+  // The worker may have taken minutes over the question: the save reads the screen, and the
+  // clock, as they stand now.
+  const closeout::Outcome done = save(runOnScreen());
   if (!done.runLot.isEmpty()) lblLotno = done.runLot;  // as posted, saved or not
   notice(done.message);
   if (!done.saved) return false;
@@ -765,17 +785,17 @@ bool frm_S_dayReport::closeOut(CloseOutCheck check, CloseOutSave save, bool read
   return true;
 }
 
-void frm_S_dayReport::closeOutAndUnload(CloseOutCheck check, CloseOutSave save, bool readAfterQuestion) {
-  if (!closeOut(check, save, readAfterQuestion)) return;
+void frm_S_dayReport::closeOutAndUnload(CloseOutCheck check, CloseOutSave save) {
+  if (!closeOut(check, save)) return;
   Timer2->stop();
   Unload();
 }
 
-void frm_S_dayReport::btnEnd_Click() { closeOutAndUnload(closeout::checkEnd, closeout::saveEnd, true); }
+void frm_S_dayReport::btnEnd_Click() { closeOutAndUnload(closeout::checkEnd, closeout::saveEnd); }
 
-void frm_S_dayReport::btnStop_Click() { closeOutAndUnload(closeout::checkStop, closeout::saveStop, false); }
+void frm_S_dayReport::btnStop_Click() { closeOutAndUnload(closeout::checkStop, closeout::saveStop); }
 
 void frm_S_dayReport::btnCancel_Click() {
   // Hidden, not unloaded: the screen and its timers stay for the next hand-over.
-  if (closeOut(closeout::checkCancel, closeout::saveCancel, false)) hide();
+  if (closeOut(closeout::checkCancel, closeout::saveCancel)) hide();
 }

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QWidget>
 #include <memory>
+#include <optional>
 
 #include "rules/production/DayReportData.h"
 #include "rules/production/EntryGrids.h"
@@ -132,11 +133,13 @@ class frm_S_dayReport : public QWidget, public mes::Receives<mes::dayreport::Run
   QPushButton* CmdDewPoint_OK = nullptr;
   QPushButton* CmdDewPoint_D = nullptr;
 
-  // Timer1 (1 s: minutes, quantities) and Timer2 (5 s: the order's totals). Whether Timer2 runs
-  // is the quantity mode: while it runs, the good quantity follows the production quantity; once
-  // a good quantity is keyed it stops and the production quantity follows. The clock has a timer
-  // of its own: a timer does not fire again while its own tick waits in a box, and the clock
-  // must run on under the box a tick of Timer1 raised.
+  // Timer1 (1 s: the run's stored minutes, quantities) and Timer2 (5 s: the order's totals).
+  // Whether Timer2 runs is the quantity mode: while it runs, the good quantity follows the
+  // production quantity; once a good quantity is keyed it stops and the production quantity
+  // follows. The clock and the elapsed minutes have a timer of their own, which never reads the
+  // database nor opens a box: a timer does not fire again while its own tick waits in a box, and
+  // while any tick's box is up the other ticks skip their turn, so neither Timer1 nor Timer2
+  // could keep them running under it.
   QTimer* Timer1 = nullptr;
   QTimer* Timer2 = nullptr;
   QTimer* Timer3 = nullptr;  // laid out by the design, never enabled
@@ -207,15 +210,21 @@ class frm_S_dayReport : public QWidget, public mes::Receives<mes::dayreport::Run
   bool confirmed(const mes::closeout::Verdict& v);
   void backToList();
   // A close-out command: check, confirm, save and tell; on success back to the list. The save
-  // takes the screen as it stands after the question when readAfterQuestion is set (the end),
-  // else as it stood at the click (the stop keeps the minutes it read before asking).
+  // takes the screen as it stands once the worker has answered, its minutes from the clock at
+  // that moment.
   using CloseOutCheck = mes::closeout::Verdict (*)(const mes::closeout::RunOnScreen&);
   using CloseOutSave = mes::closeout::Outcome (*)(const mes::closeout::RunOnScreen&);
-  bool closeOut(CloseOutCheck check, CloseOutSave save, bool readAfterQuestion);
+  bool closeOut(CloseOutCheck check, CloseOutSave save);
   // The end and the stop: a run closed out leaves the screen, its totals no longer read.
-  void closeOutAndUnload(CloseOutCheck check, CloseOutSave save, bool readAfterQuestion);
+  void closeOutAndUnload(CloseOutCheck check, CloseOutSave save);
   // The order's totals read now and every tick again.
   void resumeTotals();
+  // The elapsed minutes at this moment of the clock, from the run's moments on the screen and the
+  // minutes it stored at its last stop; nullopt while no run is on the screen or a moment cannot
+  // be read.
+  std::optional<qint64> minutesNow() const;
+  // lblMin as the clock stands; left as it is while minutesNow() has no number.
+  void showMinutes();
   // The material rows built again for the quantities as they stand.
   void rebuildMaterials();
   // Opens the defect or downtime entry on the open run; its answer.
@@ -232,6 +241,9 @@ class frm_S_dayReport : public QWidget, public mes::Receives<mes::dayreport::Run
 
   mes::dayreport::TickReader ticks_{mes::dayreport::kCaption};
   std::unique_ptr<mes::material::Grid> grid_;
+  // The minutes the run stored at its last stop: read with the run, then again by every tick of
+  // Timer1 whose read works (a failed read keeps them).
+  qint64 storedMinutes_ = 0;
   bool inTimer1_ = false;
   bool inTimer2_ = false;
 };
