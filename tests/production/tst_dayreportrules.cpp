@@ -40,6 +40,11 @@ void TstDayReportRules::elapsed_data() {
   QTest::newRow("clock set back behind the start") << "10:00" << none << none << 0 << 0 << "09:02:00" << 0;
   QTest::newRow("clock set back behind the resume") << "10:00" << none << "13:00" << 30 << 0 << "12:50:00" << 30;
   QTest::newRow("end time earlier, the same day") << "10:00" << "09:02" << none << 0 << 0 << "09:03:00" << 0;
+  // The clock set back across midnight, to the day before the start's: a running run and a run
+  // with an end time alike, whatever the clock times.
+  QTest::newRow("clock set back to the day before") << "00:10" << none << none << 0 << -1 << "23:10:00" << 0;
+  QTest::newRow("end time, the day before") << "00:10" << "23:10" << none << 0 << -1 << "23:10:30" << 0;
+  QTest::newRow("end time earlier, the day before") << "10:00" << "09:30" << none << 0 << -1 << "11:00:00" << 0;
   QTest::newRow("start time unreadable") << "12" << none << none << 0 << 0 << "13:00:00" << -99999;
   QTest::newRow("no start yet") << none << none << none << 0 << 0 << "13:00:00" << -99999;
 }

@@ -49,27 +49,36 @@ class TstProcessInspection : public QObject {
 void TstProcessInspection::minutes_data() {
   QTest::addColumn<QString>("startDay");
   QTest::addColumn<QString>("start");
-  QTest::addColumn<QString>("end");  // on 2026-12-12
+  QTest::addColumn<QString>("end");
+  QTest::addColumn<int>("endDay");  // the save's day: days after 2026-12-12
   QTest::addColumn<int>("minutes");
   const QString today = "2026-12-12", yesterday = "2026-12-11";
-  QTest::newRow("five minutes") << today << "09:58" << "10:03" << 5;
-  QTest::newRow("same minute") << today << "10:03" << "10:03" << 0;
-  QTest::newRow("across midnight") << yesterday << "23:50" << "00:10" << 20;
-  QTest::newRow("midnight to midnight") << today << "00:00" << "23:59" << 1439;
-  QTest::newRow("one minute back, the next day") << yesterday << "10:04" << "10:03" << 1439;
+  QTest::newRow("five minutes") << today << "09:58" << "10:03" << 0 << 5;
+  QTest::newRow("same minute") << today << "10:03" << "10:03" << 0 << 0;
+  QTest::newRow("across midnight") << yesterday << "23:50" << "00:10" << 0 << 20;
+  QTest::newRow("midnight to midnight") << today << "00:00" << "23:59" << 0 << 1439;
+  QTest::newRow("one minute back, the next day") << yesterday << "10:04" << "10:03" << 0 << 1439;
+  QTest::newRow("later clock, the next day") << yesterday << "10:04" << "10:05" << 0 << 1;
+  QTest::newRow("earlier clock, two days on") << yesterday << "23:50" << "00:10" << 1 << 20;
   // The clock set back an hour after the hand-over: no day gone by, nothing to price.
-  QTest::newRow("clock set back, the same day") << today << "09:10" << "08:10" << 0;
-  QTest::newRow("unreadable start") << today << "" << "10:03" << 0;
-  QTest::newRow("no such hour") << today << "24:10" << "10:03" << 0;
-  QTest::newRow("no start day") << "" << "09:58" << "10:03" << 0;
+  QTest::newRow("clock set back, the same day") << today << "09:10" << "08:10" << 0 << 0;
+  // The clock set back across midnight: a day before the start's, even at a later clock time.
+  QTest::newRow("clock set back to the day before") << today << "00:10" << "23:10" << -1 << 0;
+  QTest::newRow("clock set back a day, later clock") << today << "09:10" << "10:10" << -1 << 0;
+  QTest::newRow("clock set back a day, earlier clock") << today << "09:10" << "08:10" << -1 << 0;
+  QTest::newRow("clock set back to the same clock") << today << "09:10" << "09:10" << -1 << 0;
+  QTest::newRow("unreadable start") << today << "" << "10:03" << 0 << 0;
+  QTest::newRow("no such hour") << today << "24:10" << "10:03" << 0 << 0;
+  QTest::newRow("no start day") << "" << "09:58" << "10:03" << 0 << 0;
 }
 
 void TstProcessInspection::minutes() {
   QFETCH(QString, startDay);
   QFETCH(QString, start);
   QFETCH(QString, end);
+  QFETCH(int, endDay);
   QFETCH(int, minutes);
-  QCOMPARE(inspectionMinutes(startDay, start, QDate(2026, 12, 12), end), minutes);
+  QCOMPARE(inspectionMinutes(startDay, start, QDate(2026, 12, 12).addDays(endDay), end), minutes);
 }
 
 // The price written for one item: rate x minutes / 60 at full precision, stored with at most

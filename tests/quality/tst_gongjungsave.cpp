@@ -56,6 +56,7 @@ class TstInspectionSave : public QObject {
   void postings_data();
   void postings();
   void fractionalGoodQuantity();
+  void clockSetBackAcrossMidnight();
   void faultAnywhereWritesNothing();
   void numbersPerDay();
   void numberPastTheLastOfTheDayFailsTheSave();
@@ -137,6 +138,26 @@ void TstInspectionSave::fractionalGoodQuantity() {
                .toString(),
            QString("2.5"));
   QCOMPARE(env.scalar("SELECT ipgo_su FROM P_PRODUCT_IPGO").toString(), QString("2.5"));
+}
+
+// Opened at 00:10 and saved after the clock was set back to 23:10 of the day before: no minute
+// and no price, not the 23 hours from 00:10 to 23:10 of the start's own day.
+void TstInspectionSave::clockSetBackAcrossMidnight() {
+  test::Env env;
+  QVERIFY(env.openDb("QSQLITE", true, waitingSql(test::kInspectedRun)));
+  env.clock.set(QDateTime(QDate(2026, 12, 11), QTime(23, 10, 40)));
+  Inspection in = finishedInspection();
+  in.startTime = "00:10";
+  QCOMPARE(saveInspection(in), SaveOutcome::Saved);
+  QCOMPARE(env.scalar("SELECT Test_Start || '|' || Test_End || '|' || Test_Time || '|' || Test_Price "
+                      "FROM S_GONGJUNGTEST_RESULT")
+               .toString(),
+           QString("00:10|23:10|0|0"));
+  QCOMPARE(env.scalar("SELECT group_concat(Testlist_code || ':' || Test_Price, ',') FROM "
+                      "(SELECT * FROM S_GONGJUNGTEST_RESULT_SUB ORDER BY Gongjung_Test_Num_SUB)")
+               .toString(),
+           QString("A001:0,D001:0,F001:0"));
+  QCOMPARE(orderStatus(env, test::kInspectedRun.orderSeq), QString("4"));
 }
 
 // Each write of the save in turn fails: every time the database is as before, the order still

@@ -90,6 +90,8 @@ class TstWorkOrderList : public QObject {
   void inclusionTextsAndColours();
   void filtersNarrowTheList();
   void crewOfTheRefreshComesFromTheRun();
+  void oncePerRunNumber_data();
+  void oncePerRunNumber();
   void queryRunsOnBothClientPaths_data();
   void queryRunsOnBothClientPaths();
   void listRunsOnItsIndexes_data();
@@ -212,6 +214,71 @@ void TstWorkOrderList::crewOfTheRefreshComesFromTheRun() {
   QCOMPARE(filtered[1].crew.toInt(), 4);
 }
 
+// Old runs of a plant database may share a run number (its run key could not be made unique over
+// them) or have none: the list shows an order once per order line and run number, with the
+// highest worker number and crew of that number's runs, the first run's place in the list.
+void TstWorkOrderList::oncePerRunNumber_data() {
+  QTest::addColumn<QString>("driver");
+  QTest::addColumn<QString>("orderWorker");  // the order's own worker
+  QTest::addColumn<QStringList>("runs");     // of the first order: "number|worker|crew", "-" no number
+  QTest::addColumn<QStringList>("rows");     // listed: "line/run/worker/crew"
+  const QString first = "20261212001001", second = "20261212002001";
+  // The second order always has one run without a number, by 박지훈 with a crew of 9: the first
+  // order's runs without one are a group of their own.
+  const QString other = second + "//박지훈/9";
+  QTest::newRow("one run") << "QSQLITE" << "" << QStringList{"A1|1002|3"}
+                           << QStringList{first + "/A1/이서연/3", other};
+  QTest::newRow("a shared number") << "QSQLITE" << "" << QStringList{"A1|1003|3", "A1|1002|5"}
+                                   << QStringList{first + "/A1/박지훈/5", other};
+  QTest::newRow("a shared number, ODBC") << "SQLite3" << "" << QStringList{"A1|1003|3", "A1|1002|5"}
+                                         << QStringList{first + "/A1/박지훈/5", other};
+  QTest::newRow("three under one number") << "QSQLITE" << "" << QStringList{"A1|1002|3", "A1|1003|1", "A1|1002|7"}
+                                          << QStringList{first + "/A1/박지훈/7", other};
+  QTest::newRow("shared and distinct numbers")
+      << "QSQLITE" << "" << QStringList{"A2|1002|2", "A1|1002|3", "A2|1003|1"}
+      << QStringList{first + "/A2/박지훈/2", first + "/A1/이서연/3", other};
+  QTest::newRow("no numbers") << "QSQLITE" << "" << QStringList{"-|1002|4", "-|1002|2"}
+                              << QStringList{first + "//이서연/4", other};
+  QTest::newRow("no numbers, ODBC") << "SQLite3" << "" << QStringList{"-|1002|4", "-|1002|2"}
+                                    << QStringList{first + "//이서연/4", other};
+  QTest::newRow("a number and none") << "QSQLITE" << "" << QStringList{"-|1002|4", "A1|1003|1", "-|1002|6"}
+                                     << QStringList{first + "//이서연/6", first + "/A1/박지훈/1", other};
+  QTest::newRow("the order's worker first") << "QSQLITE" << "1002" << QStringList{"A1|1003|3", "A1|1003|5"}
+                                            << QStringList{first + "/A1/이서연/5", other};
+  QTest::newRow("no run") << "QSQLITE" << "" << QStringList{} << QStringList{first + "///2", other};
+}
+
+void TstWorkOrderList::oncePerRunNumber() {
+  QFETCH(QString, driver);
+  QFETCH(QString, orderWorker);
+  QFETCH(QStringList, runs);
+  QFETCH(QStringList, rows);
+  test::Env env;
+  QVERIFY(env.openDb(driver, false,
+                     kMasters + QStringList{"DROP INDEX UX_P_SANGSAN_MASTER_op_seq_sub"}));
+  QVERIFY(insertOrder({{"end_yn", "2"}, {"employee_No", orderWorker}}));
+  QVERIFY(insertOrder({{"prod_no", "20261212002"}, {"seq", "20261212002001"}, {"end_yn", "2"}}));
+  auto insertRun = [](const QString& seq, const QString& run) {
+    const QStringList f = run.split('|');
+    return insertRow("P_SANGSAN_MASTER", {{"Seq", seq},
+                                          {"Op_Seq_sub", f[0] == "-" ? QVariant() : QVariant(f[0])},
+                                          {"employee_No", f[1]}, {"employee_Su", f[2].toInt()}});
+  };
+  for (const QString& run : runs) QVERIFY(insertRun("20261212001001", run));
+  QVERIFY(insertRun("20261212002001", "-|1003|9"));
+
+  Recordset rs;
+  QVERIFY(gfOpenRS(listQuery(ListFilter::none(), CrewFrom::RunElseOrder, kToday, kHere), rs, "test"));
+  QStringList seen;
+  for (; !rs.eof(); rs.moveNext())
+    seen << QStringList{rs.text("지시번호"), rs.text("op_seq_sub"), rs.text("작업자"), rs.text("작업인원")}.join('/');
+  QCOMPARE(seen, rows);
+  // The filtered fill lists the same rows.
+  QVERIFY(gfOpenRS(listQuery(ListFilter::process("P10"), CrewFrom::Order, kToday, kHere), rs, "test"));
+  QCOMPARE(rs.recordCount(), rows.size());
+  QVERIFY(env.prompts.asked.isEmpty());
+}
+
 void TstWorkOrderList::queryRunsOnBothClientPaths_data() {
   test::driverRows();
 }
@@ -254,6 +321,12 @@ void TstWorkOrderList::listRunsOnItsIndexes() {
   QCOMPARE(orders, QStringList({
       "SEARCH B_JAK USING INDEX IX_B_JAKUPJISI_MASTER_equip_end (equipment_code=? AND end_yn=?)",
       "SEARCH B_JAK USING INDEX IX_B_JAKUPJISI_MASTER_equip_date (equipment_code=? AND jisi_date=?)"}));
+  // The runs of each listed order, and those of its run's number, on the order line's index:
+  // never the plant's runs without a number through the run-number index.
+  const QStringList runs = plan.filter(QRegularExpression("^SEARCH (P_SM|P_OTHER|P_RUN) "));
+  QCOMPARE(runs.size(), crew == CrewFrom::Order ? 4 : 5);
+  for (const QString& step : runs)
+    QVERIFY2(step.contains("USING INDEX IX_P_SANGSAN_MASTER_seq (Seq=?"), qPrintable(shown));
   // The equipment button's list seeks the one piece of equipment by its key.
   if (filter.by == ListFilter::By::EquipmentAndProcess)
     QCOMPARE(plan.value(0), QString("SEARCH B_E USING INDEX sqlite_autoindex_B_EQUIPMENT_1 (equipment_code=?)"));

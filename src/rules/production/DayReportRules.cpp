@@ -29,8 +29,10 @@ qint64 workedMinutes(const QDateTime& start, const QDateTime& end) {
 }
 
 QDateTime endAtClock(const QDateTime& start, const QTime& end, const QDate& takenOn) {
+  // Taken on a day before the start's, the end is where the clock stood: before the start.
+  if (takenOn < start.date()) return QDateTime(takenOn, end);
   const QDateTime sameDay(start.date(), end);
-  if (sameDay >= start || takenOn <= start.date()) return sameDay;
+  if (sameDay >= start || takenOn == start.date()) return sameDay;
   return sameDay.addDays(1);
 }
 

@@ -30,7 +30,8 @@ qint64 workedMinutes(const QDateTime& start, const QDateTime& end);
 // The moment of an end known by its clock time alone, taken on the day `takenOn`: on the start's
 // day, or, when earlier than the start and taken on a later day than the start, on the day after
 // the start (a shift past midnight). Taken on the start's own day, an end earlier than the start
-// stays before it: the clock was set back, not a day gone by.
+// stays before it, and taken on an earlier day than the start's it lies on that day, whatever
+// its clock time: either way the clock was set back, not a day gone by.
 QDateTime endAtClock(const QDateTime& start, const QTime& end, const QDate& takenOn);
 
 // The texts the elapsed minutes are computed from, as the screen holds them.

@@ -46,7 +46,8 @@ using text::kBadExceedsInspected;
 // time of the save on its day, seconds playing no part: the worked minutes of the production
 // screen. An end earlier than the start lies on the next day when the save is on a later day than
 // the start (an inspection across midnight), and is the clock set back when it is on the same
-// day: 0 minutes, so that no inspection costs less than nothing or a day it never took. An
+// day; so is any end saved on an earlier day than the start's (the clock set back across
+// midnight): 0 minutes, so that no inspection costs less than nothing or a day it never took. An
 // unreadable time or day gives 0 minutes.
 int inspectionMinutes(const QString& startDay, const QString& startHHMM, const QDate& endDay, const QString& endHHMM);
 // An item's price: its hourly rate prorated by the inspection minutes, at full precision.

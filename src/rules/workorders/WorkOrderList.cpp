@@ -54,6 +54,29 @@ const QList<spread::Column>& listColumns() {
   return columns;
 }
 
+namespace {
+
+// The runs under the listed run P_SM's order line and run number, or under its order line
+// without a number when it has none. "Both without one" is said through COALESCE so that no
+// engine seeks the run-number index for it, which holds the plant's runs without a number: the
+// order line's runs are sought instead.
+QString sameRunNumber(const QString& run) {
+  return QStringLiteral("%1.Seq = P_SM.Seq"
+                        "\n        AND (%1.Op_Seq_sub = P_SM.Op_Seq_sub"
+                        "\n             OR COALESCE(%1.Op_Seq_sub, P_SM.Op_Seq_sub) IS NULL)")
+      .arg(run);
+}
+
+// The highest value of a column over the runs of P_SM's order line and run number: P_SM's own
+// when no other run shares them; NULL for an order without a run.
+QString highestOfTheRunNumber(const QString& column) {
+  return QStringLiteral("CASE WHEN P_OTHER.idx IS NULL THEN P_SM.%1"
+                        "\n        ELSE (SELECT MAX(P_RUN.%1) FROM P_SANGSAN_MASTER P_RUN WHERE %2) END")
+      .arg(column, sameRunNumber(QStringLiteral("P_RUN")));
+}
+
+}  // namespace
+
 SqlStatement listQuery(const ListFilter& filter, CrewFrom crew, const QString& today,
                        const QString& address) {
   SqlStatement st;
@@ -86,8 +109,8 @@ SqlStatement listQuery(const ListFilter& filter, CrewFrom crew, const QString& t
       .bind(shift::kDayText);
   s += crew == CrewFrom::Order
            ? QStringLiteral("\n    B_JAK.employee_Su AS [작업인원],")
-           : QStringLiteral("\n    CASE WHEN P_SM.employee_Su IS NOT NULL THEN P_SM.employee_Su"
-                            "\n         ELSE B_JAK.employee_Su END AS [작업인원],");
+           : QStringLiteral("\n    COALESCE(") + highestOfTheRunNumber(QStringLiteral("employee_Su")) +
+                 QStringLiteral(", B_JAK.employee_Su) AS [작업인원],");
   s += QStringLiteral(
       "\n    COALESCE(B_EM.employee_name, B_EM2.employee_name) AS [작업자],"
       "\n    B_JAK.employee_No AS [작업그룹코드],"
@@ -103,9 +126,6 @@ SqlStatement listQuery(const ListFilter& filter, CrewFrom crew, const QString& t
   st.bind(order_status::kAwaitingInspection).bind(order_status::kAwaitingInspectionText);
   st.bind(order_status::kRunning).bind(order_status::kRunningText);
   st.bind(order_status::kRegistered).bind(order_status::kRegisteredText);
-  // One row per run. Op_Seq_sub is the run's unique key, so joining the runs directly gives
-  // the rows a grouping by order line and run key would, and runs on the Seq index.
-  //
   // This terminal's equipment first, through its address; then each one's own orders through
   // two seeks: its open orders of other days on (equipment_code, end_yn), its orders of today in
   // any state on (equipment_code, jisi_date). The list costs this terminal's orders, however
@@ -118,15 +138,31 @@ SqlStatement listQuery(const ListFilter& filter, CrewFrom crew, const QString& t
       "\nCROSS JOIN B_JAKUPJISI_MASTER B_JAK"
       "\nJOIN B_PRODUCT_MASTER B_PM ON B_JAK.product_code = B_PM.product_code"
       "\nJOIN B_CAR B_C ON B_PM.car_code = B_C.car_code"
-      "\nLEFT JOIN P_SANGSAN_MASTER P_SM ON P_SM.Seq = B_JAK.seq"
-      "\nLEFT JOIN B_EMPLOYEE B_EM ON B_EM.employee_no = B_JAK.employee_No"
-      "\nLEFT JOIN B_EMPLOYEE B_EM2 ON B_EM2.employee_no = P_SM.employee_No"
+      "\nLEFT JOIN P_SANGSAN_MASTER P_SM ON P_SM.Seq = B_JAK.seq");
+  // One row per order line and run number, as grouping the runs by (Seq, Op_Seq_sub) gives it,
+  // also where old runs share a number (a plant database whose run key could not be made unique
+  // over them) or have none. A grouped derived table would say it shortest, but the embedded
+  // engine would group every run of the plant at each refresh, as it cannot carry the order line
+  // into it. So the group's first run P_SM stands for it (the WHERE keeps no other), known by
+  // P_OTHER, the first of the group's other runs: none, or a later one. Each order's runs are
+  // sought on the Seq index, and a run alone under its number, the rule, costs one more seek
+  // there and no subquery.
+  s += QStringLiteral("\nLEFT JOIN P_SANGSAN_MASTER P_OTHER ON ") + sameRunNumber(QStringLiteral("P_OTHER")) +
+       QStringLiteral("\n    AND P_OTHER.idx <> P_SM.idx"
+                      "\n    AND NOT EXISTS (SELECT 1 FROM P_SANGSAN_MASTER P_RUN WHERE ") +
+       sameRunNumber(QStringLiteral("P_RUN")) +
+       QStringLiteral("\n        AND P_RUN.idx <> P_SM.idx AND P_RUN.idx < P_OTHER.idx)"
+                      "\nLEFT JOIN B_EMPLOYEE B_EM ON B_EM.employee_no = B_JAK.employee_No"
+                      "\nLEFT JOIN B_EMPLOYEE B_EM2 ON B_EM2.employee_no = ") +
+       highestOfTheRunNumber(QStringLiteral("employee_No"));
+  s += QStringLiteral(
       "\nLEFT JOIN B_PALETTE B_PAL ON B_JAK.palette_code = B_PAL.palette_code"
       "\nLEFT JOIN B_PROCESS B_PR ON B_JAK.process_code = B_PR.process_code"
       "\nWHERE (B_E.ipaddress = ? OR B_E.ipaddress2 = ?)"
       "\nAND ((B_JAK.equipment_code = B_E.equipment_code AND B_JAK.end_yn IN (?, ?, ?) AND B_JAK.jisi_date <> ?)"
       "\n  OR (B_JAK.equipment_code = B_E.equipment_code AND B_JAK.jisi_date = ?))"
-      "\nAND B_JAK.order_qty <> 0");
+      "\nAND B_JAK.order_qty <> 0"
+      "\nAND (P_OTHER.idx IS NULL OR P_SM.idx < P_OTHER.idx)");
   st.bind(address).bind(address);
   st.bind(order_status::kRunning).bind(order_status::kAwaitingInspection).bind(order_status::kStopped)
       .bind(today).bind(today);

@@ -78,7 +78,8 @@ struct ListFilter {
 enum class CrewFrom { Order, RunElseOrder };
 
 // The list: today's orders in any state and older ones that run, wait for inspection or are
-// stopped, of every equipment served by this address; one row per run.
+// stopped, of every equipment served by this address; one row per order line and run number (an
+// order without a run once), with the highest worker and crew of that number's runs.
 SqlStatement listQuery(const ListFilter& filter, CrewFrom crew, const QString& today,
                        const QString& address);
 
