@@ -1,5 +1,7 @@
 #include "data/BusyPointer.h"
 
+#include "data/Nesting.h"
+
 namespace mes::pointer {
 namespace {
 bool g_busy = false;
@@ -32,11 +34,8 @@ bool isBusy() { return g_busy; }
 void setWaitSign(std::function<void(bool)> show) { waitShower() = std::move(show); }
 
 void waitSign(bool shown) {
-  // Waits nest (a box under one wait can start another): the sign shows from the first to the
-  // last.
-  static int depth = 0;
-  depth += shown ? 1 : -1;
-  if (depth < 0) depth = 0;
-  if (waitShower() && (shown ? depth == 1 : depth == 0)) waitShower()(shown);
+  // Waits nest: the sign shows from the first to the last.
+  static Nesting waits;
+  if (waits.edge(shown) && waitShower()) waitShower()(shown);
 }
 }  // namespace mes::pointer

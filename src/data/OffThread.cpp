@@ -1,12 +1,12 @@
 #include "data/OffThread.h"
 
 #include <QCoreApplication>
-#include <QEvent>
 #include <QEventLoop>
 #include <QThread>
 #include <QTimer>
 
 #include "data/BusyPointer.h"
+#include "data/InputGate.h"
 
 namespace mes {
 
@@ -15,18 +15,6 @@ namespace {
 // Long enough for an ordinary statement to answer without the loop turning under it; short
 // enough that nobody sees the panel stand.
 constexpr std::chrono::milliseconds kQuiet{50};
-
-class InputDropper : public QObject {
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    // Mouse, touch, pen, wheel and keys, and what a key press turns into (a shortcut) or what
-    // the on-screen keyboard types.
-    if (event->isInputEvent() || event->type() == QEvent::Shortcut ||
-        event->type() == QEvent::InputMethod)
-      return true;
-    return QObject::eventFilter(watched, event);
-  }
-};
 
 // Lives on the window thread; the job's thread posts it the news of the end.
 class Waker : public QObject {
@@ -100,7 +88,6 @@ WaitEnd waitForJob(const std::shared_ptr<JobEnd>& end, std::chrono::milliseconds
   enum class By { Nothing, End, Limit };
   By releasedBy = By::Nothing;
   QEventLoop loop;
-  InputDropper dropper;
   Waker waker;
   // Whichever comes first, the end or the limit, gives input back at once: a window opened
   // under the wait (a box of something else) keeps its own loop running above this one, and
@@ -110,7 +97,7 @@ WaitEnd waitForJob(const std::shared_ptr<JobEnd>& end, std::chrono::milliseconds
     if (!waiting) return;
     waiting = false;
     releasedBy = by;
-    app->removeEventFilter(&dropper);
+    input::waiting(false);
     pointer::waitSign(false);
     loop.quit();
   };
@@ -137,7 +124,7 @@ WaitEnd waitForJob(const std::shared_ptr<JobEnd>& end, std::chrono::milliseconds
     end->waker_ = &waker;
     arm();
   }
-  app->installEventFilter(&dropper);
+  input::waiting(true);
   pointer::waitSign(true);
   loop.exec();
   const By by = releasedBy;

@@ -449,7 +449,15 @@ bool SpreadView::viewportEvent(QEvent* event) {
   switch (type) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
-      if (me->button() != Qt::LeftButton || heldTouch_) break;
+      if (me->button() != Qt::LeftButton) break;
+      if (heldTouch_ && type == QEvent::MouseButtonPress) {
+        // A new touch while one is held back: the held one's lift never reached the grid (a box
+        // opened over it took it). It ends here, having chosen nothing, rather than be given
+        // with this touch's lift.
+        scroller->handleInput(QScroller::InputRelease, heldTouch_->position(), at);
+        heldTouch_.reset();
+      }
+      if (heldTouch_) break;
       // A touch on rows still running stops them, and only that.
       scrolledByTouch_ = scroller->state() != QScroller::Inactive;
       scroller->handleInput(QScroller::InputPress, me->position(), at);

@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <utility>
 
+#include "toolkit/HeldInput.h"
 #include "toolkit/Keypads.h"
 #include "toolkit/MessageDialogs.h"
 #include "toolkit/Twips.h"
@@ -94,6 +95,7 @@ void registerToolkitDialogs() {
       QGuiApplication::restoreOverrideCursor();
   });
   pointer::setWaitSign(showWaitSign);
+  installInputGate();
   DialogPrompter::registerDialog(dialog::Notice, [](const PromptRequest& r) {
     runModal<frm_MSG_001>([&](frm_MSG_001& w) { setMessage(w, r); });
     return QString();

@@ -30,6 +30,7 @@
 #include "data/ModBas.h"
 #include "rules/production/ProductionTexts.h"
 #include "screens/Screens.h"
+#include "toolkit/HeldInput.h"
 #include "toolkit/ToolkitDialogs.h"
 
 using namespace mes;
@@ -174,7 +175,11 @@ void serverAt(quint16 port) {
 class TstOutage : public QObject {
   Q_OBJECT
  private slots:
-  void initTestCase() { registerScreens(); }
+  void initTestCase() {
+    registerScreens();
+    // What keeps touches out while the panel waits, as the terminal's toolkit installs it.
+    installInputGate();
+  }
   void oneBoxOneQuestionPerOutage_data();
   void oneBoxOneQuestionPerOutage();
   void timersOnTheLoop();

@@ -1,0 +1,19 @@
+#include "data/InputGate.h"
+
+#include "data/Nesting.h"
+
+namespace mes::input {
+namespace {
+std::function<void(bool)>& gate() {
+  static std::function<void(bool)> f;
+  return f;
+}
+}  // namespace
+
+void setGate(std::function<void(bool)> g) { gate() = std::move(g); }
+
+void waiting(bool on) {
+  static Nesting waits;
+  if (waits.edge(on) && gate()) gate()(on);
+}
+}  // namespace mes::input
