@@ -33,9 +33,10 @@ QStringList dependencyNames(const QString& field) {
 }
 
 // Every package reachable from `names` through Depends and Pre-Depends (alternatives and
-// virtual packages with their providers included), as apt sees them on this machine.
+// virtual packages with their providers included), as apt sees them on this machine; a name
+// apt does not know is not in it.
 QSet<QString> closureOf(const QStringList& names, QString* output) {
-  QSet<QString> closure(names.begin(), names.end());
+  QSet<QString> closure;
   if (!run(QStringLiteral("apt-cache"),
            QStringList{"depends", "--recurse", "--no-recommends", "--no-suggests", "--no-conflicts", "--no-breaks",
                        "--no-replaces", "--no-enhances"} + names,
@@ -127,6 +128,10 @@ void TstPackage::packageNamesEverythingTheTerminalLoads() {
   QVERIFY2(depends.contains(QStringLiteral("libqt6widgets6")), qPrintable(output));  // found in the binaries
   const QSet<QString> closure = closureOf(depends, &output);
   QVERIFY2(!closure.isEmpty(), qPrintable(output));
+  QStringList unknown;
+  for (const QString& name : depends)
+    if (!closure.contains(name)) unknown << name;
+  QVERIFY2(unknown.isEmpty(), qPrintable(QStringLiteral("not known to apt: ") + unknown.join(QStringLiteral(", "))));
 
   // On the embedded database, with the on-screen keyboard brought up over the main screen.
   const QString sqliteHome = tmp_.filePath(QStringLiteral("sqlite-home"));
