@@ -13,6 +13,7 @@
 #include <functional>
 #include <unistd.h>
 
+#include "toolkit/KeyboardTakesNoFocus.h"
 #include "toolkit/OnScreenKeyboard.h"
 
 namespace mes::test::vkb {
@@ -75,20 +76,6 @@ inline void touch(QWidget* w, QPoint at = QPoint(-1, -1)) {
   QTest::mouseClick(w->window()->windowHandle(), Qt::LeftButton, {}, w->mapTo(w->window(), at));
 }
 
-// The offscreen platform gives the focus to every window it shows; an X server leaves it where
-// it is for a window that asks for none, as the keyboard's does. Made a tool tip before it first
-// shows (the one kind the offscreen platform does not focus), the keyboard's window leaves the
-// focus in the box typed into.
-class KeyboardTakesNoFocus : public QObject {
- public:
-  KeyboardTakesNoFocus() { qApp->installEventFilter(this); }
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    auto* w = qobject_cast<QQuickWindow*>(watched);
-    if (event->type() == QEvent::Show && w && w->type() != Qt::ToolTip)
-      w->setFlags((w->flags() & ~Qt::WindowType_Mask) | Qt::ToolTip);
-    return false;
-  }
-};
 
 // The start and the end of a test program that loads the keyboard: Qt picks its input method
 // while the application starts, and Qt 6.4's keyboard, once shown, aborts when its window is
