@@ -18,6 +18,7 @@
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QTemporaryDir>
+#include <QThread>
 #include <algorithm>
 #include <array>
 #include <cstdio>
@@ -549,15 +550,16 @@ struct Options {
 // Measures every action on the plant of that size; empty after a failure to build or open it.
 // What handing one job to the connection's thread and back costs, with nothing to do there (the
 // median of many, in microseconds), and a one-value read through the terminal's read procedure.
+// The first job after a pause finds the connection's thread asleep and wakes it; the jobs of one
+// action that follow it find it still looking for work.
 struct HandOver {
   double emptyJobUs = 0;
   double selectOneUs = 0;
+  double afterPauseUs = 0;
 };
 HandOver measureHandOver() {
-  constexpr int kTurns = 20000;
-  std::vector<double> empty, one;
-  empty.reserve(kTurns);
-  one.reserve(kTurns);
+  constexpr int kTurns = 20000, kPaused = 1000;
+  std::vector<double> empty, one, paused;
   QElapsedTimer t;
   for (int i = 0; i < kTurns; ++i) {
     t.restart();
@@ -567,7 +569,13 @@ HandOver measureHandOver() {
     gfGetValue(SqlStatement("SELECT 1"), kLocation);
     one.push_back(t.nsecsElapsed() / 1e3);
   }
-  return {median(empty), median(one)};
+  for (int i = 0; i < kPaused; ++i) {
+    QThread::usleep(2000);
+    t.restart();
+    gAdoCn().run([](QSqlDatabase&) {});
+    paused.push_back(t.nsecsElapsed() / 1e3);
+  }
+  return {median(empty), median(one), median(paused)};
 }
 std::optional<HandOver> g_handOver;
 
@@ -716,9 +724,9 @@ int main(int argc, char* argv[]) {
     std::printf("%s\n", ok ? "" : "  FAILED");
   }
   if (g_handOver)
-    std::printf("\nhand-over of one job to the connection's thread and back: %.1f us (median); "
-                "SELECT 1 through the read procedure: %.1f us\n",
-                g_handOver->emptyJobUs, g_handOver->selectOneUs);
+    std::printf("\nhand-over of one job to the connection's thread and back (medians): %.1f us in a row, "
+                "%.1f us after a pause; SELECT 1 through the read procedure: %.1f us\n",
+                g_handOver->emptyJobUs, g_handOver->afterPauseUs, g_handOver->selectOneUs);
   // How the reads find their rows on the largest history: each table searched through an index
   // (a temporary B-tree sorts only the rows shown), the lot picker from its covering index alone.
   std::printf("\nplans on the largest history:\n");

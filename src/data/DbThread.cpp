@@ -5,9 +5,12 @@
 #include <QPointer>
 #include <QSqlDatabase>
 #include <QThread>
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <thread>
 
 #include "data/OdbcStatement.h"
 
@@ -21,19 +24,28 @@ class DbThread::Worker : public QThread {
     {
       const std::lock_guard lock(mutex_);
       jobs_.push_back(std::move(job));
+      queued_.fetch_add(1, std::memory_order_release);
     }
     cv_.notify_one();
   }
 
  protected:
   void run() override {
+    using Clock = std::chrono::steady_clock;
     for (;;) {
+      // A worker's action is several jobs in a row (a list, then its buttons): after a job the
+      // thread looks for the next one for a moment before it sleeps, since waking a sleeping
+      // thread costs more than most jobs. It yields while it looks, so that a window thread on
+      // the same core runs.
+      const auto spinUntil = Clock::now() + std::chrono::microseconds(200);
+      while (queued_.load(std::memory_order_acquire) == 0 && Clock::now() < spinUntil) std::this_thread::yield();
       std::function<void()> job;
       {
         std::unique_lock lock(mutex_);
         cv_.wait(lock, [&] { return !jobs_.empty(); });
         job = std::move(jobs_.front());
         jobs_.pop_front();
+        queued_.fetch_sub(1, std::memory_order_relaxed);
       }
       if (!job) return;
       job();
@@ -44,6 +56,7 @@ class DbThread::Worker : public QThread {
   std::mutex mutex_;
   std::condition_variable cv_;
   std::deque<std::function<void()>> jobs_;
+  std::atomic<int> queued_{0};
 };
 
 namespace {

@@ -697,17 +697,15 @@ ReadResult readRows(const SqlStatement& st, const ReadPolicy& policy, const QStr
     // A tick comes every second, and each attempt can last the login time-out. The outage's
     // first failure has been told and logged: a tick that skips in it is no new one.
     if (policy.fromTimer && outage().holdsTimers()) return r;
-    if (reopen && !policy.fromTimer && outage().actionToldIt()) {
-      // This action has met the database away and told it: it is not made to wait again.
-      if (boxes && policy.onClosed == OnClosed::ReconnectOrReport) writeErrorLog(r.error, QString(), location);
-      return r;
-    }
+    // An action that has met the database away and told it is not made to wait again: its
+    // next read fails as though its own attempt had.
+    const bool attempt = reopen && !(!policy.fromTimer && outage().actionToldIt());
     const bool logsClosed = boxes && policy.onClosed == OnClosed::ReconnectOrReport;
-    if (!reopen || !connectDb(tell, logsClosed ? &location : nullptr)) {
+    if (!attempt || !connectDb(tell, logsClosed ? &location : nullptr)) {
       // After a failed reopening the connection's box has said why, and the failure is logged;
       // the handler only asks.
       if (logsClosed)
-        reportError(r.error, QString(), location, Logged::Already);
+        reportError(r.error, QString(), location, attempt ? Logged::Already : Logged::Now);
       else if (boxes && policy.onClosed == OnClosed::Report)
         reportError(r.error, r.error.description, location);
       if (reopen && !policy.fromTimer) outage().toldInThisAction();

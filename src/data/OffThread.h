@@ -2,6 +2,7 @@
 // Work that can take long (a database that does not answer, up to its time-out) runs on a
 // thread of its own, never on the window thread: the panel must go on painting while it waits,
 // and must never be left without input once the work is over.
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <exception>
@@ -57,6 +58,8 @@ class JobEnd {
   std::condition_variable cv_;
   State state_ = State::Queued;
   bool abandoned_ = false;
+  // The end, also readable without the lock: a waiter looks at it for a moment before it sleeps.
+  std::atomic<bool> ended_{false};
   // From when the limit counts: the hand-over, or the start of the driver call under way.
   Clock::time_point since_ = Clock::now();
   QObject* waker_ = nullptr;  // the waiting window thread's, while its loop turns

@@ -3,8 +3,11 @@
 // dead half-way through writing the statement. Handing that connection back to the driver to be
 // closed has taken the whole program down (the FreeTDS driver frees a packet twice); the panel
 // must live through it, ask its reconnection question and show the list again.
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QTest>
+#include <unistd.h>
 
 #include "TdsPeer.h"
 #include "TestSupport.h"
@@ -15,6 +18,26 @@
 
 using namespace mes;
 using Peer = test::TdsPeer;
+
+namespace {
+// The process's open sockets and resident memory in KiB: what a kept connection holds.
+std::pair<int, qint64> socketsAndMemory() {
+  int sockets = 0;
+  for (const QFileInfo& fd : QDir(QStringLiteral("/proc/self/fd")).entryInfoList(QDir::System))
+  {
+    char target[64] = {};
+    if (::readlink(QFile::encodeName(fd.filePath()).constData(), target, sizeof target - 1) > 0 &&
+        qstrncmp(target, "socket:", 7) == 0)
+      ++sockets;
+  }
+  QFile status(QStringLiteral("/proc/self/status"));
+  qint64 rss = -1;
+  if (status.open(QIODevice::ReadOnly))
+    for (const QByteArray& line : status.readAll().split('\n'))
+      if (line.startsWith("VmRSS:")) rss = line.mid(6).trimmed().split(' ').first().toLongLong();
+  return {sockets, rss};
+}
+}  // namespace
 
 class TstDeadConnection : public QObject {
   Q_OBJECT
@@ -34,6 +57,7 @@ void TstDeadConnection::listAfterTheServerWasAwayLong() {
   gfOpenRS(list, rs, QStringLiteral("frm_S_jakupjisi_list"));
   QVERIFY(rs.isOpen());
 
+  const auto [socketsBefore, rssBefore] = socketsAndMemory();
   // The server is killed while nothing reads, and stays away past the time in which the
   // system's keep-alive finds the connection gone (about 110 s on a panel's default settings).
   peer.reset();
@@ -63,6 +87,9 @@ void TstDeadConnection::listAfterTheServerWasAwayLong() {
   // comes on the new one.
   DbThread::reapRetired();
   QCOMPARE(DbThread::keptConnections(), keptBefore + 1);
+  const auto [sockets, rss] = socketsAndMemory();
+  qInfo("kept %d dead connection(s); sockets open now %d (before the outage %d), resident %lld KiB (before %lld KiB)",
+        DbThread::keptConnections(), sockets, socketsBefore, rss, rssBefore);
   QCoreApplication::processEvents();
   QVERIFY(gfOpenRS(list, rs, QStringLiteral("frm_S_jakupjisi_list")));
   QCOMPARE(rs.value(1).toString(), QStringLiteral("20261212001"));

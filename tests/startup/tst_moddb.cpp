@@ -323,7 +323,12 @@ void TstModDB::failedReconnectionAsksAndFails() {
   gAdoCn().reset();
   gDBName = "GONE";  // the database is no longer where the settings say
   env.prompts.answer({Answer::Ok, Answer::Cancel});
+  // The failure is in the log when it is met, before the connection's box holds the panel.
+  QList<int> loggedAtEachBox;
+  env.prompts.onAsk = [&](const PromptRequest&) { loggedAtEachBox << int(env.readFile("202612.err").count("ERR NO(")); };
   QVERIFY(!gfExecSQL({"DELETE FROM T"}, "frm_S_dayReport"));
+  QCOMPARE(loggedAtEachBox, QList<int>({1, 1}));
+  env.prompts.onAsk = nullptr;
   QCOMPARE(env.prompts.asked.size(), 2);
   QVERIFY(env.prompts.asked[0].text.startsWith("데이타베이스를 OPEN 할수 없습니다.\nCAUSE - "));
   QCOMPARE(env.prompts.asked[1].text, QString("데이터베이스와의 접속이 끊여졌습니다.\n재시도 하시겠습니까?"));

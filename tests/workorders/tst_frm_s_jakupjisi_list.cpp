@@ -138,6 +138,7 @@ class TstFrmJakupjisiList : public QObject {
   void cancel();
   void openRefusals();
   void exitAsks();
+  void oneTouchOneAttempt();
   void fingerScrollsTheListAndTapsChooseRows();
 };
 
@@ -523,6 +524,37 @@ void TstFrmJakupjisiList::openRefusals() {
     QCOMPARE(t.lastNotice(), refusal);
     QVERIFY(t.w->isVisible());
   }
+}
+
+// The database file is gone when the worker touches 작업 전체조회, which fills the list and then
+// loads the process buttons: one connection attempt, one box and one question for the touch, and
+// the failure is in the log before the question is asked (the list's fill leaves the telling to
+// the connection's box). The worker's next touch tries again.
+void TstFrmJakupjisiList::oneTouchOneAttempt() {
+  Terminal t;
+  QVERIFY(t.open());
+  const QString file = t.env.path("MES_TEST.sqlite");
+  QVERIFY(QFile::rename(file, t.env.path("away.sqlite")));
+  gAdoCn().reset();
+  int loggedWhenAsked = -1;
+  t.env.prompts.onAsk = [&](const PromptRequest& r) {
+    if (r.buttons == PromptButtons::RetryCancel) loggedWhenAsked = int(t.env.readFile("202612.err").count("ERR NO("));
+  };
+  t.env.prompts.answer({Answer::Ok, Answer::Cancel});
+  QTest::mouseClick(t.w->btnFind, Qt::LeftButton);
+  QStringList told;
+  for (const PromptRequest& r : t.env.prompts.asked) told.append(r.text.section(QLatin1Char('\n'), 0, 0));
+  QCOMPARE(told, QStringList({QStringLiteral("데이타베이스를 OPEN 할수 없습니다."),
+                              QStringLiteral("데이터베이스와의 접속이 끊여졌습니다.")}));
+  QCOMPARE(loggedWhenAsked, 1);
+  // The next touch, in a later turn of the loop, tries again and finds the file back.
+  QVERIFY(QFile::rename(t.env.path("away.sqlite"), file));
+  t.env.prompts.asked.clear();
+  QTest::qWait(10);
+  QTest::mouseClick(t.w->btnFind, Qt::LeftButton);
+  QVERIFY(t.env.prompts.asked.isEmpty());
+  QVERIFY(gAdoCn().isOpen());
+  QVERIFY(t.w->ss->MaxRows() > 0);
 }
 
 void TstFrmJakupjisiList::exitAsks() {
