@@ -14,6 +14,7 @@
 #include <QTest>
 
 #include "InstalledFolder.h"
+#include "TestSupport.h"
 
 using namespace mes::test::installed;
 
@@ -152,7 +153,8 @@ void TstPackage::packageNamesEverythingTheTerminalLoads() {
     port = closed.serverPort();
   }
   laidOut = layOutHome(odbcHome, program_,
-                       "DBNAME=MES_VORNA\nDBUSER=terminal\nDBPWD=unused\nIMIP=127.0.0.1," + QByteArray::number(port) +
+                       "DBNAME=MES_VORNA\nDBUSER=terminal\nDBPWD=" + mes::test::throwawaySecret().toUtf8() +
+                           "\nIMIP=127.0.0.1," + QByteArray::number(port) +
                            "\nDRIVER=FreeTDS");
   QVERIFY2(laidOut.isEmpty(), qPrintable(laidOut));
   Terminal freetds(program_, odbcHome);
