@@ -144,6 +144,10 @@ std::chrono::milliseconds timeLimit() { return mes::dbWaitLimit(); }
 int g_inUse = 0;
 using InUse = DbInUse;
 
+// A wait on the connection was broken off by the application's end: from then on no failure is
+// told or logged (the worker has gone, and the failure is the quit's, not the database's).
+bool g_quitting = false;
+
 // What a job on the connection's thread hands back.
 struct Ran {
   bool ok = false;
@@ -165,6 +169,7 @@ std::optional<R> onConnection(std::function<R(QSqlDatabase&)> job, WaitEnd* how 
   auto out = std::make_shared<std::optional<R>>();
   const WaitEnd end = gAdoCn().run([job = std::move(job), out](QSqlDatabase& db) { *out = job(db); });
   if (how) *how = end;
+  if (end == WaitEnd::Quit) g_quitting = true;
   if (end != WaitEnd::Ended) return std::nullopt;
   return std::move(*out);
 }
@@ -491,6 +496,8 @@ void Outage::toldInThisAction() {
 
 bool Outage::holdsTimers() const { return active() || connecting || prompter().openCount() > 0; }
 
+bool quittingDuringWait() { return g_quitting; }
+
 bool databaseBusy() { return g_inUse > 0 || outage().connecting; }
 
 DbInUse::DbInUse() { ++g_inUse; }
@@ -628,6 +635,7 @@ bool connectDb(Tell tell, const QString* location) {
         timeLimit());
     if (end == WaitEnd::Quit) {
       // The application is ending: nobody is told of an attempt it broke off.
+      g_quitting = true;
       pointer::normal();
       return false;
     }

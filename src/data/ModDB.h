@@ -105,6 +105,9 @@ struct Outage {
 };
 Outage& outage();
 
+// The application quit during a wait on the database: nothing more is told or logged.
+bool quittingDuringWait();
+
 // A call on the connection is under way (its statement, or a box it shows) or one is being
 // opened: a timer skips its tick rather than wait or stack a box.
 bool databaseBusy();

@@ -38,6 +38,7 @@ using namespace mes;
 namespace mes {
 
 bool reportError(const DbError& error, const QString& message, const QString& location, Logged logged) {
+  if (quittingDuringWait()) return false;
   // Logged first: the entry carries the moment of the failure, not the moment a worker closed
   // its box (on an unattended panel that can be hours later).
   if (logged == Logged::Now) writeErrorLog(error, message, location);
