@@ -6,11 +6,9 @@
 #include <QSqlDatabase>
 #include <QThread>
 #include <atomic>
-#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
-#include <thread>
 
 #include "data/OdbcStatement.h"
 
@@ -31,14 +29,10 @@ class DbThread::Worker : public QThread {
 
  protected:
   void run() override {
-    using Clock = std::chrono::steady_clock;
     for (;;) {
       // A worker's action is several jobs in a row (a list, then its buttons): after a job the
-      // thread looks for the next one for a moment before it sleeps, since waking a sleeping
-      // thread costs more than most jobs. It yields while it looks, so that a window thread on
-      // the same core runs.
-      const auto spinUntil = Clock::now() + std::chrono::microseconds(200);
-      while (queued_.load(std::memory_order_acquire) == 0 && Clock::now() < spinUntil) std::this_thread::yield();
+      // thread looks for the next one for a moment before it sleeps.
+      lookBriefly([&] { return queued_.load(std::memory_order_acquire) > 0; });
       std::function<void()> job;
       {
         std::unique_lock lock(mutex_);

@@ -136,7 +136,6 @@ const QString kLoginTimedOut = QStringLiteral("Login timeout expired");
 // answer: its lock wait, or the cancel a statement's time-out sends, ends a little after the time
 // it counts from, and a lock must be told as a lock, not as a lost connection.
 constexpr std::chrono::milliseconds kDriverMargin{1000};
-std::chrono::milliseconds timeLimit() { return mes::dbWaitLimit(); }
 
 // The calls on the one connection under way. They run one at a time: a call that arrives while
 // one is under way (a timer's tick in the loop that turns under its wait or under its box) is
@@ -405,7 +404,7 @@ WaitEnd DbConnection::run(std::function<void(QSqlDatabase&)> job) {
         QSqlDatabase db = QSqlDatabase::database(name, false);
         job(db);
       },
-      timeLimit());
+      dbWaitLimit());
   // The driver still holds the connection's thread: the connection is lost to the terminal.
   if (end != WaitEnd::Ended) lose();
   return end;
@@ -632,7 +631,7 @@ bool connectDb(Tell tell, const QString* location) {
           }
           if (!opened->ok) driverCall([&] { db.close(); });
         },
-        timeLimit());
+        dbWaitLimit());
     if (end == WaitEnd::Quit) {
       // The application is ending: nobody is told of an attempt it broke off.
       g_quitting = true;

@@ -4,7 +4,6 @@
 #include <QEventLoop>
 #include <QThread>
 #include <QTimer>
-#include <thread>
 
 #include "data/BusyPointer.h"
 #include "data/InputGate.h"
@@ -16,8 +15,6 @@ namespace {
 // Long enough for an ordinary statement to answer without the loop turning under it; short
 // enough that nobody sees the panel stand.
 constexpr std::chrono::milliseconds kQuiet{50};
-// How long a waiter looks for the end before it sleeps.
-constexpr std::chrono::microseconds kSpin{200};
 
 // Lives on the window thread; the job's thread posts it the news of the end.
 class Waker : public QObject {
@@ -65,13 +62,8 @@ void JobEnd::abandon(std::unique_lock<std::mutex>& lock) {
 
 WaitEnd waitForJob(const std::shared_ptr<JobEnd>& end, std::chrono::milliseconds limit) {
   using Clock = std::chrono::steady_clock;
-  {
-    // Most jobs end within a fraction of a millisecond: the waiter looks for the end for a moment
-    // before it sleeps, since a thread put to sleep and woken again costs more than such a job.
-    // It yields while it looks: the system may have put the job's thread on this very core.
-    const auto spinUntil = Clock::now() + kSpin;
-    while (!end->ended_.load(std::memory_order_acquire) && Clock::now() < spinUntil) std::this_thread::yield();
-  }
+  // Most jobs end within a fraction of a millisecond.
+  lookBriefly([&] { return end->ended_.load(std::memory_order_acquire); });
   QCoreApplication* app = QCoreApplication::instance();
   const bool windowThread = app && QThread::currentThread() == app->thread();
   // How long until the limit runs out; zero or less once it has.

@@ -8,6 +8,7 @@
 #include <exception>
 #include <memory>
 #include <mutex>
+#include <thread>
 
 class QObject;
 
@@ -64,6 +65,19 @@ class JobEnd {
   Clock::time_point since_ = Clock::now();
   QObject* waker_ = nullptr;  // the waiting window thread's, while its loop turns
 };
+
+// Looks for ready() for a moment (200 us), yielding, before a thread goes to sleep on it: waking
+// a sleeping thread costs more than most jobs on the connection, and the system may have put the
+// thread that makes it ready on this very core. True when ready() came.
+template <class Ready>
+bool lookBriefly(Ready ready) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(200);
+  while (!ready()) {
+    if (std::chrono::steady_clock::now() >= until) return false;
+    std::this_thread::yield();
+  }
+  return true;
+}
 
 // Waits until the job has ended or a driver call of it has outrun limit. The window thread
 // first simply blocks for a few hundredths of a second, so that a statement that answers at
