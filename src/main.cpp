@@ -14,6 +14,7 @@
 #include "screens/Screens.h"
 #include "screens/startup/FrmSplash.h"
 #include "data/Clock.h"
+#include "data/ModDB.h"
 #include "data/Modini.h"
 #include "data/Prompts.h"
 #include "rules/workorders/WorkOrderHandOver.h"
@@ -74,5 +75,7 @@ int main(int argc, char* argv[]) {
   auto* splash = new FrmSplash(hooks);
   if (!splash->Form_Load()) return 1;
   splash->show();
-  return application.exec();
+  // The database's threads end before anything of the program does: one that a driver still
+  // holds (a quit during a wait) ends the process where it stands.
+  return mes::endDatabaseWork(application.exec());
 }

@@ -1,10 +1,12 @@
 #include "TestSupport.h"
 
 #include <chrono>
+#include <cstdio>
 #include <thread>
 
 #include <QUuid>
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
@@ -84,6 +86,9 @@ Env::Env() {
 
 Env::~Env() {
   gAdoCn().reset();
+  // Whatever a test gave up on (a statement still held by its driver) ends here, on this test's
+  // database, and not in the program's teardown.
+  if (!DbThread::reapRetired(std::chrono::seconds(30))) qWarning("a database call outlived its test by 30 s");
   AppContext& ctx = app();
   ctx.prompter = nullptr;
   ctx.clock = nullptr;
@@ -181,16 +186,19 @@ sqlite3* embeddedHandle() {
 }
 }  // namespace
 
-bool Env::addSleepFunction() {
+bool Env::addSleepFunction(bool tellLate) {
   sqlite3* db = embeddedHandle();
   if (!db) return false;
   const auto sleep = [](sqlite3_context* c, int, sqlite3_value** v) {
     std::this_thread::sleep_for(std::chrono::milliseconds(sqlite3_value_int(v[0])));
+    if (sqlite3_user_data(c) && !QCoreApplication::instance())
+      std::fputs("sleep_ms: ended after the application object\n", stderr);
     sqlite3_result_int(c, 1);
   };
   int rc = SQLITE_ERROR;
+  static int tell = 1;
   gAdoCn().withDatabase([&](QSqlDatabase&) {
-    rc = sqlite3_create_function(db, "sleep_ms", 1, SQLITE_UTF8, nullptr, sleep, nullptr, nullptr);
+    rc = sqlite3_create_function(db, "sleep_ms", 1, SQLITE_UTF8, tellLate ? &tell : nullptr, sleep, nullptr, nullptr);
   });
   return rc == SQLITE_OK;
 }

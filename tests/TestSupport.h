@@ -102,7 +102,9 @@ class Env {
   QStringList statementsRun(const std::function<void()>& f);
   // Gives the embedded connection (QSQLITE) a function sleep_ms(n) that holds its statement n
   // milliseconds and gives 1: a statement slow enough for something to happen in its wait.
-  bool addSleepFunction();
+  // With tellLate, a sleep that ends once the application object has gone says so on stderr:
+  // the driver let go into the program's teardown.
+  static bool addSleepFunction(bool tellLate = false);
   QByteArray readFile(const QString& name) const;
   void writeFile(const QString& name, const QByteArray& content) const;
   // Everything in the program folder, one line a file or folder: its path, size, mode, content

@@ -10,6 +10,12 @@
 
 namespace mes::test {
 
+// A touch on the middle of that widget, through its window as the panel's touches come.
+inline void touch(QWidget* w) {
+  QWidget* window = w->window();
+  QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, w->mapTo(window, w->rect().center()));
+}
+
 // A touch at that point of the grid's rows that ends where it began.
 inline void tap(spread::SpreadView* grid, QPoint at) {
   QWidget* window = grid->window();

@@ -1,6 +1,7 @@
 #include "data/DbThread.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QList>
 #include <QPointer>
 #include <QSqlDatabase>
@@ -78,6 +79,28 @@ void keepDeadConnection(const QSqlDatabase& db) {
   g_kept->append(db);
 }
 
+// This thread's connection has been closed (or kept, dead): a later close has nothing to do.
+thread_local bool t_closed = false;
+
+// Closes and removes the connection of that name on its own thread, once. A job given up may
+// have left its transaction open (every other job ends its own): it is rolled back first, since
+// an ODBC connection closed with a transaction open stays connected, its locks held on the
+// server. A connection its driver has marked dead is kept instead (see keepDeadConnection).
+void closeConnection(const QString& name, bool givenUp) {
+  if (name.isEmpty() || std::exchange(t_closed, true) || !QSqlDatabase::contains(name)) return;
+  {
+    QSqlDatabase db = QSqlDatabase::database(name, false);
+    if (odbc::connectionDead(db)) {
+      // Neither closed nor removed: removing it would close it.
+      keepDeadConnection(db);
+      return;
+    }
+    if (givenUp && db.isOpen()) db.rollback();
+    db.close();
+  }
+  QSqlDatabase::removeDatabase(name);
+}
+
 }  // namespace
 
 void enterDriver() {
@@ -98,19 +121,7 @@ DbThread::DbThread() : thread_(new Worker) {
 DbThread::~DbThread() {
   // Queued behind whatever still runs there (a connection is closed only by its own thread); the
   // empty job after it ends the thread.
-  thread_->post([name = connection_] {
-    if (name.isEmpty()) return;
-    {
-      QSqlDatabase db = QSqlDatabase::database(name, false);
-      if (odbc::connectionDead(db)) {
-        // Neither closed nor removed: removing it would close it.
-        keepDeadConnection(db);
-        return;
-      }
-      if (db.isOpen()) db.close();
-    }
-    QSqlDatabase::removeDatabase(name);
-  });
+  thread_->post([name = connection_] { closeConnection(name, false); });
   thread_->post({});
   retired().removeIf([](const QPointer<QThread>& t) { return t.isNull(); });
   retired().append(thread_);
@@ -118,13 +129,16 @@ DbThread::~DbThread() {
 
 WaitEnd DbThread::run(std::function<void()> job, std::chrono::milliseconds limit) {
   auto end = std::make_shared<JobEnd>();
-  thread_->post([job = std::move(job), end] {
+  thread_->post([job = std::move(job), end, name = connection_] {
     t_job = end.get();
     try {
       end->begin();
       job();
     } catch (const JobAbandoned&) {
-      // Its waiter has gone: nothing is left to tell.
+      // Its waiter has gone and will not use this connection again: a transaction the job left
+      // open would hold its locks against every other panel until the thread retires (behind a
+      // box, that can be minutes), so the connection is closed now.
+      closeConnection(name, true);
     }
     t_job = nullptr;
     end->signal();
@@ -142,12 +156,18 @@ void DbThread::runToEnd(const std::function<void()>& job) {
   }
 }
 
-void DbThread::reapRetired() {
+bool DbThread::reapRetired(std::chrono::milliseconds wait) {
+  const QDeadlineTimer until(wait.count());
+  QList<QPointer<QThread>> held;
   for (const QPointer<QThread>& t : std::exchange(retired(), {})) {
-    // A thread held by a driver that never lets go is left to the end of the process.
-    if (t && !t->wait(2000)) continue;
+    if (t && !t->wait(until)) {
+      held.append(t);
+      continue;
+    }
     delete t.data();
   }
+  retired() = held;
+  return held.isEmpty();
 }
 
 int DbThread::keptConnections() {

@@ -20,9 +20,10 @@ namespace mes {
 class DbThread {
  public:
   DbThread();
-  // Retires the thread: the connection named here is closed and removed on it, and it ends. A
-  // thread still held by the driver ends on its own once the driver lets go; nobody waits for it.
-  // A connection its driver has marked dead is kept, not closed (see keepDeadConnection).
+  // Retires the thread: the connection named here is closed and removed on it (a transaction
+  // left open by a job given up is rolled back first), and it ends. A thread still held by the
+  // driver ends on its own once the driver lets go; nobody waits for it. A connection its driver
+  // has marked dead is kept, not closed (see keepDeadConnection).
   ~DbThread();
   DbThread(const DbThread&) = delete;
   DbThread& operator=(const DbThread&) = delete;
@@ -40,8 +41,9 @@ class DbThread {
   // the connection itself.
   void runToEnd(const std::function<void()>& job);
 
-  // Waits, at the program's end, for the threads retired so far that are not held by a driver.
-  static void reapRetired();
+  // Waits at most that long for the threads retired so far to end; true when every one has
+  // (none is held by a driver any more).
+  static bool reapRetired(std::chrono::milliseconds wait);
   // How many connections have been kept because their driver had marked them dead.
   static int keptConnections();
 

@@ -1,5 +1,6 @@
 #include "data/InputGate.h"
 
+#include "data/ModDB.h"
 #include "data/Nesting.h"
 
 namespace mes::input {
@@ -16,4 +17,6 @@ void waiting(bool on) {
   static Nesting waits;
   if (waits.edge(on) && gate()) gate()(on);
 }
+
+void pressGiven() { outage().workerPressed(); }
 }  // namespace mes::input

@@ -9,6 +9,10 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QThread>
+#include <cstdio>
+#include <cstdlib>
+#include <unistd.h>
 
 #include "data/AppContext.h"
 #include "data/ModBas.h"
@@ -24,6 +28,8 @@ using namespace mes;
 
 namespace {
 
+// The words of a failed connection, in its box and in its log line.
+const QString kOpenFailed = QStringLiteral("데이타베이스를 OPEN 할수 없습니다.");
 // The words the error log gives these two failures, as the plant's logs have always read.
 const QString kClosedDescription = QStringLiteral("Operation is not allowed when the object is closed.");
 const QString kEmptyCommand = QStringLiteral("Command text was not set for the command object.");
@@ -260,9 +266,13 @@ TxResult failed(TxResult::Outcome outcome, const DbError& e) {
 // Whether a failure to connect is shown: once in an outage to a timer or to a save (which tells
 // its own failure after it), every time to a worker's command that has nothing else to tell.
 enum class Tell { OncePerOutage, Always };
-// Opens the shared connection; on failure logs the caller's closed connection under location
-// (when there is one), then shows its box as tell says, and returns false.
-bool connectDb(Tell tell, const QString* location = nullptr);
+// What a failure to connect writes to the error log, before any box: the failure of the caller
+// whose closed connection could not be reopened, the cause itself (the start, the question's
+// Retry, a broken connection built anew), or nothing (a failure told and logged already).
+enum class LogAs { CallersFailure, Cause, Nothing };
+// Opens the shared connection; on failure logs as logAs says under location, then shows its box
+// as tell says, and returns false.
+bool connectDb(Tell tell, LogAs logAs, const QString& location);
 
 bool ensureConnected(const QString& location) {
   dropIfFileGone();
@@ -271,7 +281,7 @@ bool ensureConnected(const QString& location) {
     writeErrorLog(closedError(), QString(), location);
     return false;
   }
-  return connectDb(Tell::OncePerOutage, &location);
+  return connectDb(Tell::OncePerOutage, LogAs::CallersFailure, location);
 }
 
 // What a save's job on the connection's thread hands back.
@@ -434,10 +444,9 @@ void DbConnection::lose() {
   thread_.reset();
 }
 
-void DbConnection::adopt(SqlDialect d, const QString& database) {
+void DbConnection::adopt(SqlDialect d) {
   reset();
   dialect_ = d;
-  database_ = database;
   file_.clear();
 }
 
@@ -489,8 +498,13 @@ Outage& outage() {
 
 void Outage::toldInThisAction() {
   if (std::exchange(actionToldIt_, true)) return;
-  if (QCoreApplication::instance())
-    QMetaObject::invokeMethod(QCoreApplication::instance(), [this] { actionToldIt_ = false; }, Qt::QueuedConnection);
+  actionLevel_ = QThread::currentThread()->loopLevel();
+}
+
+void Outage::workerPressed() {
+  // A press in a box the action opened is the action's own (its answer); one given where the
+  // action began, or further out, begins the next.
+  if (actionToldIt_ && QThread::currentThread()->loopLevel() <= actionLevel_) actionToldIt_ = false;
 }
 
 bool Outage::holdsTimers() const { return active() || connecting || prompter().openCount() > 0; }
@@ -502,15 +516,25 @@ bool databaseBusy() { return g_inUse > 0 || outage().connecting; }
 DbInUse::DbInUse() { ++g_inUse; }
 DbInUse::~DbInUse() { --g_inUse; }
 
+int endDatabaseWork(int exitCode) {
+  gAdoCn().reset();
+  // A moment for the connections' threads to close them.
+  if (!DbThread::reapRetired(std::chrono::seconds(2))) {
+    std::fputs("terminal: a database call is still held by its driver; the program ends without it\n", stderr);
+    std::fflush(nullptr);
+    ::_exit(exitCode);
+  }
+  return exitCode;
+}
+
 DbConnection& gAdoCn() {
   static DbConnection cn;
   static const bool reaper = [] {
-    // The connection's thread, and the threads of connections lost before it, are ended with
-    // the application, while their connections can still be closed.
-    qAddPostRoutine([] {
-      gAdoCn().reset();
-      DbThread::reapRetired();
-    });
+    // For a program that has not ended its database work itself: the connections are closed
+    // with the application, while Qt's SQL still stands. A driver that still holds a thread
+    // then would run on into the teardown; the program ends at once instead, as a failure,
+    // since its own end has not said otherwise.
+    qAddPostRoutine([] { endDatabaseWork(EXIT_FAILURE); });
     return true;
   }();
   Q_UNUSED(reaper);
@@ -598,7 +622,7 @@ ConnectionPlan connectionPlan() {
   return plan;
 }
 
-bool connectDb(Tell tell, const QString* location) {
+bool connectDb(Tell tell, LogAs logAs, const QString& location) {
   // An attempt already under way (a timer firing under its failure box) is not begun again
   // inside it: that one reports.
   if (outage().connecting) return false;
@@ -644,10 +668,13 @@ bool connectDb(Tell tell, const QString* location) {
   if (!thread) {
     if (cause.isEmpty()) cause = QStringLiteral("driver not available");
     pointer::normal();
-    // The caller's failure is logged when it is met, before any box holds the panel.
-    if (location) writeErrorLog(closedError(), QString(), *location);
+    // The failure is logged when it is met, before any box holds the panel (an unattended
+    // panel's log carries the real time).
+    if (logAs == LogAs::CallersFailure) writeErrorLog(closedError(), QString(), location);
+    if (logAs == LogAs::Cause)
+      writeErrorLog(DbError{kProviderFailure, kOpenFailed + QStringLiteral(" CAUSE - ") + cause}, QString(), location);
     if (outage().takeBox() || tell == Tell::Always)
-      prompter().messageBox(QStringLiteral("데이타베이스를 OPEN 할수 없습니다.\nCAUSE - ") + cause,
+      prompter().messageBox(kOpenFailed + QStringLiteral("\nCAUSE - ") + cause,
                             kProgramTitle, PromptIcon::Warning);
     return false;
   }
@@ -663,7 +690,7 @@ bool gfDBConnect() {
   // Not inside another call on the connection (a tick under its wait or its box).
   if (g_inUse > 0) return false;
   const InUse inUse;
-  return connectDb(Tell::OncePerOutage);
+  return connectDb(Tell::OncePerOutage, LogAs::Cause, QStringLiteral("gfDBConnect"));
 }
 
 void gsDBReconnect() {
@@ -672,7 +699,7 @@ void gsDBReconnect() {
       PromptIcon::Question, PromptButtons::RetryCancel);
   if (a != Answer::Retry) return;
   const InUse inUse;
-  if (connectDb(Tell::Always))
+  if (connectDb(Tell::Always, LogAs::Cause, QStringLiteral("gsDBReconnect")))
     prompter().messageBox(QStringLiteral("접속되었습니다."), kProgramTitle, PromptIcon::Information);
   else
     prompter().messageBox(QStringLiteral("접속실패!!! 전산실에 문의하여 주십시요..."), kProgramTitle,
@@ -707,12 +734,15 @@ ReadResult readRows(const SqlStatement& st, const ReadPolicy& policy, const QStr
     // An action that has met the database away and told it is not made to wait again: its
     // next read fails as though its own attempt had.
     const bool attempt = reopen && !(!policy.fromTimer && outage().actionToldIt());
-    const bool logsClosed = boxes && policy.onClosed == OnClosed::ReconnectOrReport;
-    if (!attempt || !connectDb(tell, logsClosed ? &location : nullptr)) {
-      // After a failed reopening the connection's box has said why, and the failure is logged;
-      // the handler only asks.
-      if (logsClosed)
+    // A reopening that fails is logged as it fails, before its box; the grid's fill has nothing
+    // to add to that box, every other read asks the reconnection question after it.
+    const bool logs = boxes && reopen;
+    const bool asks = boxes && policy.onClosed == OnClosed::ReconnectOrReport;
+    if (!attempt || !connectDb(tell, logs ? LogAs::CallersFailure : LogAs::Nothing, location)) {
+      if (asks)
         reportError(r.error, QString(), location, attempt ? Logged::Already : Logged::Now);
+      else if (logs && !attempt)
+        writeErrorLog(r.error, QString(), location);
       else if (boxes && policy.onClosed == OnClosed::Report)
         reportError(r.error, r.error.description, location);
       if (reopen && !policy.fromTimer) outage().toldInThisAction();
@@ -746,7 +776,8 @@ ReadResult readRows(const SqlStatement& st, const ReadPolicy& policy, const QStr
       reportError(err, err.description, location);
       return r;
     }
-    if (policy.rebuildOnProviderFailure && err.number == kProviderFailure) connectDb(tell);
+    if (policy.rebuildOnProviderFailure && err.number == kProviderFailure)
+      connectDb(tell, boxes ? LogAs::Cause : LogAs::Nothing, location);
     if (boxes) reportError(err, err.description, location);
   }
   return r;

@@ -48,7 +48,7 @@ class DbConnection {
   // once the driver lets go); it counts as closed, and the next connection replaces it.
   void lose();
   // A dialect with no connection behind it: statement builders under test.
-  void adopt(SqlDialect dialect, const QString& database = QString());
+  void adopt(SqlDialect dialect);
   // Used by the connection procedure only: the thread that opened the connection, and keeps it.
   void adopt(std::unique_ptr<DbThread> thread, const QString& connectionName, SqlDialect dialect,
              const QString& database);
@@ -90,9 +90,11 @@ struct Outage {
   void end() { boxShown_ = questionAsked_ = actionToldIt_ = false; }
   // One worker's action, one connection attempt: an action that met the database away and was
   // told so (its box, its question) does not try again for its next read (a list and then its
-  // buttons), which would make the worker wait out the login time-out twice for one touch. The
-  // action ends when the window's loop next runs its queued work, once its boxes are closed.
+  // buttons, a box of the screen's own between them), which would make the worker wait out the
+  // login time-out twice for one touch. The action ends with the worker's next press given to
+  // the screens outside the boxes it opened (see input::pressGiven), or when a connection opens.
   void toldInThisAction();
+  void workerPressed();
   bool actionToldIt() const { return actionToldIt_; }
   // A timer's read may not open the connection now: one is being opened, a box is shown or the
   // database is away.
@@ -102,6 +104,8 @@ struct Outage {
   bool boxShown_ = false;
   bool questionAsked_ = false;
   bool actionToldIt_ = false;
+  // How many loops turned where the action was told: its boxes turn theirs above it.
+  int actionLevel_ = 0;
 };
 Outage& outage();
 
@@ -122,6 +126,13 @@ class DbInUse {
 };
 
 DbConnection& gAdoCn();
+
+// Ends the program's work on the database before the application object goes: the connection is
+// closed on its thread, and the threads of connections lost before it are waited for a moment.
+// A thread that a driver still holds (a statement given up, a server that does not answer) is
+// not waited for: the process ends at once with exitCode, so that nothing of the driver's, nor
+// of Qt's SQL code, runs into the program's teardown. Returns exitCode otherwise.
+int endDatabaseWork(int exitCode);
 inline const SqlDialect& dialect() { return gAdoCn().dialect(); }
 
 // A write transaction open for a save that must read before it writes (a document number drawn

@@ -4,6 +4,7 @@
 #include <QEventLoop>
 #include <QThread>
 #include <QTimer>
+#include <functional>
 
 #include "data/BusyPointer.h"
 #include "data/InputGate.h"
@@ -15,6 +16,8 @@ namespace {
 // Long enough for an ordinary statement to answer without the loop turning under it; short
 // enough that nobody sees the panel stand.
 constexpr std::chrono::milliseconds kQuiet{50};
+// The job's own code between two driver calls is quick: its next edge is looked at this soon.
+constexpr std::chrono::milliseconds kOwnCode{10};
 
 // Lives on the window thread; the job's thread posts it the news of the end.
 class Waker : public QObject {
@@ -24,28 +27,16 @@ class Waker : public QObject {
 
 }  // namespace
 
-void JobEnd::begin() {
+void JobEnd::edge(bool intoDriver) {
   const std::lock_guard lock(mutex_);
-  if (abandoned_) throw JobAbandoned();
-  state_ = State::Running;
-}
-
-void JobEnd::enterDriver() {
-  const std::lock_guard lock(mutex_);
-  if (abandoned_) throw JobAbandoned();
-  state_ = State::InDriver;
-  since_ = Clock::now();
-}
-
-void JobEnd::leaveDriver() {
-  const std::lock_guard lock(mutex_);
-  if (abandoned_) throw JobAbandoned();
-  state_ = State::Running;
+  if (givenUp_) throw JobAbandoned();
+  ownCode_ = !intoDriver;
+  if (intoDriver) since_ = Clock::now();
 }
 
 void JobEnd::signal() {
   const std::lock_guard lock(mutex_);
-  state_ = State::Ended;
+  ownCode_ = false;
   ended_.store(true, std::memory_order_release);
   cv_.notify_all();
   // Posted, not called: the waker belongs to the window thread. The waiter clears it under this
@@ -54,10 +45,25 @@ void JobEnd::signal() {
     QMetaObject::invokeMethod(waker_, [w = static_cast<Waker*>(waker_)] { w->onEnd(); }, Qt::QueuedConnection);
 }
 
-void JobEnd::abandon(std::unique_lock<std::mutex>& lock) {
-  abandoned_ = true;
+std::optional<WaitEnd> JobEnd::settle(std::chrono::milliseconds limit) {
+  if (givenUp_) return WaitEnd::TimedOut;
+  if (ended_.load(std::memory_order_relaxed)) return WaitEnd::Ended;
+  // Waiting its turn or in a driver call: nothing of the job's own code runs, it may be given up.
+  if (!ownCode_ && Clock::now() >= since_ + limit) {
+    givenUp_ = true;
+    return WaitEnd::TimedOut;
+  }
+  return std::nullopt;
+}
+
+JobEnd::Clock::time_point JobEnd::nextLook(std::chrono::milliseconds limit) const {
+  return ownCode_ ? Clock::now() + kOwnCode : since_ + limit;
+}
+
+void JobEnd::giveUp(std::unique_lock<std::mutex>& lock) {
+  givenUp_ = true;
   // The job's own code reaches its next driver call, or its end, at once; there it stops.
-  cv_.wait(lock, [&] { return mayGiveUp() || state_ == State::Ended; });
+  cv_.wait(lock, [&] { return !ownCode_ || ended_.load(std::memory_order_relaxed); });
 }
 
 WaitEnd waitForJob(const std::shared_ptr<JobEnd>& end, std::chrono::milliseconds limit) {
@@ -66,79 +72,66 @@ WaitEnd waitForJob(const std::shared_ptr<JobEnd>& end, std::chrono::milliseconds
   lookBriefly([&] { return end->ended_.load(std::memory_order_acquire); });
   QCoreApplication* app = QCoreApplication::instance();
   const bool windowThread = app && QThread::currentThread() == app->thread();
-  // How long until the limit runs out; zero or less once it has.
-  const auto left = [&] { return end->since_ + limit - Clock::now(); };
-  // Gives the job up when a driver call of it has outrun the limit (called with the lock held).
-  const auto outrun = [&](std::unique_lock<std::mutex>& lock) {
-    if (!end->mayGiveUp() || left() > Clock::duration::zero()) return false;
-    end->abandon(lock);  // at once: the job is waiting or in its driver
-    return true;
-  };
   {
     std::unique_lock lock(end->mutex_);
     const auto quietUntil = Clock::now() + kQuiet;
     for (;;) {
-      if (end->state_ == JobEnd::State::Ended) return WaitEnd::Ended;
-      if (outrun(lock)) return WaitEnd::TimedOut;
+      if (const auto how = end->settle(limit)) return *how;
       if (windowThread && Clock::now() >= quietUntil) break;
-      // The job's own code is quick: its next edge is looked at shortly.
-      auto until = Clock::now() + (end->mayGiveUp() ? left() : Clock::duration(std::chrono::milliseconds(10)));
+      auto until = end->nextLook(limit);
       if (windowThread) until = std::min(until, quietUntil);
       end->cv_.wait_until(lock, until);
     }
   }
 
-  enum class By { Nothing, End, Limit };
-  By releasedBy = By::Nothing;
+  // The loop turns. Whatever settles the wait gives input back at once: a window opened under
+  // the wait (a box of something else) keeps its own loop running above this one, and the
+  // worker must be able to close it.
   QEventLoop loop;
   Waker waker;
-  // Whichever comes first, the end or the limit, gives input back at once: a window opened
-  // under the wait (a box of something else) keeps its own loop running above this one, and
-  // the worker must be able to close it.
-  bool waiting = true;
-  const auto release = [&](By by) {
-    if (!waiting) return;
-    waiting = false;
-    releasedBy = by;
-    input::waiting(false);
-    pointer::waitSign(false);
-    loop.quit();
-  };
-  waker.onEnd = [&] { release(By::End); };
   // A precise timer: a coarse one may fire up to 5% early, and the wait must never give up
   // before the driver's own time-out has told its failure.
-  QTimer limitTimer;
-  limitTimer.setSingleShot(true);
-  limitTimer.setTimerType(Qt::PreciseTimer);
-  const auto arm = [&] {
-    // Called with the lock held.
-    const auto wait = end->mayGiveUp() ? left() : Clock::duration(std::chrono::milliseconds(10));
-    limitTimer.start(std::max<qint64>(0, std::chrono::ceil<std::chrono::milliseconds>(wait).count()));
+  QTimer look;
+  look.setSingleShot(true);
+  look.setTimerType(Qt::PreciseTimer);
+  std::optional<WaitEnd> how;
+  bool holding = false;
+  const auto hold = [&](bool on) {
+    if (holding == on) return;
+    holding = on;
+    input::waiting(on);
+    pointer::waitSign(on);
   };
-  QObject::connect(&limitTimer, &QTimer::timeout, &loop, [&] {
-    std::unique_lock lock(end->mutex_);
-    if (end->state_ == JobEnd::State::Ended) return release(By::End);
-    if (outrun(lock)) return release(By::Limit);
-    arm();
-  });
+  const auto check = [&] {
+    if (how) return;
+    {
+      std::unique_lock lock(end->mutex_);
+      how = end->settle(limit);
+      if (!how) {
+        const auto wait = std::chrono::ceil<std::chrono::milliseconds>(end->nextLook(limit) - Clock::now());
+        look.start(int(std::max<qint64>(0, wait.count())));
+        return;
+      }
+    }
+    hold(false);
+    loop.quit();
+  };
+  waker.onEnd = check;
+  QObject::connect(&look, &QTimer::timeout, &loop, check);
   {
-    std::unique_lock lock(end->mutex_);
-    if (end->state_ == JobEnd::State::Ended) return WaitEnd::Ended;
+    const std::lock_guard lock(end->mutex_);
     end->waker_ = &waker;
-    arm();
   }
-  input::waiting(true);
-  pointer::waitSign(true);
-  loop.exec();
-  const By by = releasedBy;
-  release(By::Nothing);
+  hold(true);
+  check();
+  if (!how) loop.exec();
+  hold(false);
   std::unique_lock lock(end->mutex_);
   end->waker_ = nullptr;
-  if (end->state_ == JobEnd::State::Ended) return WaitEnd::Ended;
-  if (by == By::Limit) return WaitEnd::TimedOut;
-  // Neither the end nor the limit: the application told every loop to quit. The job is given
-  // up as at a time-out, but nobody is told of a failure.
-  end->abandon(lock);
+  if (how) return *how;
+  // Neither the end nor the limit: the application told every loop to quit. The job is given up
+  // as at a time-out, but nobody is told of a failure.
+  end->giveUp(lock);
   return WaitEnd::Quit;
 }
 

@@ -8,6 +8,7 @@
 #include <exception>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 class QObject;
@@ -24,41 +25,47 @@ struct JobAbandoned : std::exception {
 // How a wait ended.
 enum class WaitEnd {
   Ended,     // the job ended
-  TimedOut,  // a driver call outran the limit; the job is left to its thread
-  Quit,      // the application is quitting; the job is left to its thread
+  TimedOut,  // a driver call outran the limit; the job was given up and is left to its thread
+  Quit,      // the application is quitting; the job was given up and is left to its thread
 };
 
-// The state of a job that another thread runs, shared by that thread and the one waiting for it:
-// a wait that runs out leaves the job to its thread, which may end long after.
+// A job that another thread runs, shared by that thread and the one waiting for it: a wait that
+// gives the job up leaves it to its thread, which may end long after.
 //
-// The limit of a wait counts from the start of the driver call under way: a save of many
-// statements may take longer than one statement's time-out, each of its statements may not.
-// Between driver calls the job runs its own code, which is quick, and the waiter never gives up
-// on it there (it could still be reading what its caller holds).
+// The limit of a wait counts from the start of the driver call under way (from the hand-over
+// while the job waits its turn): a save of many statements may take longer than one
+// statement's time-out, each of its statements may not. Between driver calls the job runs its
+// own code, which is quick, and the waiter never gives up on it there: it could still be
+// reading what its caller holds.
+//
+// The limit decides: a job once given up is given up, whatever it does after. Its wait ends as
+// given up, and the job ends at the next edge of a driver call (JobAbandoned).
 class JobEnd {
  public:
-  // The job's thread, as the job starts, and around each call into a driver. Both throw JobAbandoned once the waiter
-  // has given up.
-  void begin();
-  void enterDriver();
-  void leaveDriver();
+  // The job's thread, as the job starts and around each call into a driver; each throws
+  // JobAbandoned once the waiter has given the job up.
+  void begin() { edge(false); }
+  void enterDriver() { edge(true); }
+  void leaveDriver() { edge(false); }
   // The running thread's last word on the job.
   void signal();
 
  private:
   friend WaitEnd waitForJob(const std::shared_ptr<JobEnd>& end, std::chrono::milliseconds limit);
   using Clock = std::chrono::steady_clock;
-  enum class State { Queued, Running, InDriver, Ended };
-  // Waiting, or in a driver call: the job's own code is not running.
-  bool mayGiveUp() const { return state_ == State::Queued || state_ == State::InDriver; }
-  // Gives the job up: from now on it ends at its next driver call's edge. Waits, at most for the
-  // job's own code to reach that edge. Called with the lock held.
-  void abandon(std::unique_lock<std::mutex>& lock);
+  void edge(bool intoDriver);
+  // How the wait ends now, if it does: given up once, ended, or given up now because a driver
+  // call has outrun the limit. With the lock held.
+  std::optional<WaitEnd> settle(std::chrono::milliseconds limit);
+  // When settle() may answer otherwise than it does now. With the lock held.
+  Clock::time_point nextLook(std::chrono::milliseconds limit) const;
+  // Gives the job up wherever it is: waits, at most for its own code to reach its next edge.
+  void giveUp(std::unique_lock<std::mutex>& lock);
 
-  mutable std::mutex mutex_;
+  std::mutex mutex_;
   std::condition_variable cv_;
-  State state_ = State::Queued;
-  bool abandoned_ = false;
+  bool ownCode_ = false;  // running its own code: neither waiting its turn nor in a driver call
+  bool givenUp_ = false;
   // The end, also readable without the lock: a waiter looks at it for a moment before it sleeps.
   std::atomic<bool> ended_{false};
   // From when the limit counts: the hand-over, or the start of the driver call under way.
@@ -82,8 +89,8 @@ bool lookBriefly(Ready ready) {
 // Waits until the job has ended or a driver call of it has outrun limit. The window thread
 // first simply blocks for a few hundredths of a second, so that a statement that answers at
 // once lets nothing else run in between; then its loop turns: windows paint, clocks tick, the
-// busy sign shows, and input is held back (see input::waiting). Input comes back the moment the
-// job ends or the limit passes, whatever window something opened meanwhile. Off the window
+// busy sign shows, and the worker's input is held (see input::waiting). Input comes back the
+// moment the wait is settled, whatever window something opened meanwhile. Off the window
 // thread, or without an application, it simply blocks.
 WaitEnd waitForJob(const std::shared_ptr<JobEnd>& end, std::chrono::milliseconds limit);
 

@@ -1,5 +1,7 @@
 #include "screens/Screens.h"
 
+#include "toolkit/HeldInput.h"
+
 #include "rules/production/RunHandOver.h"
 #include "rules/quality/ArticleInspectionHandOver.h"
 #include "rules/quality/InspectionHandOver.h"
@@ -24,6 +26,8 @@
 namespace mes {
 
 void registerScreens() {
+  // Whatever shows the screens keeps the worker's input out of the waits on the database.
+  installInputGate();
   Navigator::add(workorders::kListScreen, [] { return new frm_S_jakupjisi_list(); });
   Navigator::add(workorders::kRegistrationScreen, [] { return new frm_S_Jakup(); });
   Navigator::add(dayreport::kFormName, [] { return new frm_S_dayReport(); });

@@ -1,11 +1,15 @@
 #include "toolkit/HeldInput.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QHash>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QTouchEvent>
+#include <QWidget>
+#include <QWindow>
+#include <deque>
+#include <memory>
 
 #include "data/InputGate.h"
 
@@ -19,117 +23,191 @@ class HeldInput : public QObject {
 
   void setWaiting(bool on) {
     waiting_ = on;
-    // First in line while the panel waits: no other filter acts on what the gate keeps out.
+    // First in line while the panel waits: no other filter acts on what the gate keeps.
     if (on) qApp->installEventFilter(this);
+    // Given once the code that waited has gone back to the loop, on a free connection.
+    else if (!held_.empty()) QMetaObject::invokeMethod(this, &HeldInput::giveHeld, Qt::QueuedConnection);
   }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // What the filter does with an event: lets it go on now, holds it until no wait is on, or
+  // keeps it out.
+  enum class Fate { Goes, Held, KeptOut };
   // What became of a press: given to the screens, or kept out because it came during a wait.
   enum class Press { Given, KeptOut };
   using Presses = QHash<int, Press>;
 
-  bool press(Presses& held, int id) {
-    held[id] = waiting_ ? Press::KeptOut : Press::Given;
-    return !waiting_;
+  Fate press(Presses& presses, int id) {
+    presses[id] = waiting_ ? Press::KeptOut : Press::Given;
+    if (waiting_) return Fate::KeptOut;
+    input::pressGiven();
+    return Fate::Goes;
   }
-  // A move, a repeat: while the panel waits only a press given before goes on.
-  bool goesOn(const Presses& held, int id) const {
-    const auto it = held.constFind(id);
-    return it == held.cend() ? !waiting_ : *it == Press::Given;
+  // A move: a press given before the wait goes on moving; a press kept out stays out.
+  Fate move(const Presses& presses, int id) const {
+    const auto it = presses.constFind(id);
+    if (it == presses.cend()) return waiting_ ? Fate::KeptOut : Fate::Goes;
+    return *it == Press::Given ? Fate::Goes : Fate::KeptOut;
   }
-  // A lift ends its press; one whose press the filter never saw goes through, as does the lift
-  // let through already on its way from the window to the widget under it (the same lift seen
-  // again, its press gone).
-  static bool lift(Presses& held, int id) {
-    const auto it = held.find(id);
-    if (it == held.end()) return true;
-    const bool given = *it == Press::Given;
-    held.erase(it);
-    return given;
+  // What acts (a lift, a key's repeat): while the panel waits, a press given before is held, as
+  // is one the filter never saw (pressed before it was installed).
+  Fate act(Presses& presses, int id, bool ends) {
+    const auto it = presses.find(id);
+    if (it == presses.end()) return waiting_ ? Fate::Held : Fate::Goes;
+    const Press was = *it;
+    if (ends) presses.erase(it);
+    if (was == Press::KeptOut) return Fate::KeptOut;
+    return waiting_ ? Fate::Held : Fate::Goes;
   }
-  bool mouse(const QMouseEvent& e);
-  bool touch(const QTouchEvent& e);
-  bool key(const QKeyEvent& e);
+  Fate mouse(QObject* window, const QMouseEvent& e);
+  Fate touch(const QTouchEvent& e);
+  Fate key(const QKeyEvent& e);
+  Fate fateOf(QObject* watched, QEvent* event);
+  // Gives what was held to the screens, in the order it came, for as long as no wait is on.
+  void giveHeld();
 
   bool waiting_ = false;
   Presses buttons_;  // by Qt::MouseButton
   Presses points_;   // by touch point id
   Presses keys_;     // by Qt::Key
+  struct Held {
+    QPointer<QObject> to;
+    std::unique_ptr<QEvent> event;
+  };
+  std::deque<Held> held_;
+  bool giving_ = false;
 };
 
-bool HeldInput::mouse(const QMouseEvent& e) {
+HeldInput::Fate HeldInput::mouse(QObject* window, const QMouseEvent& e) {
   switch (e.type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
       return press(buttons_, e.button());
-    case QEvent::MouseButtonRelease:
-      return lift(buttons_, e.button());
+    case QEvent::MouseButtonRelease: {
+      const Fate fate = act(buttons_, e.button(), true);
+      // Qt Quick's windows (the on-screen keyboard) take a lift only as it comes: what their keys
+      // type is held instead, where it goes.
+      if (fate == Fate::Held && !window->inherits("QWidgetWindow")) return Fate::Goes;
+      return fate;
+    }
     default: {
       // A move is the worker's where one of its buttons is; a pointer that only passes over the
       // panel is nobody's touch.
-      bool goes = !waiting_;
+      Fate fate = waiting_ ? Fate::KeptOut : Fate::Goes;
       for (const auto& [button, what] : buttons_.asKeyValueRange()) {
         if (!(e.buttons() & Qt::MouseButton(button))) continue;
-        if (what == Press::KeptOut) return false;
-        goes = true;
+        if (what == Press::KeptOut) return Fate::KeptOut;
+        fate = Fate::Goes;
       }
-      return goes;
+      return fate;
     }
   }
 }
 
-bool HeldInput::touch(const QTouchEvent& e) {
+HeldInput::Fate HeldInput::touch(const QTouchEvent& e) {
   if (e.type() == QEvent::TouchCancel) {
     points_.clear();
-    return true;
+    return Fate::Goes;
   }
   // The fingers on the panel come in one event: it goes on while any finger given before does.
-  bool goes = false;
+  // A finger's lift goes on too: the screens' widgets take touches as the mouse Qt makes of
+  // them, whose lift the filter holds; Qt Quick's windows take a lift only as it comes.
+  Fate fate = Fate::KeptOut;
   for (const QEventPoint& p : e.points()) {
+    Fate point;
     switch (p.state()) {
-      case QEventPoint::Pressed: goes |= press(points_, p.id()); break;
-      case QEventPoint::Released: goes |= lift(points_, p.id()); break;
-      default: goes |= goesOn(points_, p.id());
+      case QEventPoint::Pressed: point = press(points_, p.id()); break;
+      case QEventPoint::Released:
+        point = act(points_, p.id(), true) == Fate::KeptOut ? Fate::KeptOut : Fate::Goes;
+        break;
+      default: point = move(points_, p.id());
     }
+    if (point == Fate::Goes) fate = Fate::Goes;
   }
-  return goes;
+  return fate;
 }
 
-bool HeldInput::key(const QKeyEvent& e) {
+HeldInput::Fate HeldInput::key(const QKeyEvent& e) {
   // Qt asks the focus whether it takes a key before it looks for a shortcut: asked for a key
-  // held before the wait (its repeat), so that the box it goes to keeps it.
-  if (e.isAutoRepeat() || e.type() == QEvent::ShortcutOverride) return goesOn(keys_, e.key());
-  return e.type() == QEvent::KeyPress ? press(keys_, e.key()) : lift(keys_, e.key());
+  // given before the wait (its repeat), so that the box it goes to keeps it.
+  if (e.type() == QEvent::ShortcutOverride) return move(keys_, e.key());
+  if (e.type() == QEvent::KeyPress && !e.isAutoRepeat()) return press(keys_, e.key());
+  return act(keys_, e.key(), e.type() == QEvent::KeyRelease && !e.isAutoRepeat());
+}
+
+HeldInput::Fate HeldInput::fateOf(QObject* watched, QEvent* event) {
+  const QEvent::Type type = event->type();
+  if (type == QEvent::Shortcut) return waiting_ ? Fate::KeptOut : Fate::Goes;
+  if (!event->spontaneous()) {
+    // Sent by the program or by Qt in answer to input that went through: the keys and the text
+    // Qt's on-screen keyboard types as its key is let go, held like a lift of the worker's.
+    const bool typed = type == QEvent::KeyPress || type == QEvent::KeyRelease || type == QEvent::InputMethod;
+    return waiting_ && typed ? Fate::Held : Fate::Goes;
+  }
+  if (type == QEvent::ShortcutOverride) return key(*static_cast<QKeyEvent*>(event));
+  // The window system's input comes to a window first, and from there to the widget under it:
+  // followed where it comes in, once.
+  if (!event->isInputEvent() || !watched->isWindowType()) return Fate::Goes;
+  switch (type) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseMove:
+      return mouse(watched, *static_cast<QMouseEvent*>(event));
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TouchCancel:
+      return touch(*static_cast<QTouchEvent*>(event));
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+      return key(*static_cast<QKeyEvent*>(event));
+    default:
+      // A wheel, a pen, a gesture: nothing of them lasts past the wait.
+      return waiting_ ? Fate::KeptOut : Fate::Goes;
+  }
 }
 
 bool HeldInput::eventFilter(QObject* watched, QEvent* event) {
   const QEvent::Type type = event->type();
-  bool goes = true;
-  if (type == QEvent::Shortcut) {
-    goes = !waiting_;
-  } else if (!event->isInputEvent() || !event->spontaneous()) {
-    // Not the window system's: sent by the program or by Qt in answer to an event that went
-    // through, as the on-screen keyboard types after a touch on its key.
-  } else if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick ||
-             type == QEvent::MouseButtonRelease || type == QEvent::MouseMove) {
-    goes = mouse(*static_cast<QMouseEvent*>(event));
-  } else if (type == QEvent::TouchBegin || type == QEvent::TouchUpdate || type == QEvent::TouchEnd ||
-             type == QEvent::TouchCancel) {
-    goes = touch(*static_cast<QTouchEvent*>(event));
-  } else if (type == QEvent::KeyPress || type == QEvent::KeyRelease || type == QEvent::ShortcutOverride) {
-    goes = key(*static_cast<QKeyEvent*>(event));
-  } else {
-    // A wheel, a pen, a gesture: nothing of them lasts past the wait.
-    goes = !waiting_;
+  if (!event->isInputEvent() && type != QEvent::Shortcut && type != QEvent::InputMethod) return false;
+  const Fate fate = fateOf(watched, event);
+  switch (fate) {
+    case Fate::Goes:
+      // What was held came first, and goes first.
+      if (!held_.empty() && !waiting_ && event->spontaneous()) giveHeld();
+      return false;
+    case Fate::Held:
+      held_.push_back({watched, std::unique_ptr<QEvent>(event->clone())});
+      return true;
+    case Fate::KeptOut:
+      // A key kept out is taken by the focus, as far as Qt knows: no shortcut looks at it, and
+      // its press comes here to be kept out too.
+      if (type == QEvent::ShortcutOverride) event->accept();
+      return true;
   }
-  if (goes) return QObject::eventFilter(watched, event);
-  // A key kept out is taken by the focus, as far as Qt knows: no shortcut looks at it, and its
-  // press comes here to be kept out too.
-  if (type == QEvent::ShortcutOverride) event->accept();
-  return true;
+  return false;
+}
+
+void HeldInput::giveHeld() {
+  if (giving_) return;
+  giving_ = true;
+  // A lift given may start a wait of its own: what follows it waits for that one's end.
+  while (!held_.empty() && !waiting_) {
+    Held h = std::move(held_.front());
+    held_.pop_front();
+    if (!h.to) continue;
+    // Sent to a widget (what the on-screen keyboard typed): not past a box that opened over it
+    // meanwhile, as the window system gives nothing past one.
+    auto* widget = qobject_cast<QWidget*>(h.to.data());
+    QWidget* modal = QApplication::activeModalWidget();
+    if (widget && modal && modal != widget->window() && !modal->isAncestorOf(widget)) continue;
+    QCoreApplication::sendEvent(h.to, h.event.get());
+  }
+  giving_ = false;
 }
 
 }  // namespace

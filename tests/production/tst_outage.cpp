@@ -26,6 +26,7 @@
 #include "DayReportFixture.h"
 #include "TdsPeer.h"
 #include "TestSupport.h"
+#include "TouchFixture.h"
 #include "data/BusyPointer.h"
 #include "data/ModBas.h"
 #include "rules/production/ProductionTexts.h"
@@ -244,7 +245,7 @@ void TstOutage::oneBoxOneQuestionPerOutage() {
   // A worker's command in the outage tries once more and shows only its own failure.
   env.prompts.asked.clear();
   env.prompts.answer("3");
-  s->lblJakupsu_Click();
+  test::touch(s->lblJakupsu);
   QCOMPARE(env.prompts.asked.size(), 2);
   QCOMPARE(env.prompts.asked[0].kind, dialog::Keypad);
   QCOMPARE(env.prompts.asked[1].text, production::text::kSaveFailed);
@@ -262,8 +263,7 @@ void TstOutage::oneBoxOneQuestionPerOutage() {
   env.prompts.onAsk = nullptr;
   env.prompts.asked.clear();
   env.prompts.answer("4");
-  QCoreApplication::processEvents();  // the worker's next touch is a new action
-  s->lblJakupsu_Click();
+  test::touch(s->lblJakupsu);  // the worker's next touch, a new action
   QCOMPARE(env.prompts.asked.size(), 1);
   QCOMPARE(env.scalar("SELECT employee_Su FROM P_SANGSAN_MASTER WHERE Op_Seq_sub = ?", {test::kDoorTrimRun}).toInt(),
            4);
@@ -472,6 +472,7 @@ void TstOutage::windowLivesThroughTheAttempt() {
   s->Timer2->start();
   QPushButton button;
   button.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&button));
   int clicks = 0;
   connect(&button, &QPushButton::clicked, this, [&] { ++clicks; });
   int turns = 0;
@@ -483,8 +484,8 @@ void TstOutage::windowLivesThroughTheAttempt() {
     hourglass = hourglass && pointer::isBusy();
     env.clock.advanceSecs(1);
     if (turns++ == 0) {
-      QTest::mouseClick(&button, Qt::LeftButton);
-      QTest::keyClick(&button, Qt::Key_Space);
+      test::touch(&button);
+      QTest::keyClick(button.windowHandle(), Qt::Key_Space);
     }
   });
   loop.start();
@@ -493,7 +494,7 @@ void TstOutage::windowLivesThroughTheAttempt() {
     gsDBReconnect();
   } else {
     env.prompts.answer("3");
-    s->lblJakupsu_Click();
+    test::touch(s->lblJakupsu);
   }
   loop.stop();
   const QString clock = s->lblTime->text();
@@ -597,13 +598,14 @@ void TstOutage::serverSilentUnderAnOpenConnection() {
   pointer::setWaitSign([&](bool shown) { signs.append(shown); });
   QPushButton button;
   button.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&button));
   // Touches while the panel waits; one that lands as the wait ends is the worker's again.
   int clicks = 0;
   connect(&button, &QPushButton::clicked, this, [&] {
     if (!signs.isEmpty() && signs.last()) ++clicks;
   });
   QTimer toucher;
-  connect(&toucher, &QTimer::timeout, this, [&] { QTest::mouseClick(&button, Qt::LeftButton); });
+  connect(&toucher, &QTimer::timeout, this, [&] { test::touch(&button); });
 
   QElapsedTimer since;
   qint64 firstPrompt = -1;
@@ -635,7 +637,7 @@ void TstOutage::serverSilentUnderAnOpenConnection() {
     QVERIFY(!gfGetValue(SqlStatement("SELECT 1"), QStringLiteral("test")).isValid());
   } else {
     env.prompts.answer("3");
-    s->lblJakupsu_Click();
+    test::touch(s->lblJakupsu);
   }
   const qint64 longestTurn = watch->longestTurn(), longestClock = watch->longestClock();
   watch.reset();

@@ -85,7 +85,7 @@ void TstDeadConnection::listAfterTheServerWasAwayLong() {
   // Whatever the driver's state, the retired connection's thread has finished its last job and
   // the program lives: the lost connection was kept, not handed back to be closed, and the list
   // comes on the new one.
-  DbThread::reapRetired();
+  QVERIFY(DbThread::reapRetired(std::chrono::seconds(30)));
   QCOMPARE(DbThread::keptConnections(), keptBefore + 1);
   const auto [sockets, rss] = socketsAndMemory();
   qInfo("kept %d dead connection(s); sockets open now %d (before the outage %d), resident %lld KiB (before %lld KiB)",

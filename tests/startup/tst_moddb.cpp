@@ -5,6 +5,7 @@
 
 #include "TestSupport.h"
 #include "data/BusyPointer.h"
+#include "data/InputGate.h"
 #include "data/ModBas.h"
 #include "data/ModDB.h"
 #include "data/ModFN.h"
@@ -237,10 +238,11 @@ void TstModDB::readPolicies_data() {
   // A failed reopening shows its own box; the handler then asks about reconnecting. A policy
   // that reports a closed connection asks and shows the closed connection's words. In an outage
   // told already, a worker's command that reopens still shows why it failed (the connection's
-  // box), while a tick says nothing more.
+  // box), while a tick says nothing more. Every reopening that fails is logged, the grid's
+  // fill's too, though its box is all it shows.
   const Row rows[] = {
       {"command", {ok, 0, 0}, {none, 2, 1}, {failed, 1, 1}, {none, 1, 1}},
-      {"gridFill", {ok, 0, 0}, {none, 1, 0}, {failed, 1, 1}, {none, 1, 0}},
+      {"gridFill", {ok, 0, 0}, {none, 1, 1}, {failed, 1, 1}, {none, 1, 1}},
       {"gridRefill", {none, 2, 1}, {none, 2, 1}, {failed, 1, 1}, {none, 0, 1}},
       {"staticQuery", {none, 2, 1}, {none, 2, 1}, {failed, 1, 1}, {none, 0, 1}},
       {"timer", {ok, 0, 0}, {none, 2, 1}, {failed, 1, 1}, {none, 0, 0}},
@@ -339,8 +341,8 @@ void TstModDB::failedReconnectionAsksAndFails() {
                    "object is closed.     \r\nERR LOCATION : frm_S_dayReport / \r\n\r\n\r\n")
                .toUtf8());
   // The worker's next action reconnects without a question once the database is back (the
-  // action that met it away made no second attempt until the window's loop turned).
-  QCoreApplication::processEvents();
+  // action that met it away made no second attempt until the worker touched the panel again).
+  input::pressGiven();
   gDBName = "MES_TEST";
   env.prompts.asked.clear();
   QCOMPARE(gfGetValue({"SELECT COUNT(*) FROM T"}, "loc").toInt(), 3);
@@ -391,9 +393,9 @@ void TstModDB::databaseFileRemovedAndRestored() {
   // The same outage asks nothing more: the next save fails untold, for its caller to say so.
   QVERIFY(execTx("frm_S_dayReport", SqlList{{"INSERT INTO T (id, v) VALUES (?, ?)", {42, "x"}}}).untold());
   QCOMPARE(env.prompts.asked.size(), 2);
-  // Back in its place, the file takes the worker's next save; Retry on the question would have
-  // done the same.
-  QCoreApplication::processEvents();
+  // Back in its place, the file takes the worker's next save (his next touch); Retry on the
+  // question would have done the same.
+  input::pressGiven();
   QVERIFY(QFile::rename(env.path("away.sqlite"), file));
   QVERIFY(gfExecSQL({"INSERT INTO T (id, v) VALUES (?, ?)", {42, "x"}}, "loc"));
   QCOMPARE(env.scalar("SELECT v FROM T WHERE id = 42").toString(), QString("x"));

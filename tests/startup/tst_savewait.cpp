@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -12,9 +13,14 @@
 #include <QTest>
 #include <QTimer>
 
+#include "TdsPeer.h"
 #include "TestSupport.h"
 #include "data/ModBas.h"
+#include "data/AppContext.h"
+#include "data/InputGate.h"
 #include "data/ModDB.h"
+
+#include <thread>
 
 using namespace mes;
 
@@ -57,7 +63,10 @@ class TstSaveWait : public QObject {
   Q_OBJECT
  private slots:
   void noTransactionHeldByABox();
+  void givenUpAtTheLimitStaysGivenUp_data();
+  void givenUpAtTheLimitStaysGivenUp();
   void lockToldAsALock();
+  void programEndsCleanlyAfterAQuitInAWait();
   // Last: the application's quit stays in force for every later loop of this program.
   void quitEndsTheWaitAsAQuit();
 };
@@ -75,7 +84,7 @@ void TstSaveWait::noTransactionHeldByABox() {
   QElapsedTimer since;
   qint64 otherWrote = -1, boxClosed = -1;
   QString refused;
-  QTimer::singleShot(100, this, [&] {
+  QTimer::singleShot(100, Qt::PreciseTimer, this, [&] {
     QMessageBox box(QMessageBox::Warning, QStringLiteral("알림"), QStringLiteral("opened during the save"),
                     QMessageBox::Ok);
     QTimer write;
@@ -84,7 +93,7 @@ void TstSaveWait::noTransactionHeldByABox() {
         otherWrote = since.elapsed();
     });
     write.start(20);
-    QTimer::singleShot(2500 - 100, &box, [&] { QTest::mouseClick(box.button(QMessageBox::Ok), Qt::LeftButton); });
+    QTimer::singleShot(2500 - 100, Qt::PreciseTimer, &box, [&] { QTest::mouseClick(box.button(QMessageBox::Ok), Qt::LeftButton); });
     box.exec();
     boxClosed = since.elapsed();
   });
@@ -104,6 +113,84 @@ void TstSaveWait::noTransactionHeldByABox() {
   QCOMPARE(env.scalar("SELECT v FROM T WHERE id = 1").toString(), QStringLiteral("slow"));
   QCOMPARE(env.scalar("SELECT v FROM T WHERE id = 60").toString(), QStringLiteral("other panel"));
   QVERIFY(env.prompts.asked.isEmpty());
+}
+
+void TstSaveWait::givenUpAtTheLimitStaysGivenUp_data() {
+  QTest::addColumn<QString>("driver");
+  QTest::newRow("embedded") << "QSQLITE";
+  QTest::newRow("SQL Server") << "FreeTDS";
+}
+
+// A save's statement outruns the wait's limit (a one-second time-out, so two seconds) while a box
+// of something else is up, and ends (3.5 s) while the box is still up (to 5 s), before the wait
+// can return. The
+// limit decided: the save is told as timed out, its connection is not used again and leaves no
+// transaction behind (another panel writes while the box is still up), and the next save works.
+void TstSaveWait::givenUpAtTheLimitStaysGivenUp() {
+  QFETCH(QString, driver);
+  test::Env env;
+  gDBTimeout = 1;
+  const QString slow = driver == "QSQLITE" ? QStringLiteral("UPDATE T SET v = 'slow' WHERE id = 1 AND sleep_ms(3500) = 1")
+                                           : QStringLiteral("UPDATE T SET v = 'slow' WHERE id = 1");
+  std::unique_ptr<test::TdsPeer> server;
+  std::unique_ptr<OtherPanel> other;
+  if (driver == "QSQLITE") {
+    QVERIFY(env.openDb("QSQLITE", false, kFixture));
+    QVERIFY(env.addSleepFunction());
+    other = std::make_unique<OtherPanel>(env.path("MES_TEST.sqlite"));
+  } else {
+    server = std::make_unique<test::TdsPeer>();
+    server->setScript([](const test::TdsPeer::Event& e) -> std::optional<test::TdsPeer::Reply> {
+      if (e.text.contains(QLatin1String("'slow'"))) std::this_thread::sleep_for(std::chrono::milliseconds(3500));
+      return std::nullopt;
+    });
+    QVERIFY(test::connectTerminal(*server));
+  }
+
+  QElapsedTimer since;
+  qint64 boxClosed = -1;
+  bool otherWroteUnderTheBox = false;
+  QTimer::singleShot(1000, Qt::PreciseTimer, this, [&] {
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("알림"), QStringLiteral("opened during the save"),
+                    QMessageBox::Ok);
+    // Once the statement given up has ended, and while the box is still up.
+    QTimer::singleShot(4200 - 1000, Qt::PreciseTimer, &box, [&] {
+      otherWroteUnderTheBox = !other || other->exec(QStringLiteral("INSERT INTO T (id, v) VALUES (61, 'other')"));
+    });
+    QTimer::singleShot(5000 - 1000, Qt::PreciseTimer, &box, [&] { QTest::mouseClick(box.button(QMessageBox::Ok), Qt::LeftButton); });
+    box.exec();
+    boxClosed = since.elapsed();
+  });
+  since.start();
+  const TxResult saved = execTx(QStringLiteral("test"), SqlList{{slow, {}, 1}});
+  QVERIFY2(boxClosed > 4000, qPrintable(QString::number(boxClosed)));
+  QVERIFY(!saved.ok());
+  // Given up at the limit; on a loaded machine the driver's own time-out may tell it first.
+  QVERIFY2(saved.error.description.endsWith(QLatin1String("Timeout expired")), qPrintable(saved.error.description));
+  QVERIFY(!gAdoCn().isOpen());
+  QVERIFY(otherWroteUnderTheBox);
+
+  // The worker's next save opens a connection of its own and is stored.
+  input::pressGiven();
+  env.prompts.asked.clear();
+  QVERIFY(gfExecSQL({"INSERT INTO T (id, v) VALUES (?, ?)", {62, "next"}}, QStringLiteral("test")));
+  QVERIFY(env.prompts.asked.isEmpty());
+  if (server) {
+    // The save given up never committed; the next one did, on a login of its own.
+    QStringList steps;
+    for (const test::TdsPeer::Event& e : server->events()) {
+      if (e.kind == test::TdsPeer::Event::Login) steps << QStringLiteral("login");
+      if (e.kind == test::TdsPeer::Event::Transaction) steps << e.transaction;
+      if (e.kind == test::TdsPeer::Event::Rpc || e.kind == test::TdsPeer::Event::Batch)
+        steps << (e.text.contains("'slow'") ? "slow" : e.text.contains("INSERT") ? "next" : e.text.section(' ', 0, 0));
+    }
+    steps.removeAll(QString());  // the driver's own settings after its login
+    QCOMPARE(steps.mid(0, steps.indexOf("commit") + 1),
+             QStringList({"login", "USE", "begin", "slow", "login", "USE", "begin", "next", "commit"}));
+    return;
+  }
+  QCOMPARE(env.scalar("SELECT v FROM T WHERE id = 1").toString(), QStringLiteral("a"));
+  QCOMPARE(env.scalar("SELECT v FROM T WHERE id = 62").toString(), QStringLiteral("next"));
 }
 
 // Another panel holds the write lock longer than the time-out. The save's BEGIN waits the
@@ -149,5 +236,57 @@ void TstSaveWait::quitEndsTheWaitAsAQuit() {
   QVERIFY(env.readFile("202612.err").isEmpty());
 }
 
-QTEST_MAIN(TstSaveWait)
+// The program the test below starts: the terminal's end around a read the driver holds 3.5 s
+// on the database in home, which the application is told to quit 300 ms into.
+int quitDuringARead(int argc, char* argv[], const QString& home) {
+  int exitCode = 0;
+  {
+    QApplication application(argc, argv);
+    app().homeDir = home;
+    gDBName = QStringLiteral("MES_TEST");
+    gDBDriver = QStringLiteral("QSQLITE");
+    if (!gfDBConnect() || !test::Env::addSleepFunction(true)) return 3;
+    QTimer::singleShot(0, [] { gfGetValue(SqlStatement("SELECT sleep_ms(3500)"), QStringLiteral("test")); });
+    QTimer::singleShot(300, [] { QCoreApplication::exit(0); });
+    exitCode = endDatabaseWork(application.exec());
+  }
+  // The rest of a panel's teardown (its windows, fonts, the keyboard's engine) takes a while:
+  // the read must not come back into it.
+  std::this_thread::sleep_for(std::chrono::seconds(2));
+  return exitCode;
+}
+
+// The terminal quits while a read waits on its driver: the program ends, with its own exit
+// code, while the driver still holds the read (no Qt SQL call runs into the teardown of the
+// program, which used to crash it), and without waiting the read out.
+void TstSaveWait::programEndsCleanlyAfterAQuitInAWait() {
+  test::Env env;
+  QVERIFY(env.openDb("QSQLITE", false, kFixture));
+  gAdoCn().reset();
+  for (int run = 0; run < 3; ++run) {
+    QProcess program;
+    QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+    e.insert(QStringLiteral("MES_QUIT_DURING_A_READ"), env.home());
+    program.setProcessEnvironment(e);
+    QElapsedTimer took;
+    took.start();
+    program.start(QCoreApplication::applicationFilePath(), {});
+    QVERIFY(program.waitForFinished(20000));
+    const QByteArray told = program.readAllStandardError();
+    qInfo("run %d: ended after %lld ms", run, took.elapsed());
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 0);
+    QVERIFY(!told.contains("after the application object"));
+    QVERIFY2(took.elapsed() < 3500, qPrintable(QString::number(took.elapsed())));
+  }
+}
+
+int main(int argc, char* argv[]) {
+  if (qEnvironmentVariableIsSet("MES_QUIT_DURING_A_READ"))
+    return quitDuringARead(argc, argv, qEnvironmentVariable("MES_QUIT_DURING_A_READ"));
+  QApplication application(argc, argv);
+  TstSaveWait test;
+  QTEST_SET_MAIN_SOURCE_PATH
+  return QTest::qExec(&test, argc, argv);
+}
 #include "tst_savewait.moc"

@@ -392,10 +392,18 @@ void TstStartup::unreachableDatabaseEndsAfterTwoBoxes() {
   bool mainOpened = false;
   FrmSplash::Hooks hooks = FrmSplash::systemHooks();
   hooks.openMainScreen = [&] { mainOpened = true; };
+  // The cause is in the log before the first box: on a panel nobody watches, the boxes go with
+  // the program.
+  QStringList loggedAtEachBox;
+  env.prompts.onAsk = [&](const PromptRequest&) { loggedAtEachBox << QString::fromUtf8(env.readFile("202612.err")); };
   auto* splash = new FrmSplash(hooks);
   QVERIFY(splash->Form_Load());
   splash->Timer1_Timer();
   QCOMPARE(splash->Label1->text(), QString("DataBase에 연결중입니다. 잠시 기다려 주십시요."));
+  QCOMPARE(loggedAtEachBox.size(), 2);
+  QVERIFY2(loggedAtEachBox[0].contains("데이타베이스를 OPEN 할수 없습니다. CAUSE - database file not found: "),
+           qPrintable(loggedAtEachBox[0]));
+  QVERIFY(loggedAtEachBox[0].contains("ERR LOCATION : gfDBConnect / "));
   QCOMPARE(env.prompts.asked.size(), 2);
   // The connection's own box first, then the start-up's, and only then the end.
   QVERIFY(env.prompts.asked[0].text.startsWith("데이타베이스를 OPEN 할수 없습니다.\nCAUSE - "));

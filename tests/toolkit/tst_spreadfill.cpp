@@ -219,14 +219,18 @@ void TstSpreadFill::noConnectionGivesMinus99RowsKept() {
   QCOMPARE(g.CS1.SetbindRS(listQuery(2), "loc"), 2);
   gAdoCn().reset();
   gDBName = QStringLiteral("GONE");  // the database cannot be opened again
+  QString loggedAtTheBox;
+  env.prompts.onAsk = [&](const PromptRequest&) { loggedAtTheBox = QString::fromUtf8(env.readFile("202612.err")); };
   gBindResult = g.CS1.SetbindRS(listQuery(5), "loc");
   QCOMPARE(gBindResult, -99);
   QCOMPARE(g.ss.MaxRows(), 2);
   QCOMPARE(g.CS1.TextWithColID("id1", 2), QString("2-1"));
-  // The worker is told once, by the connection's own box; nothing is logged as a failed query.
+  // The worker is told once, by the connection's own box; the failure is in the log before it.
   QCOMPARE(env.prompts.asked.size(), 1);
   QVERIFY(env.prompts.asked[0].text.startsWith("데이타베이스를 OPEN 할수 없습니다."));
-  QVERIFY(!QFile::exists(env.path("202612.err")));
+  QCOMPARE(loggedAtTheBox.count("ERR NO("), 1);
+  QVERIFY(loggedAtTheBox.contains("ERR LOCATION : loc / "));
+  QCOMPARE(QString::fromUtf8(env.readFile("202612.err")), loggedAtTheBox);
 }
 
 void TstSpreadFill::fiveThousandRowsAppearAtOnce() {

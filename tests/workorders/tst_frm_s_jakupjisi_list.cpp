@@ -536,22 +536,23 @@ void TstFrmJakupjisiList::oneTouchOneAttempt() {
   const QString file = t.env.path("MES_TEST.sqlite");
   QVERIFY(QFile::rename(file, t.env.path("away.sqlite")));
   gAdoCn().reset();
-  int loggedWhenAsked = -1;
-  t.env.prompts.onAsk = [&](const PromptRequest& r) {
-    if (r.buttons == PromptButtons::RetryCancel) loggedWhenAsked = int(t.env.readFile("202612.err").count("ERR NO("));
+  // The log at each box: the list's failed reopening before its box, the process buttons' read
+  // (no second attempt) before the question.
+  QList<int> loggedAtEachBox;
+  t.env.prompts.onAsk = [&](const PromptRequest&) {
+    loggedAtEachBox << int(t.env.readFile("202612.err").count("ERR NO("));
   };
   t.env.prompts.answer({Answer::Ok, Answer::Cancel});
-  QTest::mouseClick(t.w->btnFind, Qt::LeftButton);
+  test::touch(t.w->btnFind);
   QStringList told;
   for (const PromptRequest& r : t.env.prompts.asked) told.append(r.text.section(QLatin1Char('\n'), 0, 0));
   QCOMPARE(told, QStringList({QStringLiteral("데이타베이스를 OPEN 할수 없습니다."),
                               QStringLiteral("데이터베이스와의 접속이 끊여졌습니다.")}));
-  QCOMPARE(loggedWhenAsked, 1);
-  // The next touch, in a later turn of the loop, tries again and finds the file back.
+  QCOMPARE(loggedAtEachBox, QList<int>({1, 2}));
+  // The worker's next touch tries again and finds the file back.
   QVERIFY(QFile::rename(t.env.path("away.sqlite"), file));
   t.env.prompts.asked.clear();
-  QTest::qWait(10);
-  QTest::mouseClick(t.w->btnFind, Qt::LeftButton);
+  test::touch(t.w->btnFind);
   QVERIFY(t.env.prompts.asked.isEmpty());
   QVERIFY(gAdoCn().isOpen());
   QVERIFY(t.w->ss->MaxRows() > 0);
