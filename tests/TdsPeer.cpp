@@ -650,8 +650,9 @@ void TdsPeer::session(int fd) {
   quint64 transactionId = 0;
   quint8 type = 0;
   QByteArray in;
+  bool mute = false;  // a COMMIT's answer is held: nothing more is answered
   while (readMessage(fd, type, in, stop_)) {
-    if (silent_) continue;
+    if (silent_ || mute) continue;
     Writer out;
     switch (type) {
       case kPrelogin:
@@ -724,14 +725,19 @@ void TdsPeer::session(int fd) {
         if (!file.isEmpty()) {
           if (!store.open(file)) return;
           if (request == 7 && store.inTransaction()) {
-            // The COMMIT's answer never leaves: the connection is dropped, the COMMIT carried out
-            // first or left to the rollback of a session that ends.
-            const bool drop = dropCommit_ > 0 && --dropCommit_ == 0;
-            if (!drop || dropCarriedOut_) {
+            // The COMMIT's answer never leaves: carried out first, or left to the rollback of a
+            // session that ends.
+            const bool lose = commitToLose_ > 0 && --commitToLose_ == 0;
+            const LostCommit how = lostCommit_;
+            if (!lose || how != LostCommit::NotCarriedOut) {
               if (!store.exec("COMMIT")) return;
               ++commits_;
             }
-            if (drop) {
+            if (lose && how == LostCommit::Held) {
+              mute = true;
+              continue;
+            }
+            if (lose) {
               ::shutdown(fd, SHUT_RDWR);
               return;
             }

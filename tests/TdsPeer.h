@@ -82,12 +82,14 @@ class TdsPeer {
   QList<QVariantList> storeRows(const QString& sql, const QVariantList& binds = {}) const;
   QVariant storeValue(const QString& sql, const QVariantList& binds = {}) const;
   QStringList storeDump() const;
-  // A COMMIT whose answer is lost: at the nth COMMIT from now (1: the next) the session's connection
-  // is closed without an answer, the COMMIT carried out on the store first, or not (then the
-  // session's transaction is rolled back as its connection ends).
-  void dropCommit(int nth = 1, bool carriedOut = true) {
-    dropCarriedOut_ = carriedOut;
-    dropCommit_ = nth;
+  // A COMMIT whose answer is lost, at the nth COMMIT from now (1: the next): carried out on the
+  // store and its connection then dropped; carried out and its answer held (the session answers
+  // nothing more, as a server whose COMMIT outlasts the driver's time-out); or not carried out and
+  // the connection dropped, its transaction rolled back as the session ends.
+  enum class LostCommit { Dropped, Held, NotCarriedOut };
+  void loseCommit(int nth = 1, LostCommit how = LostCommit::Dropped) {
+    lostCommit_ = how;
+    commitToLose_ = nth;
   }
   // COMMITs carried out on the store since the peer began.
   int commits() const { return commits_; }
@@ -105,8 +107,8 @@ class TdsPeer {
   std::atomic<bool> stop_{false};
   std::atomic<bool> silent_{false};
   std::atomic<int> connections_{0};
-  std::atomic<int> dropCommit_{0};
-  std::atomic<bool> dropCarriedOut_{true};
+  std::atomic<int> commitToLose_{0};
+  std::atomic<LostCommit> lostCommit_{LostCommit::Dropped};
   std::atomic<int> commits_{0};
   QString storeFile_;
   std::thread thread_;
