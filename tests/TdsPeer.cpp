@@ -626,11 +626,6 @@ QList<QVariantList> TdsPeer::storeRows(const QString& sql, const QVariantList& b
   return r.rows;
 }
 
-QVariant TdsPeer::storeValue(const QString& sql, const QVariantList& binds) const {
-  const QList<QVariantList> rows = storeRows(sql, binds);
-  return rows.isEmpty() ? QVariant() : rows.first().value(0);
-}
-
 QStringList TdsPeer::storeDump() const {
   QStringList out;
   for (const QVariantList& table :

@@ -77,10 +77,9 @@ class TdsPeer {
   // first.
   void useStore(const QString& file);
   // The store's rows for a statement of the test's own, run as it is written (SQLite's text) on a
-  // connection of its own; its first field; every row of every table, as text
-  // ("table|rowid|v1|v2|..." in rowid order): equal twice means nothing was written in between.
+  // connection of its own; and every row of every table, as text ("table|rowid|v1|v2|..." in
+  // rowid order): equal twice means nothing was written in between.
   QList<QVariantList> storeRows(const QString& sql, const QVariantList& binds = {}) const;
-  QVariant storeValue(const QString& sql, const QVariantList& binds = {}) const;
   QStringList storeDump() const;
   // A COMMIT whose answer is lost, at the nth COMMIT from now (1: the next): carried out on the
   // store and its connection then dropped; carried out and its answer held (the session answers
