@@ -1,11 +1,16 @@
 #include "TdsPeer.h"
 
+#include <QFile>
 #include <QMutexLocker>
+#include <QRegularExpression>
 #include <QtEndian>
+#include <cstring>
+#include <sqlite3.h>
 
 #include "TestSupport.h"
 #include "data/ModBas.h"
 #include "data/ModDB.h"
+#include "data/SqlDialect.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -231,21 +236,60 @@ struct Writer {
     u16(quint16(body.d.size()));
     d.append(body.d);
   }
+  // A column whose values are all whole numbers goes as BIGINT, one of numbers as FLOAT, any
+  // other as NVARCHAR(4000): a script's texts stay texts, a store's numbers stay numbers.
+  enum class Kind { Int, Float, Text };
+  static Kind kindOf(const TdsPeer::Reply& reply, qsizetype column) {
+    Kind k = Kind::Int;
+    bool any = false;
+    for (const QVariantList& row : reply.rows) {
+      const QVariant v = row.value(column);
+      if (v.isNull()) continue;
+      any = true;
+      if (v.typeId() == QMetaType::Double) k = qMax(k, Kind::Float);
+      else if (v.typeId() != QMetaType::LongLong) return Kind::Text;
+    }
+    return any ? k : Kind::Text;
+  }
   void result(const TdsPeer::Reply& reply) {
     u8(kColMetadata);
     u16(quint16(reply.columns.size()));
-    for (const QString& c : reply.columns) {
+    QList<Kind> kinds;
+    for (qsizetype i = 0; i < reply.columns.size(); ++i) {
+      const Kind k = kindOf(reply, i);
+      kinds.append(k);
       u32(0);       // user type
       u16(0x0001);  // nullable
-      u8(0xE7);     // NVARCHAR(4000)
-      u16(8000);
-      d.append("\x12\x04\xD0\x00\x00", 5);
-      bVarchar(c);
+      if (k == Kind::Text) {
+        u8(0xE7);  // NVARCHAR(4000)
+        u16(8000);
+        d.append("\x12\x04\xD0\x00\x00", 5);
+      } else {
+        u8(k == Kind::Int ? 0x26 : 0x6D);  // INTN, FLTN
+        u8(8);
+      }
+      bVarchar(reply.columns[i]);
     }
     for (const QVariantList& row : reply.rows) {
       u8(kRow);
       for (qsizetype i = 0; i < reply.columns.size(); ++i) {
         const QVariant v = row.value(i);
+        if (kinds[i] != Kind::Text) {
+          if (v.isNull()) {
+            u8(0);
+            continue;
+          }
+          u8(8);
+          if (kinds[i] == Kind::Int) {
+            u64(quint64(v.toLongLong()));
+          } else {
+            const double x = v.toDouble();
+            quint64 bits = 0;
+            std::memcpy(&bits, &x, sizeof bits);
+            u64(bits);
+          }
+          continue;
+        }
         if (v.isNull()) {
           u16(0xFFFF);
           continue;
@@ -329,6 +373,153 @@ QByteArray preloginReply() {
   return w.d;
 }
 
+
+// --- the store
+
+// One session's connection to the store. Closing it rolls back what it left open.
+struct Store {
+  sqlite3* db = nullptr;
+  ~Store() {
+    if (db) sqlite3_close(db);
+  }
+  bool open(const QString& file) {
+    if (db) return true;
+    if (sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+      sqlite3_close(db);
+      db = nullptr;
+      return false;
+    }
+    sqlite3_busy_timeout(db, 10000);
+    return true;
+  }
+  bool inTransaction() const { return db && !sqlite3_get_autocommit(db); }
+  bool exec(const char* sql) { return db && sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+};
+
+TdsPeer::Reply storeError(sqlite3* db) {
+  TdsPeer::Reply r;
+  const int code = db ? sqlite3_errcode(db) : SQLITE_CANTOPEN;
+  // The server's numbers for the failures the terminal tells apart: a key taken twice, a lock.
+  r.error = code == SQLITE_CONSTRAINT ? 2627 : (code == SQLITE_BUSY || code == SQLITE_LOCKED) ? 1222 : 50000;
+  r.message = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("the store cannot be opened");
+  return r;
+}
+
+// What SQL Server's dialect writes, put back as SQLite's: exactly the constructs SqlDialect gives
+// each engine its own way. Sets noop for the statements the store has nothing to do for (the
+// database's choice, session settings, the ledgers' application lock, which SQLite's write
+// transaction makes needless).
+QString sqliteText(QString t, QList<TdsPeer::Param>& params, bool& noop) {
+  static const SqlDialect server(SqlDialect::Engine::SqlServer), lite(SqlDialect::Engine::SQLite);
+  const QString head = t.trimmed().section(QLatin1Char(' '), 0, 0).toUpper();
+  noop = head == QLatin1String("USE") || head == QLatin1String("SET") || t.contains(QLatin1String("sp_getapplock"));
+  if (noop) return t;
+  const SqlStatement probe = server.tempTableExists(QStringLiteral("X"));
+  if (t.contains(probe.text.section(QLatin1Char('?'), 0, 0)) && !params.isEmpty()) {
+    const QString prefix = probe.binds.value(0).toString().chopped(1);
+    QString name = params[0].text;
+    if (name.startsWith(prefix, Qt::CaseInsensitive)) name = name.mid(prefix.size());
+    params[0].text = name;
+    params[0].type = 0xE7;
+    return lite.tempTableExists(name).text;
+  }
+  t.replace(server.serverTimeCompact(), lite.serverTimeCompact());
+  t.replace(server.serverDate(), lite.serverDate());
+  t.replace(server.serverTime(), lite.serverTime());
+  t.replace(server.updateLock(), lite.updateLock());
+  static const QRegularExpression temp(QStringLiteral(R"(##(\w+))"));
+  t.replace(temp, lite.tempTable(QStringLiteral("\\1")));
+  static const QRegularExpression top(QStringLiteral(R"(\bTOP (\d+) )"));
+  if (const auto m = top.match(t); m.hasMatch()) {
+    const int n = m.captured(1).toInt();
+    t.remove(m.capturedStart(), m.capturedLength());
+    t += lite.limit(n);
+  }
+  return t;
+}
+
+bool bindParam(sqlite3_stmt* st, int index, const TdsPeer::Param& p) {
+  if (p.isNull) return sqlite3_bind_null(st, index) == SQLITE_OK;
+  const QByteArray& b = p.bytes;
+  switch (p.type) {
+    case 0x30: return sqlite3_bind_int(st, index, b.isEmpty() ? 0 : quint8(b[0])) == SQLITE_OK;
+    case 0x32: case 0x68: return sqlite3_bind_int(st, index, !b.isEmpty() && b[0] != 0) == SQLITE_OK;
+    case 0x34: case 0x38: case 0x7F: case 0x26: {
+      qint64 v = 0;
+      switch (b.size()) {
+        case 1: v = quint8(b[0]); break;
+        case 2: v = qFromLittleEndian<qint16>(b.constData()); break;
+        case 4: v = qFromLittleEndian<qint32>(b.constData()); break;
+        case 8: v = qFromLittleEndian<qint64>(b.constData()); break;
+        default: break;
+      }
+      return sqlite3_bind_int64(st, index, v) == SQLITE_OK;
+    }
+    case 0x3B: case 0x3E: case 0x6D: {
+      double v = 0;
+      if (b.size() == 4) {
+        float f = 0;
+        std::memcpy(&f, b.constData(), 4);
+        v = f;
+      } else if (b.size() == 8) {
+        std::memcpy(&v, b.constData(), 8);
+      }
+      return sqlite3_bind_double(st, index, v) == SQLITE_OK;
+    }
+    case 0xA5: case 0xAD: case 0x22:
+      return sqlite3_bind_blob(st, index, b.constData(), int(b.size()), SQLITE_TRANSIENT) == SQLITE_OK;
+    default: {
+      const QByteArray utf8 = p.text.toUtf8();
+      return sqlite3_bind_text(st, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT) == SQLITE_OK;
+    }
+  }
+}
+
+// Carries the statement out on the session's store and answers as the server would.
+TdsPeer::Reply runOnStore(Store& store, const QString& file, const TdsPeer::Event& e) {
+  TdsPeer::Reply r;
+  r.rowCount = -1;
+  if (!store.open(file)) return storeError(nullptr);
+  QList<TdsPeer::Param> params = e.params;
+  bool noop = false;
+  const QString text = sqliteText(e.text, params, noop);
+  if (noop) return r;
+  const QByteArray sql = text.toUtf8();
+  sqlite3_stmt* st = nullptr;
+  if (sqlite3_prepare_v2(store.db, sql.constData(), int(sql.size()), &st, nullptr) != SQLITE_OK) return storeError(store.db);
+  struct Finalize {
+    sqlite3_stmt* st;
+    ~Finalize() { sqlite3_finalize(st); }
+  } finalize{st};
+  if (!st) return r;  // nothing but blanks or a comment
+  for (qsizetype i = 0; i < params.size(); ++i) {
+    int index = params[i].name.isEmpty() ? 0 : sqlite3_bind_parameter_index(st, params[i].name.toUtf8().constData());
+    if (index == 0) index = int(i + 1);
+    if (!bindParam(st, index, params[i])) return storeError(store.db);
+  }
+  const int columns = sqlite3_column_count(st);
+  for (int c = 0; c < columns; ++c) r.columns << QString::fromUtf8(sqlite3_column_name(st, c));
+  for (;;) {
+    const int rc = sqlite3_step(st);
+    if (rc == SQLITE_DONE) break;
+    if (rc != SQLITE_ROW) return storeError(store.db);
+    QVariantList row;
+    for (int c = 0; c < columns; ++c) {
+      switch (sqlite3_column_type(st, c)) {
+        case SQLITE_NULL: row << QVariant(); break;
+        case SQLITE_INTEGER: row << QVariant(qlonglong(sqlite3_column_int64(st, c))); break;
+        case SQLITE_FLOAT: row << QVariant(sqlite3_column_double(st, c)); break;
+        default:
+          row << QVariant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c)),
+                                            sqlite3_column_bytes(st, c)));
+      }
+    }
+    r.rows << row;
+  }
+  if (columns == 0 && !sqlite3_stmt_readonly(st)) r.rowCount = sqlite3_changes(store.db);
+  return r;
+}
+
 }  // namespace
 
 TdsPeer::TdsPeer(Collation collation) : collation_(collation) {
@@ -384,26 +575,79 @@ void TdsPeer::serve() {
   }
 }
 
-TdsPeer::Reply TdsPeer::answer(const Event& e) {
+TdsPeer::Reply TdsPeer::answer(const Event& e, void* store) {
   Script s;
+  QString file;
   {
     QMutexLocker lock(&mutex_);
     events_.append(e);
     s = script_;
+    file = storeFile_;
   }
   if (s)
     if (auto r = s(e)) return *r;
+  if (store && !file.isEmpty() && (e.kind == Event::Batch || e.kind == Event::Rpc))
+    return runOnStore(*static_cast<Store*>(store), file, e);
   Reply r;
   if (e.kind == Event::Batch) r.rowCount = -1;
   return r;
 }
 
+void TdsPeer::useStore(const QString& file) {
+  QMutexLocker lock(&mutex_);
+  storeFile_ = file;
+}
+
+QString TdsPeer::storeFile() const {
+  QMutexLocker lock(&mutex_);
+  return storeFile_;
+}
+
+QList<QVariantList> TdsPeer::storeRows(const QString& sql, const QVariantList& binds) const {
+  Store store;
+  if (!store.open(storeFile())) return {};
+  Event e;
+  e.text = sql;
+  for (const QVariant& b : binds) {
+    Param p;
+    p.isNull = b.isNull();
+    if (b.typeId() == QMetaType::Int || b.typeId() == QMetaType::LongLong) {
+      p.type = 0x26;
+      const qint64 v = b.toLongLong();
+      p.bytes = QByteArray(reinterpret_cast<const char*>(&v), 8);
+    } else {
+      p.type = 0xE7;
+      p.text = b.toString();
+    }
+    e.params << p;
+  }
+  const Reply r = runOnStore(store, storeFile(), e);
+  if (r.error) qWarning() << "store:" << r.message << sql;
+  return r.rows;
+}
+
+QStringList TdsPeer::storeDump() const {
+  QStringList out;
+  for (const QVariantList& table :
+       storeRows(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"))) {
+    const QString name = table.value(0).toString();
+    for (const QVariantList& row : storeRows(QStringLiteral("SELECT rowid, * FROM \"%1\" ORDER BY rowid").arg(name))) {
+      QStringList cells{name};
+      for (const QVariant& v : row) cells << (v.isNull() ? QStringLiteral("<null>") : v.toString());
+      out << cells.join(QLatin1Char('|'));
+    }
+  }
+  return out;
+}
+
 void TdsPeer::session(int fd) {
+  Store store;
   quint64 transactionId = 0;
   quint8 type = 0;
   QByteArray in;
+  bool mute = false;  // a COMMIT's answer is held: nothing more is answered
   while (readMessage(fd, type, in, stop_)) {
-    if (silent_) continue;
+    if (silent_ || mute) continue;
     Writer out;
     switch (type) {
       case kPrelogin:
@@ -465,7 +709,43 @@ void TdsPeer::session(int fd) {
                         : request == 7 ? QStringLiteral("commit")
                         : request == 8 ? QStringLiteral("rollback")
                                        : QString::number(request);
+        // A commit or a rollback may begin the next transaction at once.
+        bool beginNext = false;
+        if (request == 7 || request == 8) {
+          r.ucs2(r.u8());
+          beginNext = r.u8() != 0;
+        }
         answer(e);
+        const QString file = storeFile();
+        if (!file.isEmpty()) {
+          if (!store.open(file)) return;
+          if (request == 7 && store.inTransaction()) {
+            // The COMMIT's answer never leaves: carried out first, or left to the rollback of a
+            // session that ends.
+            const bool lose = commitToLose_ > 0 && --commitToLose_ == 0;
+            const LostCommit how = lostCommit_;
+            if (!lose || how != LostCommit::NotCarriedOut) {
+              if (!store.exec("COMMIT")) return;
+              ++commits_;
+            }
+            if (lose && how == LostCommit::Held) {
+              mute = true;
+              continue;
+            }
+            if (lose) {
+              ::shutdown(fd, SHUT_RDWR);
+              return;
+            }
+          } else if (request == 8 && store.inTransaction()) {
+            store.exec("ROLLBACK");
+          }
+          if ((request == 5 || beginNext) && !store.inTransaction() && !store.exec("BEGIN IMMEDIATE")) {
+            const Reply failed = storeError(store.db);
+            out.error(failed.error, failed.message);
+            out.done(kDone, kDoneError, -1);
+            break;
+          }
+        }
         Writer body;
         if (request == 5) {
           body.u8(8);
@@ -487,7 +767,7 @@ void TdsPeer::session(int fd) {
         Event e;
         e.kind = Event::Batch;
         e.text = r.ucs2((in.size() - r.pos) / 2);
-        const Reply reply = answer(e);
+        const Reply reply = answer(e, &store);
         if (reply.error) {
           out.error(reply.error, reply.message);
           out.done(kDone, kDoneError, -1);
@@ -521,7 +801,7 @@ void TdsPeer::session(int fd) {
           if (!params.isEmpty()) e.declaration = params.takeFirst().text;
         }
         e.params = params;
-        const Reply reply = answer(e);
+        const Reply reply = answer(e, &store);
         if (reply.error && reply.errorAfterFirstResult) {
           out.done(kDoneInProc, kDoneMore, qMax<qint64>(reply.rowCount, 0));
           out.error(reply.error, reply.message);

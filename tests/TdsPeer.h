@@ -3,7 +3,8 @@
 // without encryption, login) and to send its batches, remote procedure calls and transaction
 // requests, and records what arrives: the login's names, every statement's text, every
 // parameter's declared type and bytes, and where transactions begin and end. It answers from a
-// script the test sets: rows, a row count or a server error per statement.
+// script the test sets: rows, a row count or a server error per statement; or, given a store,
+// carries every statement out for real on an SQLite database built from the project's schema.
 #include <QByteArray>
 #include <QList>
 #include <QMutex>
@@ -49,7 +50,8 @@ class TdsPeer {
     // RAISERROR after an EXEC in one batch does.
     bool errorAfterFirstResult = false;
   };
-  // nullopt: the default answer (a batch: done; a call: one row affected).
+  // nullopt: the default answer (a batch: done; a call: one row affected; with a store, what the
+  // store answers).
   using Script = std::function<std::optional<Reply>(const Event&)>;
 
   // Database collation the login announces: Korean_Wansung_CI_AS or SQL_Latin1_General_CP1_CI_AS.
@@ -67,11 +69,36 @@ class TdsPeer {
   // nor cancels, nor new logins.
   void setSilent(bool silent) { silent_ = silent; }
 
+  // From now on every statement is carried out on the SQLite database in that file (built from the
+  // project's schema), each session on a connection of its own, and answered with its real rows,
+  // row count or error. SQL Server's dialect (SqlDialect) is put back into SQLite's; the
+  // transaction requests begin, commit and roll back the session's own transaction, and a session
+  // that ends rolls back what it left open, as the server does. The script, where set, is asked
+  // first.
+  void useStore(const QString& file);
+  // The store's rows for a statement of the test's own, run as it is written (SQLite's text) on a
+  // connection of its own; and every row of every table, as text ("table|rowid|v1|v2|..." in
+  // rowid order): equal twice means nothing was written in between.
+  QList<QVariantList> storeRows(const QString& sql, const QVariantList& binds = {}) const;
+  QStringList storeDump() const;
+  // A COMMIT whose answer is lost, at the nth COMMIT from now (1: the next): carried out on the
+  // store and its connection then dropped; carried out and its answer held (the session answers
+  // nothing more, as a server whose COMMIT outlasts the driver's time-out); or not carried out and
+  // the connection dropped, its transaction rolled back as the session ends.
+  enum class LostCommit { Dropped, Held, NotCarriedOut };
+  void loseCommit(int nth = 1, LostCommit how = LostCommit::Dropped) {
+    lostCommit_ = how;
+    commitToLose_ = nth;
+  }
+  // COMMITs carried out on the store since the peer began.
+  int commits() const { return commits_; }
+
  private:
   void serve();
   void session(int fd);
-  Reply answer(const Event& e);
+  Reply answer(const Event& e, void* store = nullptr);
   std::list<std::thread> sessions_;
+  QString storeFile() const;
 
   int listenFd_ = -1;
   quint16 port_ = 0;
@@ -79,6 +106,10 @@ class TdsPeer {
   std::atomic<bool> stop_{false};
   std::atomic<bool> silent_{false};
   std::atomic<int> connections_{0};
+  std::atomic<int> commitToLose_{0};
+  std::atomic<LostCommit> lostCommit_{LostCommit::Dropped};
+  std::atomic<int> commits_{0};
+  QString storeFile_;
   std::thread thread_;
   mutable QMutex mutex_;
   QList<Event> events_;

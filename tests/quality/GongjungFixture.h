@@ -3,6 +3,7 @@
 #include <QStringList>
 
 #include "../production/RunFixture.h"
+#include "rules/quality/GongjungTestRules.h"
 
 namespace mes::test {
 
@@ -21,6 +22,28 @@ inline QStringList waitingSql(const DemoRun& r) {
                                     "'LOT-1212-A', Edate = '2026-12-12', Etime = '10:00' WHERE "
                                     "Op_Seq_sub = '%1'")
                          .arg(r.runNo)};
+}
+
+// The inspection of the run's order as the screen saves it: inspected by 1004 from 10:05 on the
+// demo day, with these items' bad quantities.
+inline inspection::Inspection inspectionOf(const DemoRun& r, QList<inspection::Item> items, double inspected = 50) {
+  inspection::Inspection in;
+  in.seq = r.orderSeq;
+  in.runNo = r.runNo;
+  in.productCode = r.product;
+  in.processCode = r.process;
+  in.productKind = r.productType;
+  in.inspectorNo = QStringLiteral("1004");
+  in.startDate = QStringLiteral("2026-12-12");
+  in.startTime = QStringLiteral("10:05");
+  in.inspected = inspected;
+  QList<double> bads;
+  for (const inspection::Item& i : items) bads << i.badQty;
+  const inspection::Totals t = inspection::inspectionTotals(inspected, bads);
+  in.good = t.good;
+  in.bad = t.bad;
+  in.items = std::move(items);
+  return in;
 }
 
 }  // namespace mes::test

@@ -14,26 +14,7 @@ namespace {
 
 using test::kPaintedRun;
 using test::waitingSql;
-
-Inspection inspectionOf(const test::DemoRun& r, QList<Item> items, double inspected = 50) {
-  Inspection in;
-  in.seq = r.orderSeq;
-  in.runNo = r.runNo;
-  in.productCode = r.product;
-  in.processCode = r.process;
-  in.productKind = r.productType;
-  in.inspectorNo = "1004";
-  in.startDate = "2026-12-12";
-  in.startTime = "10:05";
-  in.inspected = inspected;
-  QList<double> bads;
-  for (const Item& i : items) bads << i.badQty;
-  const Totals t = inspectionTotals(inspected, bads);
-  in.good = t.good;
-  in.bad = t.bad;
-  in.items = std::move(items);
-  return in;
-}
+using test::inspectionOf;
 
 Inspection finishedInspection() {
   return inspectionOf(test::kInspectedRun,

@@ -49,36 +49,116 @@ SqlStatement productQuery(const QString& processCode, const QString& equipmentCo
   return st;
 }
 
-SqlStatement lsBuildJakupSQL(const NewOrder& order, const QString& prodNo, const QDateTime& now) {
+namespace {
+
+// The registration's row, column by column, as its insert writes it.
+QList<std::pair<QString, QVariant>> orderRow(const NewOrder& order, const QString& prodNo, const QDateTime& now) {
   // The line is joined here, not by the server: SQLite would add the two texts as numbers.
-  return SqlStatement(
-      QStringLiteral("\nINSERT INTO B_JAKUPJISI_MASTER"
-                     "\n   (prod_no, seq, process_code, jisi_date, equipment_code, cproduct_code,"
-                     "\n    product_code, pumbun, palette_code, Plan_Qty, order_qty, end_yn,"
-                     "\n    employee_Su, employee, employee_No, Bom_Code, Juya_Gubun, jisi_time,"
-                     "\n    sunbun, last_date, last_time, user_id)"
-                     "\nVALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-      {prodNo, prodNo + QStringLiteral("001"), order.processCode,
-       now.toString(QStringLiteral("yyyy-MM-dd")), order.equipmentCode.trimmed(),
-       order.productCode, order.productCode, order.pumbun, QString(), 0, order.quantity,
-       order_status::kRegistered, 1, QString(), QString(), QString(), shift::kDay, QString(),
-       QStringLiteral("1"), now.toString(QStringLiteral("yyyy-MM-dd")),
-       now.toString(QStringLiteral("HHmmss")), gUserID},
-      1);
+  const QString today = now.toString(QStringLiteral("yyyy-MM-dd"));
+  return {{QStringLiteral("prod_no"), prodNo},
+          {QStringLiteral("seq"), prodNo + QStringLiteral("001")},
+          {QStringLiteral("process_code"), order.processCode},
+          {QStringLiteral("jisi_date"), today},
+          {QStringLiteral("equipment_code"), order.equipmentCode.trimmed()},
+          {QStringLiteral("cproduct_code"), order.productCode},
+          {QStringLiteral("product_code"), order.productCode},
+          {QStringLiteral("pumbun"), order.pumbun},
+          {QStringLiteral("palette_code"), QString()},
+          {QStringLiteral("Plan_Qty"), 0},
+          {QStringLiteral("order_qty"), order.quantity},
+          {QStringLiteral("end_yn"), order_status::kRegistered},
+          {QStringLiteral("employee_Su"), 1},
+          {QStringLiteral("employee"), QString()},
+          {QStringLiteral("employee_No"), QString()},
+          {QStringLiteral("Bom_Code"), QString()},
+          {QStringLiteral("Juya_Gubun"), shift::kDay},
+          {QStringLiteral("jisi_time"), QString()},
+          {QStringLiteral("sunbun"), QStringLiteral("1")},
+          {QStringLiteral("last_date"), today},
+          {QStringLiteral("last_time"), now.toString(QStringLiteral("HHmmss"))},
+          {QStringLiteral("user_id"), gUserID}};
+}
+
+// A registration whose COMMIT went out without its answer coming back: what it wrote, and where.
+struct Unanswered {
+  QString database;
+  NewOrder order;
+  QString prodNo;
+  QDateTime at;
+};
+std::optional<Unanswered>& unanswered() {
+  static std::optional<Unanswered> u;
+  return u;
+}
+
+// The database a registration goes to.
+QString databaseName() { return gDBDriver + QLatin1Char('|') + gServerIP + QLatin1Char('|') + gDBName; }
+
+// The row an unanswered registration wrote, sought on its unique line with every value it wrote
+// but its status, which a start may have changed since; read under the write lock. Another
+// terminal's order of that number holds another product, equipment, quantity, moment or user.
+SqlStatement storedQuery(const Unanswered& u, const QString& lock) {
+  SqlStatement st(QStringLiteral("\nSELECT prod_no FROM B_JAKUPJISI_MASTER%1\nWHERE ").arg(lock));
+  QStringList terms;
+  for (const auto& [column, value] : orderRow(u.order, u.prodNo, u.at)) {
+    if (column == QLatin1String("end_yn")) continue;
+    terms << column + QStringLiteral(" = ?");
+    st.bind(value);
+  }
+  st.text += terms.join(QStringLiteral("\nAND "));
+  return st;
+}
+
+}  // namespace
+
+SqlStatement lsBuildJakupSQL(const NewOrder& order, const QString& prodNo, const QDateTime& now) {
+  QStringList columns;
+  QVariantList values;
+  for (const auto& [column, value] : orderRow(order, prodNo, now)) {
+    columns << column;
+    values << value;
+  }
+  return SqlStatement(QStringLiteral("\nINSERT INTO B_JAKUPJISI_MASTER\n   (%1)\nVALUES (%2)")
+                          .arg(columns.join(QStringLiteral(", ")),
+                               QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", "))),
+                      values, 1);
 }
 
 std::optional<QString> registerOrder(const NewOrder& order) {
   const QDateTime now = mes::clock().now();
+  const QString database = databaseName();
+  std::optional<Unanswered>& earlier = unanswered();
+  const bool repeat = earlier && earlier->order == order && earlier->database == database;
   QString prodNo;
+  std::optional<Unanswered> sent;
+  bool notStored = false;  // the earlier attempt's row was sought under the lock and is not there
   const bool ok = gfExecSQLTx(kRegistrationLocation, [&](SqlTx& tx) -> std::optional<SqlList> {
+    if (repeat) {
+      const auto found = tx.value(storedQuery(*earlier, tx.dialect().numberLock()));
+      if (!found) return std::nullopt;
+      notStored = found->toString().isEmpty();
+      if (!notStored) {
+        // Stored by the earlier attempt: nothing to write.
+        prodNo = earlier->prodNo;
+        return SqlList{};
+      }
+    }
     const auto n = gfNextDocNo(tx, QStringLiteral("B_JAKUPJISI_MASTER"), QStringLiteral("prod_no"),
                                now.toString(QStringLiteral("yyyyMMdd")));
     if (!n) return std::nullopt;
     prodNo = *n;
-    return SqlList{lsBuildJakupSQL(order, prodNo, now)};
+    if (!tx.exec(lsBuildJakupSQL(order, prodNo, now))) return std::nullopt;
+    // Written: only the COMMIT is left, and its answer may be lost.
+    sent = Unanswered{database, order, prodNo, now};
+    return SqlList{};
   });
-  if (!ok) return std::nullopt;
-  return prodNo;
+  if (ok) {
+    earlier.reset();
+    return prodNo;
+  }
+  if (sent) earlier = sent;
+  else if (notStored) earlier.reset();
+  return std::nullopt;
 }
 
 }  // namespace mes::workorders

@@ -39,12 +39,17 @@ struct NewOrder {
   QString productCode;
   QString pumbun;
   int quantity = 1;
+  bool operator==(const NewOrder&) const = default;
 };
 
 // The insert of a registered order numbered prodNo (its line is prodNo + "001").
 SqlStatement lsBuildJakupSQL(const NewOrder& order, const QString& prodNo, const QDateTime& now);
 // Numbers the order from today and saves it; its number, or nullopt after a failure that the
-// data access has reported.
+// data access has reported. A registration whose COMMIT went out and whose answer never came
+// back (the connection lost, or the wait given up, at its COMMIT) may be stored: it is kept, and
+// the next registration of the same order on the same database first looks for the row it wrote,
+// every value as written, on its number. Found, that registration is stored already and nothing
+// is written (its number is given); not found, the order is numbered and saved afresh.
 std::optional<QString> registerOrder(const NewOrder& order);
 
 }  // namespace mes::workorders
