@@ -33,13 +33,15 @@ using test::handOverDoorTrimRun;
 using test::kDoorTrimOrder;
 using test::kDoorTrimRun;
 
-// Each test gets a fresh screen, as the next hand-over after an unload would.
+// Each test gets a fresh screen, as the next hand-over after an unload would, its timers firing
+// on the loop at a test's pace.
 struct Screen {
   test::Env env;
   frm_S_dayReport* s = nullptr;
   explicit Screen(const QStringList& extra = {}, bool start = true) {
     env.openDb("QSQLITE", true, start ? test::kStartedDoorTrimRun + extra : extra);
     s = handOverDoorTrimRun();
+    if (s) test::paceTimers(s);
   }
   ~Screen() {
     if (frm_S_dayReport::isLoaded()) delete frm_S_dayReport::instance();
@@ -71,6 +73,7 @@ class TstDayReport : public QObject {
   void handedOverRunShows();
   void runNotFoundClearsScreen();
   void timersTickWhileHiddenAndUnderModals();
+  void failingTicksShowOneBox_data();
   void failingTicksShowOneBox();
   void quantityModes();
   void materialClicksNeedQuantities();
@@ -127,7 +130,7 @@ void TstDayReport::handedOverRunShows() {
   QVERIFY(s->Timer2->isActive());
   QCOMPARE(s->lbl_okcnt2, QString("0"));
   QCOMPARE(t.rows(), QStringList({"RM-3001 0 0", "RM-3002 0 0", "SF-1001 0 0"}));
-  s->Timer1_Timer();
+  QVERIFY(test::fired({s->Timer1}));
   QCOMPARE(s->lblMin->text(), QString("30분"));
   QCOMPARE(s->lblTime->text(), QString("09:30:05"));
   QVERIFY(t.env.prompts.asked.isEmpty());
@@ -155,13 +158,12 @@ void TstDayReport::runNotFoundClearsScreen() {
 void TstDayReport::timersTickWhileHiddenAndUnderModals() {
   Screen t;
   frm_S_dayReport* s = t.s;
-  s->Timer2->setInterval(50);
   s->hide();
   t.env.clock.set(QDateTime(QDate(2026, 12, 12), QTime(10, 15, 30)));
   QVERIFY(t.env.exec("UPDATE P_SANGSAN_MASTER SET Qty = 12, Bad_Qty = 1"));
   QTRY_COMPARE_WITH_TIMEOUT(s->lblMin->text(), QString("75분"), 2500);
   QTRY_COMPARE_WITH_TIMEOUT(s->lbl_okcnt2, QString("12"), 2500);
-  QCOMPARE(s->lblTime->text(), QString("10:15:30"));
+  QTRY_COMPARE_WITH_TIMEOUT(s->lblTime->text(), QString("10:15:30"), 2500);
   // Under a modal window (a keypad left open), the clock goes on.
   t.env.clock.set(QDateTime(QDate(2026, 12, 12), QTime(10, 20, 0)));
   t.env.prompts.onAsk = [&](const PromptRequest&) {
@@ -172,27 +174,36 @@ void TstDayReport::timersTickWhileHiddenAndUnderModals() {
   QCOMPARE(s->lblMin->text(), QString("80분"));
 }
 
+void TstDayReport::failingTicksShowOneBox_data() {
+  QTest::addColumn<bool>("minutesFirst");  // which tick meets the failure first
+  QTest::newRow("the minutes tick's box") << true;
+  QTest::newRow("the totals tick's box") << false;
+}
+
 void TstDayReport::failingTicksShowOneBox() {
+  QFETCH(bool, minutesFirst);
   Screen t;
   frm_S_dayReport* s = t.s;
-  s->Timer1->stop();
-  s->Timer2->stop();
+  QTimer* first = minutesFirst ? s->Timer1 : s->Timer2;
+  QTimer* other = minutesFirst ? s->Timer2 : s->Timer1;
+  other->stop();
   QVERIFY(t.env.exec("ALTER TABLE P_SANGSAN_MASTER RENAME TO P_SANGSAN_MASTER_GONE"));
-  // While the first box is open, the timers fire again (a modal window runs its own loop).
-  int reentered = 0;
+  // While the first tick's box is open, a minute passes and the other timer fires again and
+  // again under it (a modal window runs its own loop).
+  bool firedUnderBox = false;
   t.env.prompts.onAsk = [&](const PromptRequest&) {
-    ++reentered;
-    s->Timer1_Timer();
-    s->Timer2_Timer();
+    if (firedUnderBox) return;
+    t.env.clock.advanceSecs(60);
+    other->start();
+    firedUnderBox = test::fired({other}, 3);
   };
-  s->Timer1_Timer();
-  QCOMPARE(reentered, 1);
-  for (int i = 0; i < 10; ++i) {
-    s->Timer1_Timer();
-    s->Timer2_Timer();
-  }
+  QTRY_VERIFY_WITH_TIMEOUT(!t.env.prompts.asked.isEmpty(), 5000);
+  QVERIFY(first->isActive());
+  QVERIFY(firedUnderBox);
+  // Both go on failing on the loop after it.
+  QVERIFY(test::ticked(s, 10));
   QCOMPARE(t.env.prompts.asked.size(), 1);
-  QCOMPARE(s->lblTime->text(), QString("09:30:05"));  // the clock goes on regardless
+  QCOMPARE(s->lblTime->text(), QString("09:31:05"));  // the clock goes on regardless
 }
 
 void TstDayReport::quantityModes() {
@@ -214,7 +225,7 @@ void TstDayReport::quantityModes() {
   QCOMPARE(s->lblBad_Cnt->text(), QString("5"));
   QCOMPARE(s->lblJakup_Cnt->text(), QString("105"));
   QVERIFY(s->Timer2->isActive());
-  s->Timer1_Timer();
+  QVERIFY(test::fired({s->Timer1}));
   QCOMPARE(s->lblOk_Cnt->text(), QString("100"));
   QCOMPARE(t.rows(), QStringList({"RM-3001 0 630", "RM-3002 0 420", "SF-1001 0 105"}));
   // The defect entry closed without saving rebuilds the grid all the same.
@@ -414,10 +425,10 @@ void TstDayReport::timePickers() {
   s->lblEdTime_Click();
   QCOMPARE(t.env.prompts.asked.last().kind, QString("frm_S_endtime"));
   t.env.clock.set(QDateTime(QDate(2026, 12, 12), QTime(8, 40)));
-  s->Timer1_Timer();
+  QVERIFY(test::fired({s->Timer1}));
   QCOMPARE(s->lblMin->text(), QString("0분"));
   t.env.clock.set(QDateTime(QDate(2026, 12, 13), QTime(8, 10)));
-  s->Timer1_Timer();
+  QVERIFY(test::fired({s->Timer1}));
   QCOMPARE(s->lblMin->text(), QString("1410분"));
 }
 
@@ -560,8 +571,9 @@ void TstDayReport::navigationAndExit() {
 }
 
 namespace {
-// Keys the good quantity and chooses a covering lot for every material row.
-void produceWithLots(Screen& t, const QString& good) {
+// Keys the good quantity and chooses a covering lot for every material row; false when the
+// minutes tick did not come after it.
+bool produceWithLots(Screen& t, const QString& good) {
   t.env.prompts.answer(good);
   t.s->lblOk_Cnt_Click();
   const int lot = t.s->ss->GetColFromID(mat::kLotNo);
@@ -570,13 +582,13 @@ void produceWithLots(Screen& t, const QString& good) {
     t.env.prompts.answer(lotpicker::LotChoice{lots[r - 1], 1000}.toAnswer());
     t.s->ss_Click(lot, r);
   }
-  t.s->Timer1_Timer();
+  return test::fired({t.s->Timer1});
 }
 }  // namespace
 
 void TstDayReport::endOfRun() {
   Screen t;
-  produceWithLots(t, "50");
+  QVERIFY(produceWithLots(t, "50"));
   t.s->txtLot_No->setText("L-7");
   t.s->TxtSangsan_Bigo->setPlainText("it's done");
   t.env.prompts.answer("Exit");
@@ -608,7 +620,7 @@ void TstDayReport::endOfRun() {
 // characters on SQL Server: a longer scan is cut there as it is typed, so the end is saved.
 void TstDayReport::scannedLotCutToItsColumns() {
   Screen t;
-  produceWithLots(t, "50");
+  QVERIFY(produceWithLots(t, "50"));
   const QString scan = QStringLiteral("LOT-") + QString(120, QLatin1Char('7'));
   QTest::keyClicks(t.s->txtLot_No, scan);
   const QString lot = scan.left(100);
@@ -648,7 +660,7 @@ void TstDayReport::defectEntryOnTheRoad() {
                .toInt(),
            2);
   // The end of the run posts the defects with it: 52 assemblies' clips are issued.
-  produceWithLots(t, "50");
+  QVERIFY(produceWithLots(t, "50"));
   QCOMPARE(t.s->lblJakup_Cnt->text(), QString("52"));
   t.s->txtLot_No->setText("L-8");
   t.env.prompts.answer("Exit");
@@ -680,7 +692,7 @@ void TstDayReport::endRefusals() {
   QFETCH(QString, notice);
   Screen t;
   if (lots)
-    produceWithLots(t, good);
+    QVERIFY(produceWithLots(t, good));
   else if (!good.isEmpty()) {
     t.env.prompts.answer(good);
     t.s->lblOk_Cnt_Click();
@@ -697,7 +709,7 @@ void TstDayReport::endRefusals() {
 void TstDayReport::stopAndCancel() {
   {
     Screen t;
-    t.s->Timer1_Timer();
+    QVERIFY(test::fired({t.s->Timer1}));
     t.env.prompts.answer("Exit");
     QTest::mouseClick(t.s->btnStop, Qt::LeftButton);
     QCOMPARE(t.env.prompts.asked[0].text, QString("진행중인 작업을 중단합니다."));
@@ -737,12 +749,12 @@ void TstDayReport::minutesWhileTheQuestionIsOpen() {
   QFETCH(bool, end);
   QFETCH(int, minutes);
   Screen t;
-  produceWithLots(t, "50");
+  QVERIFY(produceWithLots(t, "50"));
   QCOMPARE(t.s->lblMin->text(), QString("30분"));
   t.env.prompts.onAsk = [&](const PromptRequest& r) {
     if (r.kind != dialog::YesNo) return;
     t.env.clock.advanceSecs(120);
-    t.s->Timer1_Timer();
+    QVERIFY(test::fired({t.s->Timer1}));
   };
   t.env.prompts.answer("Exit");
   QTest::mouseClick(end ? t.s->btnEnd : t.s->btnStop, Qt::LeftButton);
@@ -773,8 +785,6 @@ void TstDayReport::minutesUnderATicksBox() {
                 .arg(stored)});
   frm_S_dayReport* s = t.s;
   const auto shown = [stored](int minutes) { return QString::number(stored + minutes) + "분"; };
-  // The totals tick comes sooner than every five seconds; the minutes keep their own timers.
-  s->Timer2->setInterval(200);
   QTRY_COMPARE_WITH_TIMEOUT(s->lblMin->text(), shown(30), 2500);
   QVERIFY(t.env.exec("ALTER TABLE P_SANGSAN_MASTER RENAME COLUMN " + column + " TO gone"));
   QString underBox, inQuestion;

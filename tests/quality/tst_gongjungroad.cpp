@@ -61,6 +61,7 @@ void TstInspectionRoad::startEndInspectPost() {
   // The run: 50 good, a covering lot for every material, ended at 09:30.
   env.clock.set(QDateTime(QDate(2026, 12, 12), QTime(9, 30, 10)));
   frm_S_dayReport* day = handOver(QStringLiteral("미완료"));
+  test::paceTimers(day);
   env.prompts.answer("50");
   QTest::mouseClick(day->lblOk_Cnt, Qt::LeftButton);
   const QStringList lots{"CL-261201-02", "SC-261101-01", "DPL-261208"};
@@ -68,7 +69,7 @@ void TstInspectionRoad::startEndInspectPost() {
     env.prompts.answer(lotpicker::LotChoice{lots[r - 1], 1000}.toAnswer());
     clickCell(day->ss, material::kLotNo, r);
   }
-  day->Timer1_Timer();
+  QVERIFY(test::fired({day->Timer1}));
   env.prompts.answer("Exit");
   QTest::mouseClick(day->btnEnd, Qt::LeftButton);
   QCOMPARE(env.prompts.asked.last().text, production::text::kSaved);
