@@ -394,7 +394,8 @@ void TstStartup::unreachableDatabaseEndsAfterTwoBoxes() {
   hooks.openMainScreen = [&] { mainOpened = true; };
   auto* splash = new FrmSplash(hooks);
   QVERIFY(splash->Form_Load());
-  splash->Timer1_Timer();
+  // The start-up timer's own tick, about a second later, tries the database.
+  QVERIFY(test::fired({splash->Timer1}));
   QCOMPARE(splash->Label1->text(), QString("DataBase에 연결중입니다. 잠시 기다려 주십시요."));
   QCOMPARE(env.prompts.asked.size(), 2);
   // The connection's own box first, then the start-up's, and only then the end.
