@@ -9,6 +9,7 @@
 
 #include "DayReportFixture.h"
 #include "TestSupport.h"
+#include "TouchFixture.h"
 #include "rules/production/EntryGrids.h"
 #include "rules/production/MaterialGrid.h"
 #include "rules/production/ProductionTexts.h"
@@ -150,8 +151,8 @@ void TstDayReport::runNotFoundClearsScreen() {
   QCOMPARE(s->lblWC_name->text(), QString("조립 (조립 라인 1호)"));
   QCOMPARE(s->ss->MaxRows(), 0);
   // Nothing to click on.
-  s->lblOk_Cnt_Click();
-  s->lblJakupsu_Click();
+  QTest::mouseClick(s->lblOk_Cnt, Qt::LeftButton);
+  QTest::mouseClick(s->lblJakupsu, Qt::LeftButton);
   QVERIFY(t.env.prompts.asked.isEmpty());
 }
 
@@ -164,12 +165,13 @@ void TstDayReport::timersTickWhileHiddenAndUnderModals() {
   QTRY_COMPARE_WITH_TIMEOUT(s->lblMin->text(), QString("75분"), 2500);
   QTRY_COMPARE_WITH_TIMEOUT(s->lbl_okcnt2, QString("12"), 2500);
   QTRY_COMPARE_WITH_TIMEOUT(s->lblTime->text(), QString("10:15:30"), 2500);
-  // Under a modal window (a keypad left open), the clock goes on.
+  // Shown again, under a modal window (a keypad left open), the clock goes on.
+  s->show();
   t.env.clock.set(QDateTime(QDate(2026, 12, 12), QTime(10, 20, 0)));
   t.env.prompts.onAsk = [&](const PromptRequest&) {
     QTRY_COMPARE_WITH_TIMEOUT(s->lblMin->text(), QString("80분"), 2500);
   };
-  s->lblJakupsu_Click();
+  QTest::mouseClick(s->lblJakupsu, Qt::LeftButton);
   QCOMPARE(t.env.prompts.asked.size(), 1);
   QCOMPARE(s->lblMin->text(), QString("80분"));
 }
@@ -211,7 +213,7 @@ void TstDayReport::quantityModes() {
   frm_S_dayReport* s = t.s;
   // Good quantity 100 on the keypad: the production follows it and the totals stop.
   t.env.prompts.answer("100");
-  s->lblOk_Cnt_Click();
+  QTest::mouseClick(s->lblOk_Cnt, Qt::LeftButton);
   QCOMPARE(t.env.prompts.asked.last().kind, QString("frmKey2"));
   QCOMPARE(s->lblOk_Cnt->text(), QString("100"));
   QCOMPARE(s->lblJakup_Cnt->text(), QString("100"));
@@ -219,7 +221,7 @@ void TstDayReport::quantityModes() {
   QCOMPARE(t.rows(), QStringList({"RM-3001 0 600", "RM-3002 0 400", "SF-1001 0 100"}));
   // Five defects saved by the defect entry: production 105, good stays 100, totals back on.
   t.env.prompts.answer("5");
-  s->lblBad_Cnt_Click();
+  QTest::mouseClick(s->lblBad_Cnt, Qt::LeftButton);
   QCOMPARE(t.env.prompts.asked.last().kind, QString("frm_S_badqty"));
   QCOMPARE(t.env.prompts.asked.last().args.value("run").toString(), kDoorTrimRun);
   QCOMPARE(s->lblBad_Cnt->text(), QString("5"));
@@ -229,13 +231,13 @@ void TstDayReport::quantityModes() {
   QCOMPARE(s->lblOk_Cnt->text(), QString("100"));
   QCOMPARE(t.rows(), QStringList({"RM-3001 0 630", "RM-3002 0 420", "SF-1001 0 105"}));
   // The defect entry closed without saving rebuilds the grid all the same.
-  s->lblBad_Cnt_Click();
+  QTest::mouseClick(s->lblBad_Cnt, Qt::LeftButton);
   QCOMPARE(s->lblBad_Cnt->text(), QString("5"));
   // A keypad closed without a value leaves the good quantity and switches the totals on.
   t.env.prompts.answer("40");
-  s->lblOk_Cnt_Click();
+  QTest::mouseClick(s->lblOk_Cnt, Qt::LeftButton);
   QVERIFY(!s->Timer2->isActive());
-  s->lblOk_Cnt_Click();
+  QTest::mouseClick(s->lblOk_Cnt, Qt::LeftButton);
   QVERIFY(s->Timer2->isActive());
   QCOMPARE(s->lblOk_Cnt->text(), QString("40"));
 }
@@ -245,11 +247,11 @@ void TstDayReport::materialClicksNeedQuantities() {
   frm_S_dayReport* s = t.s;
   const int input = s->ss->GetColFromID(mat::kInput);
   const int lot = s->ss->GetColFromID(mat::kLotNo);
-  s->ss_Click(input, 1);
-  s->ss_Click(lot, 1);
-  s->ss_Click(0, 1);
-  s->ss_Click(input, 0);
-  s->ss_Click(s->ss->GetColFromID(mat::kUnit), 1);
+  test::clickCell(s->ss, input, 1);
+  test::clickCell(s->ss, lot, 1);
+  test::clickCell(s->ss, 0, 1);
+  test::clickCell(s->ss, input, 0);
+  test::clickCell(s->ss, s->ss->GetColFromID(mat::kUnit), 1);
   QCOMPARE(t.env.prompts.asked.size(), 2);
   QCOMPARE(t.env.prompts.asked[0].title, QString("입력순서 오류"));
   QCOMPARE(t.env.prompts.asked[0].kind, kMessageBox);
@@ -257,10 +259,10 @@ void TstDayReport::materialClicksNeedQuantities() {
   QCOMPARE(t.env.prompts.asked[1].text, QString("양품수량이나 불량수량을 먼저 입력 하십시오."));
   // With a quantity, the keypad sets the input; closing it keeps what was there.
   t.env.prompts.answer({"10", "77"});
-  s->lblOk_Cnt_Click();
-  s->ss_Click(input, 2);
+  QTest::mouseClick(s->lblOk_Cnt, Qt::LeftButton);
+  test::clickCell(s->ss, input, 2);
   QCOMPARE(s->materialGrid().value(mat::kInput, 2), 77.0);
-  s->ss_Click(input, 2);
+  test::clickCell(s->ss, input, 2);
   QCOMPARE(s->materialGrid().value(mat::kInput, 2), 77.0);
 }
 
@@ -269,11 +271,11 @@ void TstDayReport::lotChoiceSplitsAndReloadDiscards() {
   frm_S_dayReport* s = t.s;
   const int lot = s->ss->GetColFromID(mat::kLotNo);
   t.env.prompts.answer("50");  // 50 assemblies need 300 clips
-  s->lblOk_Cnt_Click();
+  QTest::mouseClick(s->lblOk_Cnt, Qt::LeftButton);
   QCOMPARE(t.rows()[0], QString("RM-3001 0 300"));
   // The first clip lot holds only 200: the row keeps 200 and a new row takes 100.
   t.env.prompts.answer(lotpicker::LotChoice{"CL-261115-01", 200}.toAnswer());
-  s->ss_Click(lot, 1);
+  test::clickCell(s->ss, lot, 1);
   const PromptRequest& asked = t.env.prompts.asked.last();
   QCOMPARE(asked.kind, QString("frm_S_lot_select"));
   QCOMPARE(asked.args.value("material").toString(), QString("RM-3001"));
@@ -284,19 +286,19 @@ void TstDayReport::lotChoiceSplitsAndReloadDiscards() {
   QCOMPARE(s->materialGrid().value(mat::kLotStock, 1), 200.0);
   // The same lot on the split row is refused; the row keeps no lot.
   t.env.prompts.answer(lotpicker::LotChoice{"CL-261115-01", 200}.toAnswer());
-  s->ss_Click(lot, 2);
+  test::clickCell(s->ss, lot, 2);
   QCOMPARE(t.env.prompts.asked.last().text, QString("이미 등록 된 LOT 입니다.\r\n다시확인하세요."));
   QCOMPARE(s->materialGrid().text(mat::kLotNo, 2), QString("0"));
   // A row with its lot cannot be given another.
-  s->ss_Click(lot, 1);
+  test::clickCell(s->ss, lot, 1);
   QCOMPARE(t.env.prompts.asked.last().text, QString("등록한 LOT NO는 변경할 수 없습니다."));
   // A second lot covers the rest without a split.
   t.env.prompts.answer(lotpicker::LotChoice{"CL-261201-02", 1000}.toAnswer());
-  s->ss_Click(lot, 2);
+  test::clickCell(s->ss, lot, 2);
   QCOMPARE(s->ss->MaxRows(), 4);
   // Keying the good quantity again rebuilds the grid: lots and splits are gone.
   t.env.prompts.answer("50");
-  s->lblOk_Cnt_Click();
+  QTest::mouseClick(s->lblOk_Cnt, Qt::LeftButton);
   QCOMPARE(t.rows(), QStringList({"RM-3001 0 300", "RM-3002 0 200", "SF-1001 0 50"}));
 }
 
@@ -304,7 +306,7 @@ void TstDayReport::automaticLots() {
   Screen t;
   frm_S_dayReport* s = t.s;
   t.env.prompts.answer("50");  // 300 clips
-  s->lblOk_Cnt_Click();
+  QTest::mouseClick(s->lblOk_Cnt, Qt::LeftButton);
   int row = 1, unused = 0;
   QString equipment;
   // The oldest clip lot holds 200: the row takes it all, the copy below waits as lot "0".
@@ -406,7 +408,7 @@ void TstDayReport::crewSizeStoredAtOnce() {
   QCOMPARE(t.run("employee_su").toInt(), 4);
   QCOMPARE(t.env.prompts.asked.size(), 1);  // the keypad, no notice
   // A keypad closed without a number changes nothing.
-  t.s->lblJakupsu_Click();
+  QTest::mouseClick(t.s->lblJakupsu, Qt::LeftButton);
   QCOMPARE(t.s->lblJakupsu->text(), QString("4"));
 }
 
@@ -414,15 +416,15 @@ void TstDayReport::timePickers() {
   Screen t;
   frm_S_dayReport* s = t.s;
   t.env.prompts.answer({"08:30", "", "25:00", "08:00"});
-  s->lblStTime_Click();
+  QTest::mouseClick(s->lblStTime, Qt::LeftButton);
   QCOMPARE(t.env.prompts.asked.last().kind, QString("frm_S_starttime"));
   QCOMPARE(s->lblStTime->text(), QString("08:30"));
-  s->lblStTime_Click();  // closed
-  s->lblStTime_Click();  // no time of day
+  QTest::mouseClick(s->lblStTime, Qt::LeftButton);  // closed
+  QTest::mouseClick(s->lblStTime, Qt::LeftButton);  // no time of day
   QCOMPARE(s->lblStTime->text(), QString("08:30"));
   // An end time before the start lies on the next day once that day has come; on the start's own
   // day it is no day gone by, and no minute worked.
-  s->lblEdTime_Click();
+  QTest::mouseClick(s->lblEdTime, Qt::LeftButton);
   QCOMPARE(t.env.prompts.asked.last().kind, QString("frm_S_endtime"));
   t.env.clock.set(QDateTime(QDate(2026, 12, 12), QTime(8, 40)));
   QVERIFY(test::fired({s->Timer1}));
@@ -444,22 +446,22 @@ void TstDayReport::workerPicker() {
     QCOMPARE(w.ss->MaxRows(), 1);
     // Saving with nobody touched keeps the window open.
     w.show();
-    w.cmdSave_Click();
+    QTest::mouseClick(w.cmdSave, Qt::LeftButton);
     QVERIFY(w.isVisible());
     QCOMPARE(t.run("employee_no").toString(), QString("1004"));
-    w.ss->SetActiveCell(2, 1);
-    w.cmdSave_Click();
+    test::clickCell(w.ss, 2, 1);
+    QTest::mouseClick(w.cmdSave, Qt::LeftButton);
     QVERIFY(!w.isVisible());
     // Stored at once, before the run ends.
     QCOMPARE(t.run("employee_no").toString(), QString("1002"));
     t.env.prompts.answer(w.answer());
   }
-  s->lblEmployee_name_Click();
+  QTest::mouseClick(s->lblEmployee_name, Qt::LeftButton);
   QCOMPARE(t.env.prompts.asked.last().kind, QString("frm_S_employee"));
   QCOMPARE(s->lblEmployee_name->text(), QString("이서연"));
   QCOMPARE(s->lblemployee_no, QString("1002"));
   // Closing the picker changes nothing.
-  s->lblEmployee_name_Click();
+  QTest::mouseClick(s->lblEmployee_name, Qt::LeftButton);
   QCOMPARE(s->lblemployee_no, QString("1002"));
 }
 
@@ -476,13 +478,14 @@ void TstDayReport::workerStoredOnceByThePicker() {
     if (r.kind != workerpicker::kKind) return;
     frm_S_employee w(r.args.value(workerpicker::kArgRun).toString(),
                      r.args.value(workerpicker::kArgProcess).toString());
-    w.ss->SetActiveCell(2, 1);
-    w.cmdSave_Click();
+    w.show();
+    test::clickCell(w.ss, 2, 1);
+    QTest::mouseClick(w.cmdSave, Qt::LeftButton);
     t.env.prompts.answer(w.answer());
   };
   auto stores = [&] { return t.env.scalar("SELECT COUNT(*) FROM worker_stores").toInt(); };
 
-  s->lblEmployee_name_Click();
+  QTest::mouseClick(s->lblEmployee_name, Qt::LeftButton);
   QCOMPARE(stores(), 1);
   QCOMPARE(t.run("employee_no").toString(), QString("1001"));
   QCOMPARE(s->lblemployee_no, QString("1001"));
@@ -492,7 +495,7 @@ void TstDayReport::workerStoredOnceByThePicker() {
   // A store that fails is told once: the database's reason, then production::text::kSaveFailed. The screen
   // shows the choice all the same.
   t.env.prompts.asked.clear();
-  s->lblEmployee_name_Click();
+  QTest::mouseClick(s->lblEmployee_name, Qt::LeftButton);
   QCOMPARE(stores(), 1);
   QCOMPARE(t.env.prompts.asked.size(), 3);
   QCOMPARE(t.env.prompts.asked[0].kind, workerpicker::kKind);
@@ -507,22 +510,23 @@ void TstDayReport::lotPickerWindow() {
   QCOMPARE(w.ss->MaxRows(), 3);
   QCOMPARE(w.lblProduct_code, QString("RM-3001"));
   w.show();
-  w.cmdSave_Click();  // nothing touched yet
+  QTest::mouseClick(w.cmdSave, Qt::LeftButton);  // nothing touched yet
   QVERIFY(w.isVisible());
   // "전체조회" shows what was posted meanwhile.
   QVERIFY(t.env.exec("INSERT INTO S_PRODUCT_STORE (PRODUCT_CODE, lot_no, IPGO_SU, CULGO_SU, REG_DATE) "
                      "VALUES ('RM-3001', 'CL-261115-01', 0, 200, '2026-12-12')"));
   QTest::mouseClick(w.btn_Query, Qt::LeftButton);
   QCOMPARE(w.ss->MaxRows(), 2);
-  w.ss->SetActiveCell(3, 2);
-  w.cmdSave_Click();
+  test::clickCell(w.ss, 3, 2);
+  QTest::mouseClick(w.cmdSave, Qt::LeftButton);
   QVERIFY(!w.isVisible());
   const auto choice = lotpicker::LotChoice::fromAnswer(w.answer());
   QVERIFY(choice);
   QCOMPARE(choice->lot, QString("CL-261210-03"));
   QCOMPARE(choice->stock, 2000.0);
   frm_S_lot_select closed("RM-3001", "0", kDoorTrimRun);
-  closed.Command14_Click();
+  closed.show();
+  QTest::mouseClick(closed.Command14, Qt::LeftButton);
   QCOMPARE(closed.answer(), QString());
 }
 
@@ -575,12 +579,12 @@ namespace {
 // minutes tick did not come after it.
 bool produceWithLots(Screen& t, const QString& good) {
   t.env.prompts.answer(good);
-  t.s->lblOk_Cnt_Click();
+  QTest::mouseClick(t.s->lblOk_Cnt, Qt::LeftButton);
   const int lot = t.s->ss->GetColFromID(mat::kLotNo);
   const QStringList lots{"CL-261201-02", "SC-261101-01", "DPL-261208"};
   for (int r = 1; r <= 3; ++r) {
     t.env.prompts.answer(lotpicker::LotChoice{lots[r - 1], 1000}.toAnswer());
-    t.s->ss_Click(lot, r);
+    test::clickCell(t.s->ss, lot, r);
   }
   return test::fired({t.s->Timer1});
 }
@@ -626,7 +630,7 @@ void TstDayReport::scannedLotCutToItsColumns() {
   const QString lot = scan.left(100);
   QCOMPARE(t.s->txtLot_No->text(), lot);
   t.env.prompts.answer("Exit");
-  t.s->btnEnd_Click();
+  QTest::mouseClick(t.s->btnEnd, Qt::LeftButton);
   QCOMPARE(t.env.prompts.asked.last().text, production::text::kSaved);
   QCOMPARE(t.run("lot_no").toString(), lot);
   QCOMPARE(t.env.scalar("SELECT COUNT(*) FROM S_LOT_HISTORY WHERE ipgo_no_sub = ? AND lot_no = ?",
@@ -647,11 +651,12 @@ void TstDayReport::defectEntryOnTheRoad() {
     QCOMPARE(w.rows().size(), 3);
     QCOMPARE(w.rows()[0].code, QString("ER007"));
     t.env.prompts.answer("2");
-    emit w.ss->Click(w.ss->GetColFromID(entry::defects::col::kQty), 1);
-    w.cmdSave->click();
+    w.show();
+    test::clickCell(w.ss, w.ss->GetColFromID(entry::defects::col::kQty), 1);
+    QTest::mouseClick(w.cmdSave, Qt::LeftButton);
     t.env.prompts.answer(w.answer());
   };
-  t.s->lblBad_Cnt_Click();
+  QTest::mouseClick(t.s->lblBad_Cnt, Qt::LeftButton);
   t.env.prompts.onAsk = nullptr;
   QCOMPARE(t.s->lblBad_Cnt->text(), QString("2"));
   QCOMPARE(t.run("Bad_Qty").toInt(), 2);
@@ -664,7 +669,7 @@ void TstDayReport::defectEntryOnTheRoad() {
   QCOMPARE(t.s->lblJakup_Cnt->text(), QString("52"));
   t.s->txtLot_No->setText("L-8");
   t.env.prompts.answer("Exit");
-  t.s->btnEnd_Click();
+  QTest::mouseClick(t.s->btnEnd, Qt::LeftButton);
   QCOMPARE(t.env.prompts.asked.last().text, production::text::kSaved);
   QCOMPARE(t.run("Bad_Qty").toInt(), 2);
   QCOMPARE(t.env.scalar("SELECT Bad_Qty FROM B_JAKUPJISI_MASTER WHERE seq = ?", {kDoorTrimOrder}).toInt(), 2);
@@ -695,7 +700,7 @@ void TstDayReport::endRefusals() {
     QVERIFY(produceWithLots(t, good));
   else if (!good.isEmpty()) {
     t.env.prompts.answer(good);
-    t.s->lblOk_Cnt_Click();
+    QTest::mouseClick(t.s->lblOk_Cnt, Qt::LeftButton);
   }
   t.env.prompts.answer(answer);
   QTest::mouseClick(t.s->btnEnd, Qt::LeftButton);

@@ -233,7 +233,7 @@ void TstOutage::oneBoxOneQuestionPerOutage() {
   // A worker's command in the outage tries once more and shows only its own failure.
   env.prompts.asked.clear();
   env.prompts.answer("3");
-  s->lblJakupsu_Click();
+  QTest::mouseClick(s->lblJakupsu, Qt::LeftButton);
   QCOMPARE(env.prompts.asked.size(), 2);
   QCOMPARE(env.prompts.asked[0].kind, dialog::Keypad);
   QCOMPARE(env.prompts.asked[1].text, production::text::kSaveFailed);
@@ -252,7 +252,7 @@ void TstOutage::oneBoxOneQuestionPerOutage() {
   env.prompts.asked.clear();
   env.prompts.answer("4");
   QCoreApplication::processEvents();  // the worker's next touch is a new action
-  s->lblJakupsu_Click();
+  QTest::mouseClick(s->lblJakupsu, Qt::LeftButton);
   QCOMPARE(env.prompts.asked.size(), 1);
   QCOMPARE(env.scalar("SELECT employee_Su FROM P_SANGSAN_MASTER WHERE Op_Seq_sub = ?", {test::kDoorTrimRun}).toInt(),
            4);
@@ -482,7 +482,7 @@ void TstOutage::windowLivesThroughTheAttempt() {
     gsDBReconnect();
   } else {
     env.prompts.answer("3");
-    s->lblJakupsu_Click();
+    QTest::mouseClick(s->lblJakupsu, Qt::LeftButton);
   }
   loop.stop();
   const QString clock = s->lblTime->text();
@@ -624,7 +624,7 @@ void TstOutage::serverSilentUnderAnOpenConnection() {
     QVERIFY(!gfGetValue(SqlStatement("SELECT 1"), QStringLiteral("test")).isValid());
   } else {
     env.prompts.answer("3");
-    s->lblJakupsu_Click();
+    QTest::mouseClick(s->lblJakupsu, Qt::LeftButton);
   }
   const qint64 longestTurn = watch->longestTurn(), longestClock = watch->longestClock();
   watch.reset();
