@@ -35,6 +35,7 @@ void driverRows() {
 }
 
 QString schemaFile() { return QStringLiteral(MES_DB_DIR "/schema.sql"); }
+
 bool fired(std::initializer_list<QTimer*> timers, int times) {
   struct Count {
     QPointer<QTimer> timer;
