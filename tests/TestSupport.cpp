@@ -1,8 +1,10 @@
 #include "TestSupport.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <thread>
+#include <vector>
 
 #include <QUuid>
 
@@ -17,7 +19,9 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QPointer>
 #include <QTest>
+#include <QTimer>
 #include <sqlite3.h>
 
 #include "data/AppContext.h"
@@ -33,6 +37,32 @@ void driverRows() {
 }
 
 QString schemaFile() { return QStringLiteral(MES_DB_DIR "/schema.sql"); }
+
+bool fired(std::initializer_list<QTimer*> timers, int times) {
+  struct Count {
+    QPointer<QTimer> timer;
+    int interval = 0;
+    int n = 0;
+    QMetaObject::Connection counting;
+  };
+  std::vector<Count> counts;
+  counts.reserve(timers.size());
+  for (QTimer* t : timers) counts.push_back({t, t->interval(), 0, {}});
+  for (Count& c : counts)
+    c.counting = QObject::connect(c.timer, &QTimer::timeout, [&c, times] {
+      // Its share is in: it fires no more while the wait lasts.
+      if (++c.n == times) c.timer->setInterval(std::chrono::hours(24));
+    });
+  const bool done = QTest::qWaitFor(
+      [&] { return std::all_of(counts.begin(), counts.end(), [&](const Count& c) { return c.n >= times; }); },
+      10000);
+  for (Count& c : counts) {
+    QObject::disconnect(c.counting);
+    if (c.timer) c.timer->setInterval(c.interval);
+  }
+  return done;
+}
+
 QString throwawaySecret() {
   return QStringLiteral("t") + QUuid::createUuid().toString(QUuid::Id128).left(15);
 }

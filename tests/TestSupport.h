@@ -10,11 +10,14 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 
 #include "data/ModDB.h"
 #include "data/Clock.h"
 #include "data/Prompts.h"
+
+class QTimer;
 
 namespace mes::test {
 
@@ -46,6 +49,14 @@ struct MssqlColumn {
 // table -> column -> definition, names as spelled, of every CREATE TABLE in the script's text.
 using MssqlTables = QMap<QString, QMap<QString, MssqlColumn>>;
 MssqlTables mssqlTables(const QString& script);
+
+// Waits while the loop fires each of these timers exactly that many times more; false when one
+// of them has not within ten seconds (it was stopped, or its tick never came back). A tick is
+// counted once the handlers connected before the count have returned, whatever box they showed.
+// A timer that has fired its share waits, still running, until the others have theirs; when the
+// wait ends each starts a fresh interval of its own, so that what the test does next, up to its
+// next turn of the loop, comes before any further tick.
+bool fired(std::initializer_list<QTimer*> timers, int times = 1);
 
 // A query on the terminal's connection, run on the connection's own thread as the terminal runs
 // its statements, its rows fetched whole: a test reads it as it would read a QSqlQuery.

@@ -1,10 +1,13 @@
 #pragma once
 // A finger on a grid, through the window system as a touch panel's events come: a tap, and a
-// flick that drags the rows and lets go of them.
+// flick that drags the rows and lets go of them; and a click or a double click on a cell, as the
+// grid's own mouse events bring them.
+#include <QHeaderView>
 #include <QScrollBar>
 #include <QScroller>
 #include <QTest>
 #include <QWindow>
+#include <utility>
 
 #include "toolkit/SpreadView.h"
 
@@ -20,6 +23,43 @@ inline void touch(QWidget* w) {
 inline void tap(spread::SpreadView* grid, QPoint at) {
   QWidget* window = grid->window();
   QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, grid->viewport()->mapTo(window, at));
+}
+
+// Where a cell of the grid is touched, columns and rows from 1, the cell brought into view
+// first: the widget that takes the touch and the point in it; no widget for a hidden cell,
+// which nothing can touch. Column 0 is a row's header and row 0 a column's.
+inline std::pair<QWidget*, QPoint> cellSpot(spread::SpreadView* grid, int col, int row) {
+  if ((col > 0 && grid->isColumnHidden(col - 1)) || (row > 0 && grid->isRowHidden(row - 1))) return {};
+  if (row == 0 || col == 0) {
+    QHeaderView* h = row == 0 ? grid->horizontalHeader() : grid->verticalHeader();
+    const int section = row == 0 ? col - 1 : row - 1;
+    grid->scrollTo(row == 0 ? grid->model()->index(0, section) : grid->model()->index(section, 0));
+    const int along = h->sectionViewportPosition(section) + h->sectionSize(section) / 2;
+    return {h->viewport(), h->orientation() == Qt::Horizontal ? QPoint(along, h->height() / 2)
+                                                               : QPoint(h->width() / 2, along)};
+  }
+  const QModelIndex i = grid->model()->index(row - 1, col - 1);
+  grid->scrollTo(i);
+  return {grid->viewport(), grid->visualRect(i).center()};
+}
+
+// A click on a cell, as the grid's own mouse events bring it.
+inline void clickCell(spread::SpreadView* grid, int col, int row) {
+  const auto [widget, at] = cellSpot(grid, col, row);
+  QVERIFY2(widget, "a hidden cell cannot be touched");
+  QTest::mouseClick(widget, Qt::LeftButton, {}, at);
+}
+
+// A double click on a cell.
+inline void doubleClickCell(spread::SpreadView* grid, int col, int row) {
+  const auto [widget, at] = cellSpot(grid, col, row);
+  QVERIFY2(widget, "a hidden cell cannot be touched");
+  QTest::mouseDClick(widget, Qt::LeftButton, {}, at);
+}
+
+// A click on the cell of that column id.
+inline void clickCell(spread::SpreadView* grid, const QString& colId, int row) {
+  clickCell(grid, grid->GetColFromID(colId), row);
 }
 
 // A finger put on the lower rows, dragged up by that share of the rows' height in a tenth of a

@@ -2,7 +2,10 @@
 // The production entry screen as the work-order list hands it a run (start, resume or view).
 #include <QString>
 #include <QStringList>
+#include <QTimer>
+#include <chrono>
 
+#include "TestSupport.h"
 #include "rules/production/RunHandOver.h"
 #include "screens/production/frm_S_dayReport.h"
 #include "toolkit/Navigator.h"
@@ -46,5 +49,17 @@ inline frm_S_dayReport* handOverDoorTrimRun(const QString& statusText = QStringL
                                             const QString& equipment = QStringLiteral("E301")) {
   return handOverToDayReport(kDoorTrimOrder, run, QStringLiteral("P30"), equipment, statusText);
 }
+
+// The screen's timers at a test's pace: the same timers on the loop (the two ticks and the
+// clock's), every 50 ms instead of every one and five seconds, each left running or stopped as
+// the screen has it (a stopped totals timer is the keyed-quantity mode). A QTimer keeps real
+// time, which the test's clock does not move, and the screen takes no other pace: a test that
+// let them keep their own would wait whole seconds for every tick.
+inline void paceTimers(frm_S_dayReport* s, std::chrono::milliseconds every = std::chrono::milliseconds(50)) {
+  for (QTimer* t : {s->Timer1, s->Timer2, s->clockTimer}) t->setInterval(every);
+}
+
+// Both timers of the screen, that many times more.
+inline bool ticked(frm_S_dayReport* s, int times) { return fired({s->Timer1, s->Timer2}, times); }
 
 }  // namespace mes::test

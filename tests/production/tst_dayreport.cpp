@@ -9,6 +9,7 @@
 
 #include "DayReportFixture.h"
 #include "TestSupport.h"
+#include "TouchFixture.h"
 #include "rules/production/EntryGrids.h"
 #include "rules/production/MaterialGrid.h"
 #include "rules/production/ProductionTexts.h"
@@ -33,13 +34,15 @@ using test::handOverDoorTrimRun;
 using test::kDoorTrimOrder;
 using test::kDoorTrimRun;
 
-// Each test gets a fresh screen, as the next hand-over after an unload would.
+// Each test gets a fresh screen, as the next hand-over after an unload would, its timers firing
+// on the loop at a test's pace.
 struct Screen {
   test::Env env;
   frm_S_dayReport* s = nullptr;
   explicit Screen(const QStringList& extra = {}, bool start = true) {
     env.openDb("QSQLITE", true, start ? test::kStartedDoorTrimRun + extra : extra);
     s = handOverDoorTrimRun();
+    if (s) test::paceTimers(s);
   }
   ~Screen() {
     if (frm_S_dayReport::isLoaded()) delete frm_S_dayReport::instance();
@@ -71,6 +74,7 @@ class TstDayReport : public QObject {
   void handedOverRunShows();
   void runNotFoundClearsScreen();
   void timersTickWhileHiddenAndUnderModals();
+  void failingTicksShowOneBox_data();
   void failingTicksShowOneBox();
   void quantityModes();
   void materialClicksNeedQuantities();
@@ -127,7 +131,7 @@ void TstDayReport::handedOverRunShows() {
   QVERIFY(s->Timer2->isActive());
   QCOMPARE(s->lbl_okcnt2, QString("0"));
   QCOMPARE(t.rows(), QStringList({"RM-3001 0 0", "RM-3002 0 0", "SF-1001 0 0"}));
-  s->Timer1_Timer();
+  QVERIFY(test::fired({s->Timer1}));
   QCOMPARE(s->lblMin->text(), QString("30분"));
   QCOMPARE(s->lblTime->text(), QString("09:30:05"));
   QVERIFY(t.env.prompts.asked.isEmpty());
@@ -147,52 +151,61 @@ void TstDayReport::runNotFoundClearsScreen() {
   QCOMPARE(s->lblWC_name->text(), QString("조립 (조립 라인 1호)"));
   QCOMPARE(s->ss->MaxRows(), 0);
   // Nothing to click on.
-  s->lblOk_Cnt_Click();
-  s->lblJakupsu_Click();
+  QTest::mouseClick(s->lblOk_Cnt, Qt::LeftButton);
+  QTest::mouseClick(s->lblJakupsu, Qt::LeftButton);
   QVERIFY(t.env.prompts.asked.isEmpty());
 }
 
 void TstDayReport::timersTickWhileHiddenAndUnderModals() {
   Screen t;
   frm_S_dayReport* s = t.s;
-  s->Timer2->setInterval(50);
   s->hide();
   t.env.clock.set(QDateTime(QDate(2026, 12, 12), QTime(10, 15, 30)));
   QVERIFY(t.env.exec("UPDATE P_SANGSAN_MASTER SET Qty = 12, Bad_Qty = 1"));
   QTRY_COMPARE_WITH_TIMEOUT(s->lblMin->text(), QString("75분"), 2500);
   QTRY_COMPARE_WITH_TIMEOUT(s->lbl_okcnt2, QString("12"), 2500);
-  QCOMPARE(s->lblTime->text(), QString("10:15:30"));
-  // Under a modal window (a keypad left open), the clock goes on.
+  QTRY_COMPARE_WITH_TIMEOUT(s->lblTime->text(), QString("10:15:30"), 2500);
+  // Shown again, under a modal window (a keypad left open), the clock goes on.
+  s->show();
   t.env.clock.set(QDateTime(QDate(2026, 12, 12), QTime(10, 20, 0)));
   t.env.prompts.onAsk = [&](const PromptRequest&) {
     QTRY_COMPARE_WITH_TIMEOUT(s->lblMin->text(), QString("80분"), 2500);
   };
-  s->lblJakupsu_Click();
+  QTest::mouseClick(s->lblJakupsu, Qt::LeftButton);
   QCOMPARE(t.env.prompts.asked.size(), 1);
   QCOMPARE(s->lblMin->text(), QString("80분"));
 }
 
+void TstDayReport::failingTicksShowOneBox_data() {
+  QTest::addColumn<bool>("minutesFirst");  // which tick meets the failure first
+  QTest::newRow("the minutes tick's box") << true;
+  QTest::newRow("the totals tick's box") << false;
+}
+
 void TstDayReport::failingTicksShowOneBox() {
+  QFETCH(bool, minutesFirst);
   Screen t;
   frm_S_dayReport* s = t.s;
-  s->Timer1->stop();
-  s->Timer2->stop();
+  QTimer* first = minutesFirst ? s->Timer1 : s->Timer2;
+  QTimer* other = minutesFirst ? s->Timer2 : s->Timer1;
+  other->stop();
   QVERIFY(t.env.exec("ALTER TABLE P_SANGSAN_MASTER RENAME TO P_SANGSAN_MASTER_GONE"));
-  // While the first box is open, the timers fire again (a modal window runs its own loop).
-  int reentered = 0;
+  // While the first tick's box is open, a minute passes and the other timer fires again and
+  // again under it (a modal window runs its own loop).
+  bool firedUnderBox = false;
   t.env.prompts.onAsk = [&](const PromptRequest&) {
-    ++reentered;
-    s->Timer1_Timer();
-    s->Timer2_Timer();
+    if (firedUnderBox) return;
+    t.env.clock.advanceSecs(60);
+    other->start();
+    firedUnderBox = test::fired({other}, 3);
   };
-  s->Timer1_Timer();
-  QCOMPARE(reentered, 1);
-  for (int i = 0; i < 10; ++i) {
-    s->Timer1_Timer();
-    s->Timer2_Timer();
-  }
+  QTRY_VERIFY_WITH_TIMEOUT(!t.env.prompts.asked.isEmpty(), 5000);
+  QVERIFY(first->isActive());
+  QVERIFY(firedUnderBox);
+  // Both go on failing on the loop after it.
+  QVERIFY(test::ticked(s, 10));
   QCOMPARE(t.env.prompts.asked.size(), 1);
-  QCOMPARE(s->lblTime->text(), QString("09:30:05"));  // the clock goes on regardless
+  QCOMPARE(s->lblTime->text(), QString("09:31:05"));  // the clock goes on regardless
 }
 
 void TstDayReport::quantityModes() {
@@ -200,7 +213,7 @@ void TstDayReport::quantityModes() {
   frm_S_dayReport* s = t.s;
   // Good quantity 100 on the keypad: the production follows it and the totals stop.
   t.env.prompts.answer("100");
-  s->lblOk_Cnt_Click();
+  QTest::mouseClick(s->lblOk_Cnt, Qt::LeftButton);
   QCOMPARE(t.env.prompts.asked.last().kind, QString("frmKey2"));
   QCOMPARE(s->lblOk_Cnt->text(), QString("100"));
   QCOMPARE(s->lblJakup_Cnt->text(), QString("100"));
@@ -208,23 +221,23 @@ void TstDayReport::quantityModes() {
   QCOMPARE(t.rows(), QStringList({"RM-3001 0 600", "RM-3002 0 400", "SF-1001 0 100"}));
   // Five defects saved by the defect entry: production 105, good stays 100, totals back on.
   t.env.prompts.answer("5");
-  s->lblBad_Cnt_Click();
+  QTest::mouseClick(s->lblBad_Cnt, Qt::LeftButton);
   QCOMPARE(t.env.prompts.asked.last().kind, QString("frm_S_badqty"));
   QCOMPARE(t.env.prompts.asked.last().args.value("run").toString(), kDoorTrimRun);
   QCOMPARE(s->lblBad_Cnt->text(), QString("5"));
   QCOMPARE(s->lblJakup_Cnt->text(), QString("105"));
   QVERIFY(s->Timer2->isActive());
-  s->Timer1_Timer();
+  QVERIFY(test::fired({s->Timer1}));
   QCOMPARE(s->lblOk_Cnt->text(), QString("100"));
   QCOMPARE(t.rows(), QStringList({"RM-3001 0 630", "RM-3002 0 420", "SF-1001 0 105"}));
   // The defect entry closed without saving rebuilds the grid all the same.
-  s->lblBad_Cnt_Click();
+  QTest::mouseClick(s->lblBad_Cnt, Qt::LeftButton);
   QCOMPARE(s->lblBad_Cnt->text(), QString("5"));
   // A keypad closed without a value leaves the good quantity and switches the totals on.
   t.env.prompts.answer("40");
-  s->lblOk_Cnt_Click();
+  QTest::mouseClick(s->lblOk_Cnt, Qt::LeftButton);
   QVERIFY(!s->Timer2->isActive());
-  s->lblOk_Cnt_Click();
+  QTest::mouseClick(s->lblOk_Cnt, Qt::LeftButton);
   QVERIFY(s->Timer2->isActive());
   QCOMPARE(s->lblOk_Cnt->text(), QString("40"));
 }
@@ -234,11 +247,11 @@ void TstDayReport::materialClicksNeedQuantities() {
   frm_S_dayReport* s = t.s;
   const int input = s->ss->GetColFromID(mat::kInput);
   const int lot = s->ss->GetColFromID(mat::kLotNo);
-  s->ss_Click(input, 1);
-  s->ss_Click(lot, 1);
-  s->ss_Click(0, 1);
-  s->ss_Click(input, 0);
-  s->ss_Click(s->ss->GetColFromID(mat::kUnit), 1);
+  test::clickCell(s->ss, input, 1);
+  test::clickCell(s->ss, lot, 1);
+  test::clickCell(s->ss, 0, 1);
+  test::clickCell(s->ss, input, 0);
+  test::clickCell(s->ss, s->ss->GetColFromID(mat::kUnit), 1);
   QCOMPARE(t.env.prompts.asked.size(), 2);
   QCOMPARE(t.env.prompts.asked[0].title, QString("입력순서 오류"));
   QCOMPARE(t.env.prompts.asked[0].kind, kMessageBox);
@@ -246,10 +259,10 @@ void TstDayReport::materialClicksNeedQuantities() {
   QCOMPARE(t.env.prompts.asked[1].text, QString("양품수량이나 불량수량을 먼저 입력 하십시오."));
   // With a quantity, the keypad sets the input; closing it keeps what was there.
   t.env.prompts.answer({"10", "77"});
-  s->lblOk_Cnt_Click();
-  s->ss_Click(input, 2);
+  QTest::mouseClick(s->lblOk_Cnt, Qt::LeftButton);
+  test::clickCell(s->ss, input, 2);
   QCOMPARE(s->materialGrid().value(mat::kInput, 2), 77.0);
-  s->ss_Click(input, 2);
+  test::clickCell(s->ss, input, 2);
   QCOMPARE(s->materialGrid().value(mat::kInput, 2), 77.0);
 }
 
@@ -258,11 +271,11 @@ void TstDayReport::lotChoiceSplitsAndReloadDiscards() {
   frm_S_dayReport* s = t.s;
   const int lot = s->ss->GetColFromID(mat::kLotNo);
   t.env.prompts.answer("50");  // 50 assemblies need 300 clips
-  s->lblOk_Cnt_Click();
+  QTest::mouseClick(s->lblOk_Cnt, Qt::LeftButton);
   QCOMPARE(t.rows()[0], QString("RM-3001 0 300"));
   // The first clip lot holds only 200: the row keeps 200 and a new row takes 100.
   t.env.prompts.answer(lotpicker::LotChoice{"CL-261115-01", 200}.toAnswer());
-  s->ss_Click(lot, 1);
+  test::clickCell(s->ss, lot, 1);
   const PromptRequest& asked = t.env.prompts.asked.last();
   QCOMPARE(asked.kind, QString("frm_S_lot_select"));
   QCOMPARE(asked.args.value("material").toString(), QString("RM-3001"));
@@ -273,19 +286,19 @@ void TstDayReport::lotChoiceSplitsAndReloadDiscards() {
   QCOMPARE(s->materialGrid().value(mat::kLotStock, 1), 200.0);
   // The same lot on the split row is refused; the row keeps no lot.
   t.env.prompts.answer(lotpicker::LotChoice{"CL-261115-01", 200}.toAnswer());
-  s->ss_Click(lot, 2);
+  test::clickCell(s->ss, lot, 2);
   QCOMPARE(t.env.prompts.asked.last().text, QString("이미 등록 된 LOT 입니다.\r\n다시확인하세요."));
   QCOMPARE(s->materialGrid().text(mat::kLotNo, 2), QString("0"));
   // A row with its lot cannot be given another.
-  s->ss_Click(lot, 1);
+  test::clickCell(s->ss, lot, 1);
   QCOMPARE(t.env.prompts.asked.last().text, QString("등록한 LOT NO는 변경할 수 없습니다."));
   // A second lot covers the rest without a split.
   t.env.prompts.answer(lotpicker::LotChoice{"CL-261201-02", 1000}.toAnswer());
-  s->ss_Click(lot, 2);
+  test::clickCell(s->ss, lot, 2);
   QCOMPARE(s->ss->MaxRows(), 4);
   // Keying the good quantity again rebuilds the grid: lots and splits are gone.
   t.env.prompts.answer("50");
-  s->lblOk_Cnt_Click();
+  QTest::mouseClick(s->lblOk_Cnt, Qt::LeftButton);
   QCOMPARE(t.rows(), QStringList({"RM-3001 0 300", "RM-3002 0 200", "SF-1001 0 50"}));
 }
 
@@ -293,7 +306,7 @@ void TstDayReport::automaticLots() {
   Screen t;
   frm_S_dayReport* s = t.s;
   t.env.prompts.answer("50");  // 300 clips
-  s->lblOk_Cnt_Click();
+  QTest::mouseClick(s->lblOk_Cnt, Qt::LeftButton);
   int row = 1, unused = 0;
   QString equipment;
   // The oldest clip lot holds 200: the row takes it all, the copy below waits as lot "0".
@@ -395,7 +408,7 @@ void TstDayReport::crewSizeStoredAtOnce() {
   QCOMPARE(t.run("employee_su").toInt(), 4);
   QCOMPARE(t.env.prompts.asked.size(), 1);  // the keypad, no notice
   // A keypad closed without a number changes nothing.
-  t.s->lblJakupsu_Click();
+  QTest::mouseClick(t.s->lblJakupsu, Qt::LeftButton);
   QCOMPARE(t.s->lblJakupsu->text(), QString("4"));
 }
 
@@ -403,21 +416,21 @@ void TstDayReport::timePickers() {
   Screen t;
   frm_S_dayReport* s = t.s;
   t.env.prompts.answer({"08:30", "", "25:00", "08:00"});
-  s->lblStTime_Click();
+  QTest::mouseClick(s->lblStTime, Qt::LeftButton);
   QCOMPARE(t.env.prompts.asked.last().kind, QString("frm_S_starttime"));
   QCOMPARE(s->lblStTime->text(), QString("08:30"));
-  s->lblStTime_Click();  // closed
-  s->lblStTime_Click();  // no time of day
+  QTest::mouseClick(s->lblStTime, Qt::LeftButton);  // closed
+  QTest::mouseClick(s->lblStTime, Qt::LeftButton);  // no time of day
   QCOMPARE(s->lblStTime->text(), QString("08:30"));
   // An end time before the start lies on the next day once that day has come; on the start's own
   // day it is no day gone by, and no minute worked.
-  s->lblEdTime_Click();
+  QTest::mouseClick(s->lblEdTime, Qt::LeftButton);
   QCOMPARE(t.env.prompts.asked.last().kind, QString("frm_S_endtime"));
   t.env.clock.set(QDateTime(QDate(2026, 12, 12), QTime(8, 40)));
-  s->Timer1_Timer();
+  QVERIFY(test::fired({s->Timer1}));
   QCOMPARE(s->lblMin->text(), QString("0분"));
   t.env.clock.set(QDateTime(QDate(2026, 12, 13), QTime(8, 10)));
-  s->Timer1_Timer();
+  QVERIFY(test::fired({s->Timer1}));
   QCOMPARE(s->lblMin->text(), QString("1410분"));
 }
 
@@ -433,22 +446,22 @@ void TstDayReport::workerPicker() {
     QCOMPARE(w.ss->MaxRows(), 1);
     // Saving with nobody touched keeps the window open.
     w.show();
-    w.cmdSave_Click();
+    QTest::mouseClick(w.cmdSave, Qt::LeftButton);
     QVERIFY(w.isVisible());
     QCOMPARE(t.run("employee_no").toString(), QString("1004"));
-    w.ss->SetActiveCell(2, 1);
-    w.cmdSave_Click();
+    test::clickCell(w.ss, 2, 1);
+    QTest::mouseClick(w.cmdSave, Qt::LeftButton);
     QVERIFY(!w.isVisible());
     // Stored at once, before the run ends.
     QCOMPARE(t.run("employee_no").toString(), QString("1002"));
     t.env.prompts.answer(w.answer());
   }
-  s->lblEmployee_name_Click();
+  QTest::mouseClick(s->lblEmployee_name, Qt::LeftButton);
   QCOMPARE(t.env.prompts.asked.last().kind, QString("frm_S_employee"));
   QCOMPARE(s->lblEmployee_name->text(), QString("이서연"));
   QCOMPARE(s->lblemployee_no, QString("1002"));
   // Closing the picker changes nothing.
-  s->lblEmployee_name_Click();
+  QTest::mouseClick(s->lblEmployee_name, Qt::LeftButton);
   QCOMPARE(s->lblemployee_no, QString("1002"));
 }
 
@@ -465,13 +478,14 @@ void TstDayReport::workerStoredOnceByThePicker() {
     if (r.kind != workerpicker::kKind) return;
     frm_S_employee w(r.args.value(workerpicker::kArgRun).toString(),
                      r.args.value(workerpicker::kArgProcess).toString());
-    w.ss->SetActiveCell(2, 1);
-    w.cmdSave_Click();
+    w.show();
+    test::clickCell(w.ss, 2, 1);
+    QTest::mouseClick(w.cmdSave, Qt::LeftButton);
     t.env.prompts.answer(w.answer());
   };
   auto stores = [&] { return t.env.scalar("SELECT COUNT(*) FROM worker_stores").toInt(); };
 
-  s->lblEmployee_name_Click();
+  QTest::mouseClick(s->lblEmployee_name, Qt::LeftButton);
   QCOMPARE(stores(), 1);
   QCOMPARE(t.run("employee_no").toString(), QString("1001"));
   QCOMPARE(s->lblemployee_no, QString("1001"));
@@ -481,7 +495,7 @@ void TstDayReport::workerStoredOnceByThePicker() {
   // A store that fails is told once: the database's reason, then production::text::kSaveFailed. The screen
   // shows the choice all the same.
   t.env.prompts.asked.clear();
-  s->lblEmployee_name_Click();
+  QTest::mouseClick(s->lblEmployee_name, Qt::LeftButton);
   QCOMPARE(stores(), 1);
   QCOMPARE(t.env.prompts.asked.size(), 3);
   QCOMPARE(t.env.prompts.asked[0].kind, workerpicker::kKind);
@@ -496,22 +510,23 @@ void TstDayReport::lotPickerWindow() {
   QCOMPARE(w.ss->MaxRows(), 3);
   QCOMPARE(w.lblProduct_code, QString("RM-3001"));
   w.show();
-  w.cmdSave_Click();  // nothing touched yet
+  QTest::mouseClick(w.cmdSave, Qt::LeftButton);  // nothing touched yet
   QVERIFY(w.isVisible());
   // "전체조회" shows what was posted meanwhile.
   QVERIFY(t.env.exec("INSERT INTO S_PRODUCT_STORE (PRODUCT_CODE, lot_no, IPGO_SU, CULGO_SU, REG_DATE) "
                      "VALUES ('RM-3001', 'CL-261115-01', 0, 200, '2026-12-12')"));
   QTest::mouseClick(w.btn_Query, Qt::LeftButton);
   QCOMPARE(w.ss->MaxRows(), 2);
-  w.ss->SetActiveCell(3, 2);
-  w.cmdSave_Click();
+  test::clickCell(w.ss, 3, 2);
+  QTest::mouseClick(w.cmdSave, Qt::LeftButton);
   QVERIFY(!w.isVisible());
   const auto choice = lotpicker::LotChoice::fromAnswer(w.answer());
   QVERIFY(choice);
   QCOMPARE(choice->lot, QString("CL-261210-03"));
   QCOMPARE(choice->stock, 2000.0);
   frm_S_lot_select closed("RM-3001", "0", kDoorTrimRun);
-  closed.Command14_Click();
+  closed.show();
+  QTest::mouseClick(closed.Command14, Qt::LeftButton);
   QCOMPARE(closed.answer(), QString());
 }
 
@@ -560,23 +575,24 @@ void TstDayReport::navigationAndExit() {
 }
 
 namespace {
-// Keys the good quantity and chooses a covering lot for every material row.
-void produceWithLots(Screen& t, const QString& good) {
+// Keys the good quantity and chooses a covering lot for every material row; false when the
+// minutes tick did not come after it.
+bool produceWithLots(Screen& t, const QString& good) {
   t.env.prompts.answer(good);
-  t.s->lblOk_Cnt_Click();
+  QTest::mouseClick(t.s->lblOk_Cnt, Qt::LeftButton);
   const int lot = t.s->ss->GetColFromID(mat::kLotNo);
   const QStringList lots{"CL-261201-02", "SC-261101-01", "DPL-261208"};
   for (int r = 1; r <= 3; ++r) {
     t.env.prompts.answer(lotpicker::LotChoice{lots[r - 1], 1000}.toAnswer());
-    t.s->ss_Click(lot, r);
+    test::clickCell(t.s->ss, lot, r);
   }
-  t.s->Timer1_Timer();
+  return test::fired({t.s->Timer1});
 }
 }  // namespace
 
 void TstDayReport::endOfRun() {
   Screen t;
-  produceWithLots(t, "50");
+  QVERIFY(produceWithLots(t, "50"));
   t.s->txtLot_No->setText("L-7");
   t.s->TxtSangsan_Bigo->setPlainText("it's done");
   t.env.prompts.answer("Exit");
@@ -608,13 +624,13 @@ void TstDayReport::endOfRun() {
 // characters on SQL Server: a longer scan is cut there as it is typed, so the end is saved.
 void TstDayReport::scannedLotCutToItsColumns() {
   Screen t;
-  produceWithLots(t, "50");
+  QVERIFY(produceWithLots(t, "50"));
   const QString scan = QStringLiteral("LOT-") + QString(120, QLatin1Char('7'));
   QTest::keyClicks(t.s->txtLot_No, scan);
   const QString lot = scan.left(100);
   QCOMPARE(t.s->txtLot_No->text(), lot);
   t.env.prompts.answer("Exit");
-  t.s->btnEnd_Click();
+  QTest::mouseClick(t.s->btnEnd, Qt::LeftButton);
   QCOMPARE(t.env.prompts.asked.last().text, production::text::kSaved);
   QCOMPARE(t.run("lot_no").toString(), lot);
   QCOMPARE(t.env.scalar("SELECT COUNT(*) FROM S_LOT_HISTORY WHERE ipgo_no_sub = ? AND lot_no = ?",
@@ -635,11 +651,12 @@ void TstDayReport::defectEntryOnTheRoad() {
     QCOMPARE(w.rows().size(), 3);
     QCOMPARE(w.rows()[0].code, QString("ER007"));
     t.env.prompts.answer("2");
-    emit w.ss->Click(w.ss->GetColFromID(entry::defects::col::kQty), 1);
-    w.cmdSave->click();
+    w.show();
+    test::clickCell(w.ss, w.ss->GetColFromID(entry::defects::col::kQty), 1);
+    QTest::mouseClick(w.cmdSave, Qt::LeftButton);
     t.env.prompts.answer(w.answer());
   };
-  t.s->lblBad_Cnt_Click();
+  QTest::mouseClick(t.s->lblBad_Cnt, Qt::LeftButton);
   t.env.prompts.onAsk = nullptr;
   QCOMPARE(t.s->lblBad_Cnt->text(), QString("2"));
   QCOMPARE(t.run("Bad_Qty").toInt(), 2);
@@ -648,11 +665,11 @@ void TstDayReport::defectEntryOnTheRoad() {
                .toInt(),
            2);
   // The end of the run posts the defects with it: 52 assemblies' clips are issued.
-  produceWithLots(t, "50");
+  QVERIFY(produceWithLots(t, "50"));
   QCOMPARE(t.s->lblJakup_Cnt->text(), QString("52"));
   t.s->txtLot_No->setText("L-8");
   t.env.prompts.answer("Exit");
-  t.s->btnEnd_Click();
+  QTest::mouseClick(t.s->btnEnd, Qt::LeftButton);
   QCOMPARE(t.env.prompts.asked.last().text, production::text::kSaved);
   QCOMPARE(t.run("Bad_Qty").toInt(), 2);
   QCOMPARE(t.env.scalar("SELECT Bad_Qty FROM B_JAKUPJISI_MASTER WHERE seq = ?", {kDoorTrimOrder}).toInt(), 2);
@@ -680,10 +697,10 @@ void TstDayReport::endRefusals() {
   QFETCH(QString, notice);
   Screen t;
   if (lots)
-    produceWithLots(t, good);
+    QVERIFY(produceWithLots(t, good));
   else if (!good.isEmpty()) {
     t.env.prompts.answer(good);
-    t.s->lblOk_Cnt_Click();
+    QTest::mouseClick(t.s->lblOk_Cnt, Qt::LeftButton);
   }
   t.env.prompts.answer(answer);
   QTest::mouseClick(t.s->btnEnd, Qt::LeftButton);
@@ -697,7 +714,7 @@ void TstDayReport::endRefusals() {
 void TstDayReport::stopAndCancel() {
   {
     Screen t;
-    t.s->Timer1_Timer();
+    QVERIFY(test::fired({t.s->Timer1}));
     t.env.prompts.answer("Exit");
     QTest::mouseClick(t.s->btnStop, Qt::LeftButton);
     QCOMPARE(t.env.prompts.asked[0].text, QString("진행중인 작업을 중단합니다."));
@@ -737,12 +754,12 @@ void TstDayReport::minutesWhileTheQuestionIsOpen() {
   QFETCH(bool, end);
   QFETCH(int, minutes);
   Screen t;
-  produceWithLots(t, "50");
+  QVERIFY(produceWithLots(t, "50"));
   QCOMPARE(t.s->lblMin->text(), QString("30분"));
   t.env.prompts.onAsk = [&](const PromptRequest& r) {
     if (r.kind != dialog::YesNo) return;
     t.env.clock.advanceSecs(120);
-    t.s->Timer1_Timer();
+    QVERIFY(test::fired({t.s->Timer1}));
   };
   t.env.prompts.answer("Exit");
   QTest::mouseClick(end ? t.s->btnEnd : t.s->btnStop, Qt::LeftButton);
@@ -773,8 +790,6 @@ void TstDayReport::minutesUnderATicksBox() {
                 .arg(stored)});
   frm_S_dayReport* s = t.s;
   const auto shown = [stored](int minutes) { return QString::number(stored + minutes) + "분"; };
-  // The totals tick comes sooner than every five seconds; the minutes keep their own timers.
-  s->Timer2->setInterval(200);
   QTRY_COMPARE_WITH_TIMEOUT(s->lblMin->text(), shown(30), 2500);
   QVERIFY(t.env.exec("ALTER TABLE P_SANGSAN_MASTER RENAME COLUMN " + column + " TO gone"));
   QString underBox, inQuestion;

@@ -27,7 +27,7 @@ namespace {
 // Keys a quantity into row r as the worker does: a touch on the cell, the keypad's entry.
 void key(test::Env& env, EntryGridDialog& w, const QString& colId, int r, const QString& entry) {
   env.prompts.answer(entry);
-  emit w.ss->Click(w.ss->GetColFromID(colId), r);
+  test::clickCell(w.ss, colId, r);
 }
 
 // Types text into a cell from the keyboard and leaves it with Enter.
@@ -93,7 +93,7 @@ void TstEntryWindows::defectEntrySaves() {
   key(env, w, defects::col::kQty, 2, "2147483648");
   QCOMPARE(env.prompts.asked.last().text, production::text::kQuantityRefused);
   // A touch on the name opens nothing.
-  emit w.ss->Click(w.ss->GetColFromID(defects::col::kName), 1);
+  test::clickCell(w.ss, defects::col::kName, 1);
   type(w, defects::col::kRemark, 2, "it's -- fine;");
   // The Delete key empties ER999's quantity: it counts as 0.
   key(env, w, defects::col::kQty, 3, "9");

@@ -115,23 +115,12 @@ constexpr int kBoxUp = 150;
 
 // Both timers of the screen on the loop, fast.
 void runTimers(frm_S_dayReport* s) {
-  for (QTimer* t : {s->Timer1, s->Timer2}) {
-    t->setInterval(50);
-    t->start();
-  }
+  test::paceTimers(s);
+  s->Timer1->start();
+  s->Timer2->start();
 }
 
-// Waits while the loop fires each of the screen's two timers that many times more; false when
-// one of them has not within ten seconds (it was stopped, or its tick never came back).
-bool ticked(frm_S_dayReport* s, int times) {
-  int fired[2] = {0, 0};
-  const QMetaObject::Connection counting[2] = {
-      QObject::connect(s->Timer1, &QTimer::timeout, [&] { ++fired[0]; }),
-      QObject::connect(s->Timer2, &QTimer::timeout, [&] { ++fired[1]; })};
-  const bool done = QTest::qWaitFor([&] { return fired[0] >= times && fired[1] >= times; }, 10000);
-  for (const auto& c : counting) QObject::disconnect(c);
-  return done;
-}
+using test::ticked;
 
 // Watches the window thread while a wait lasts: how long its loop went without turning, and how
 // long the screen's clock label went without changing, both in real time.

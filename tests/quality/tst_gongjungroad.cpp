@@ -8,6 +8,7 @@
 #include "../production/DayReportFixture.h"
 #include "../production/RunFixture.h"
 #include "TestSupport.h"
+#include "TouchFixture.h"
 #include "rules/production/MaterialGrid.h"
 #include "rules/production/ProductionTexts.h"
 #include "screens/production/frm_S_dayReport.h"
@@ -28,11 +29,6 @@ const test::DemoRun& kRun = test::kInspectedRun;
 // What the work-order list does when it hands the run over with the row's status text.
 frm_S_dayReport* handOver(const QString& status) {
   return test::handOverToDayReport(kRun.orderSeq, kRun.runNo, kRun.process, kRun.equipment, status);
-}
-
-void clickCell(spread::SpreadView* ss, const QString& colId, int row) {
-  const QModelIndex i = ss->model()->index(row - 1, ss->GetColFromID(colId) - 1);
-  QTest::mouseClick(ss->viewport(), Qt::LeftButton, {}, ss->visualRect(i).center());
 }
 
 void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
@@ -61,14 +57,15 @@ void TstInspectionRoad::startEndInspectPost() {
   // The run: 50 good, a covering lot for every material, ended at 09:30.
   env.clock.set(QDateTime(QDate(2026, 12, 12), QTime(9, 30, 10)));
   frm_S_dayReport* day = handOver(QStringLiteral("미완료"));
+  test::paceTimers(day);
   env.prompts.answer("50");
   QTest::mouseClick(day->lblOk_Cnt, Qt::LeftButton);
   const QStringList lots{"CL-261201-02", "SC-261101-01", "DPL-261208"};
   for (int r = 1; r <= 3; ++r) {
     env.prompts.answer(lotpicker::LotChoice{lots[r - 1], 1000}.toAnswer());
-    clickCell(day->ss, material::kLotNo, r);
+    test::clickCell(day->ss, material::kLotNo, r);
   }
-  day->Timer1_Timer();
+  QVERIFY(test::fired({day->Timer1}));
   env.prompts.answer("Exit");
   QTest::mouseClick(day->btnEnd, Qt::LeftButton);
   QCOMPARE(env.prompts.asked.last().text, production::text::kSaved);
@@ -113,7 +110,7 @@ void TstInspectionRoad::startEndInspectPost() {
   QTest::mouseClick(day->btnProcess_test, Qt::LeftButton);
   test = frm_S_Gongjung_Test::instance();
   env.prompts.answer("2");
-  clickCell(test->ss, col::kBadQty, 2);
+  test::clickCell(test->ss, col::kBadQty, 2);
   QCOMPARE(test->lblOk_Cnt->text(), QString("48"));
   env.clock.set(QDateTime(QDate(2026, 12, 12), QTime(10, 30, 5)));
   env.prompts.asked.clear();

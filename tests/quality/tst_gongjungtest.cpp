@@ -7,6 +7,7 @@
 
 #include "GongjungFixture.h"
 #include "TestSupport.h"
+#include "TouchFixture.h"
 #include "rules/quality/QualityTexts.h"
 #include "screens/quality/frm_S_Gongjung_Test.h"
 #include "screens/quality/frm_S_jaju_employee.h"
@@ -40,10 +41,7 @@ frm_S_Gongjung_Test* handOver(const QString& product = "FG-1001") {
   return qobject_cast<frm_S_Gongjung_Test*>(Navigator::open(kFormName, order));
 }
 
-void clickCell(frm_S_Gongjung_Test* s, const QString& colId, int row) {
-  const QModelIndex i = s->ss->model()->index(row - 1, s->ss->GetColFromID(colId) - 1);
-  QTest::mouseClick(s->ss->viewport(), Qt::LeftButton, {}, s->ss->visualRect(i).center());
-}
+void clickCell(frm_S_Gongjung_Test* s, const QString& colId, int row) { test::clickCell(s->ss, colId, row); }
 
 QString cell(frm_S_Gongjung_Test* s, const QString& colId, int row) {
   return s->ss->sheet()->text(s->ss->GetColFromID(colId), row);
@@ -135,7 +133,7 @@ void TstGongjungTest::badQuantitiesOnTheKeypad() {
   env.prompts.asked.clear();
   clickCell(s, col::kItemName, 2);
   clickCell(s, col::kRate, 2);
-  emit s->ss->Click(s->ss->GetColFromID(col::kBadQty), 0);
+  clickCell(s, col::kBadQty, 0);
   QVERIFY(env.prompts.asked.isEmpty());
 }
 

@@ -10,6 +10,7 @@
 
 #include "ReworkFixture.h"
 #include "TestSupport.h"
+#include "TouchFixture.h"
 #include "screens/Screens.h"
 #include "screens/quality/frm_S_Rework.h"
 #include "screens/quality/frm_S_Rework_List.h"
@@ -37,10 +38,7 @@ frm_S_Rework* openFromTheList() {
 
 void touchRow(GridDialog* w, int row) { w->ss->SetActiveCell(1, row); }
 
-void clickCell(frm_S_Rework* s, const QString& colId, int row) {
-  const QModelIndex i = s->ss->model()->index(row - 1, s->ss->GetColFromID(colId) - 1);
-  QTest::mouseClick(s->ss->viewport(), Qt::LeftButton, {}, s->ss->visualRect(i).center());
-}
+void clickCell(frm_S_Rework* s, const QString& colId, int row) { test::clickCell(s->ss, colId, row); }
 
 QString cell(frm_S_Rework* s, const QString& colId) { return s->ss->sheet()->text(s->ss->GetColFromID(colId), 1); }
 

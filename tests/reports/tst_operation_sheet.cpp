@@ -102,13 +102,20 @@ OperationSheetInput exampleRun() {
   return r;
 }
 
+// The worker touches "발행".
+void issue(frm_S_operation_sheet& w) {
+  w.show();
+  QTest::mouseClick(w.cmdmakestatement, Qt::LeftButton);
+}
+
 // Issues the ticket of run into the test's folder, opened by nothing; the workbook, or empty
 // text when none was written.
 QString issued(const test::Env& env, const OperationSheetInput& run) {
   frm_S_operation_sheet w(run);
   w.setOutputFolder(env.home());
   w.setOpener([](const QString&) { return true; });
-  return w.cmdmakestatement_Click() ? w.lastFile() : QString();
+  issue(w);
+  return w.lastFile();
 }
 
 }  // namespace
@@ -214,7 +221,7 @@ class TstOperationSheet : public QObject {
     w.setOutputFolder(folderExists ? env.home() : env.path("gone/deeper"));
     int opened = 0;
     w.setOpener([&](const QString&) { return ++opened, true; });
-    QVERIFY(!w.cmdmakestatement_Click());
+    issue(w);
     QCOMPARE(opened, 0);
     QCOMPARE(env.prompts.asked.size(), 1);
     QVERIFY2(env.prompts.asked.first().text.startsWith(message),
@@ -229,7 +236,7 @@ class TstOperationSheet : public QObject {
     frm_S_operation_sheet w(exampleRun());
     w.setOutputFolder(env.home());
     w.setOpener([](const QString&) { return false; });
-    QVERIFY(w.cmdmakestatement_Click());
+    issue(w);
     QVERIFY(QFile::exists(w.lastFile()));
     QCOMPARE(env.prompts.asked.size(), 1);
     QVERIFY(env.prompts.asked.first().text.endsWith(w.lastFile()));

@@ -14,6 +14,7 @@
 #include "PtyPrinter.h"
 #include "ReportFixture.h"
 #include "TestSupport.h"
+#include "TouchFixture.h"
 #include "rules/production/RunHandOver.h"
 #include "rules/reports/ReportLists.h"
 #include "rules/reports/ReportTexts.h"
@@ -357,7 +358,7 @@ void TstReportScreens::printCountsAndTheirKeypad() {
   QCOMPARE(t.env.prompts.asked.size(), 2);
   QCOMPARE(t.env.prompts.asked.first().kind, dialog::Keypad);
   // Anywhere else a double touch asks nothing.
-  w->countDoubleClicked(w->ss->GetColFromID(col::kOkQty), r1);
+  test::doubleClickCell(w->ss, w->ss->GetColFromID(col::kOkQty), r1);
   QCOMPARE(t.env.prompts.asked.size(), 2);
 
   // A refresh works the counts out afresh from the empty package quantities.

@@ -398,7 +398,8 @@ void TstStartup::unreachableDatabaseEndsAfterTwoBoxes() {
   env.prompts.onAsk = [&](const PromptRequest&) { loggedAtEachBox << QString::fromUtf8(env.readFile("202612.err")); };
   auto* splash = new FrmSplash(hooks);
   QVERIFY(splash->Form_Load());
-  splash->Timer1_Timer();
+  // The start-up timer's own tick, about a second later, tries the database.
+  QVERIFY(test::fired({splash->Timer1}));
   QCOMPARE(splash->Label1->text(), QString("DataBase에 연결중입니다. 잠시 기다려 주십시요."));
   QCOMPARE(loggedAtEachBox.size(), 2);
   QVERIFY2(loggedAtEachBox[0].contains("데이타베이스를 OPEN 할수 없습니다. CAUSE - database file not found: "),

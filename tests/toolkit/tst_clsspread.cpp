@@ -775,6 +775,18 @@ void blinkGrid(Grid& g) {
   for (int r = 1; r <= 5; ++r) g.CS1.SetText(3, r, r == 2 || r == 5 ? QStringLiteral("NG") : QStringLiteral("OK"));
 }
 constexpr unsigned kRed = 0x000000FF;
+
+// The timer lent to the grid fires on the loop that many times and is stopped again, the
+// colours of its last tick staying. It is started as a screen starts it and then set to a
+// test's pace: a QTimer keeps real time, and EnableTimer starts it at a second with no other
+// pace to be had.
+bool blink(clsSpread& cs, QTimer& lent, int ticks) {
+  cs.EnableTimer(true);
+  lent.setInterval(20);
+  const bool done = test::fired({&lent}, ticks);
+  cs.EnableTimer(false);
+  return done;
+}
 }  // namespace
 
 void TstClsSpread::blinkTicks_data() {
@@ -794,8 +806,10 @@ void TstClsSpread::blinkTicks() {
   blinkGrid(g);
   g.CS1.SetColor(1, 1, 1, 1, 0x00123456);
   const unsigned before = g.back(3, 1);
+  QTimer timer;
+  g.CS1.setUseTimer(&timer);
   g.CS1.SetTwinkle(3, QStringLiteral("NG"));
-  for (int t = 0; t < ticks; ++t) g.CS1.blinkTick();
+  QVERIFY(blink(g.CS1, timer, ticks));
   for (int r : {2, 5}) {
     QCOMPARE(g.back(3, r), back);
     QCOMPARE(g.fore(3, r), fore);
@@ -817,15 +831,13 @@ void TstClsSpread::blinkTimerIsLent() {
   QVERIFY(timer.isActive());
   QCOMPARE(timer.interval(), 1000);
   g.CS1.SetTwinkle(3, QStringLiteral("NG"));
-  QVERIFY(QMetaObject::invokeMethod(&timer, "timeout"));  // a tick of the lent timer reaches the grid
-  QCOMPARE(g.back(3, 2), kRed);
-  g.CS1.EnableTimer(false);
+  QVERIFY(blink(g.CS1, timer, 1));  // a tick of the lent timer reaches the grid
   QVERIFY(!timer.isActive());
   QCOMPARE(g.back(3, 2), kRed);  // stopped: the colours of the last tick stay
   // SetColPos moves the column and keeps the value.
   g.CS1.SetText(1, 4, QStringLiteral("NG"));
   g.CS1.SetColPos(1);
-  g.CS1.blinkTick();
+  QVERIFY(blink(g.CS1, timer, 1));
   QCOMPARE(g.back(1, 4), unsigned(color::White));  // second phase: white
   QCOMPARE(g.fore(1, 4), unsigned(color::Black));
   QCOMPARE(g.back(3, 2), kRed);  // the old column is left alone
@@ -840,6 +852,8 @@ void TstClsSpread::blinkRowHeaderUntilSetTwinkle() {
   g.CS1.SetText(0, 4, mark::New);
   const unsigned plain = g.back(3, 2);
   const unsigned headerBack = g.back(0, 2);
+  QTimer timer;
+  g.CS1.setUseTimer(&timer);
   g.ss.resize(400, 400);
   g.ss.show();
   // A pixel of a row's header, clear of its number and of the edges.
@@ -853,7 +867,7 @@ void TstClsSpread::blinkRowHeaderUntilSetTwinkle() {
     unsigned fore;
   } phases[] = {{kRed, color::White}, {color::White, color::Black}};
   for (const auto& phase : phases) {
-    g.CS1.blinkTick();
+    QVERIFY(blink(g.CS1, timer, 1));
     for (int r : {1, 3, 5}) {
       QCOMPARE(g.back(0, r), phase.back);
       QCOMPARE(g.fore(0, r), phase.fore);
@@ -867,7 +881,7 @@ void TstClsSpread::blinkRowHeaderUntilSetTwinkle() {
   }
   // SetTwinkle moves it to a data column; the headers keep the colours of their last tick.
   g.CS1.SetTwinkle(3, QStringLiteral("NG"));
-  g.CS1.blinkTick();
+  QVERIFY(blink(g.CS1, timer, 1));
   QCOMPARE(g.back(3, 2), kRed);
   QCOMPARE(g.back(0, 1), unsigned(color::White));
 }

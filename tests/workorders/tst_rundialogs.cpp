@@ -1,4 +1,4 @@
-// The run dialogs of the work-order screens: the countdowns' ticks called directly and their
+// The run dialogs of the work-order screens: the countdowns' ticks on their own timer and their
 // cancel, and the continue-input dialog's confirm (a further run of an order in any status,
 // numbered as a start is, against the order as the dialog showed it), its refusals that keep it
 // open, and its cancel.
@@ -88,15 +88,18 @@ void TstRunDialogs::countdown() {
   else
     d = std::make_unique<frm_MSG_Start>();
   QSignalSpy decided(d.get(), &CountdownDialog::decided);
-  // The count runs from the load, a tick a second.
+  // The count runs from the load, a tick a second. Here its timer fires at a test's pace: a
+  // QTimer keeps real time, and the dialog takes no other.
   QVERIFY(d->Timer2->isActive());
   QCOMPARE(d->Timer2->interval(), 1000);
+  constexpr int kPace = 20;
+  d->Timer2->setInterval(kPace);
   d->show();
-  for (int i = 0; i < ticks; ++i) d->tick();
+  if (ticks > 0) QVERIFY(test::fired({d->Timer2}, ticks));
   if (cancel == "button") QTest::mouseClick(d->Command14, Qt::LeftButton);
   if (cancel == "Escape") QTest::keyClick(d.get(), Qt::Key_Escape);
-  // Once decided, no further tick changes anything.
-  for (int i = 0; closed && i < 3; ++i) d->tick();
+  // Once decided, the count stands: the time going by changes nothing.
+  if (closed) QTest::qWait(5 * kPace);
   QCOMPARE(d->Lb_Sec->text(), seconds);
   QCOMPARE(!d->isVisible(), closed);
   QCOMPARE(d->lvStartPop(), startPop);
