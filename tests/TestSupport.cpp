@@ -16,7 +16,11 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTest>
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <sqlite3.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include "data/AppContext.h"
 #include "data/DbScript.h"
@@ -34,6 +38,20 @@ QString schemaFile() { return QStringLiteral(MES_DB_DIR "/schema.sql"); }
 QString throwawaySecret() {
   return QStringLiteral("t") + QUuid::createUuid().toString(QUuid::Id128).left(15);
 }
+
+RefusedPort::RefusedPort() {
+  fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t size = sizeof a;
+  if (fd_ < 0 || ::bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 ||
+      ::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &size) != 0)
+    qFatal("no port could be bound on 127.0.0.1");
+  port_ = ntohs(a.sin_port);
+}
+
+RefusedPort::~RefusedPort() { ::close(fd_); }
 
 QString demoFile() { return QStringLiteral(MES_DB_DIR "/demo.sql"); }
 

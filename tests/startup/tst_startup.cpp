@@ -68,12 +68,15 @@ void writeUpdater(test::Env& env) {
   QFile::setPermissions(env.path("update"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
-// A null update base writes no [UPDATE] section.
+// A null update base writes no [UPDATE] section. The server's address is a port that refuses at
+// once: a start that reaches for SQL Server there meets no server, not a silent one that holds it
+// for the whole login time-out.
 void writeDefaults(test::Env& env, const QString& updateBase, const QString& extra = {},
                    const QString& driverLine = "DRIVER=QSQLITE\n") {
+  static const test::RefusedPort server;
   const QString update = updateBase.isNull() ? QString() : "[UPDATE]\nURL=" + updateBase + "\nTIMEOUT=1\n";
   env.writeFile("defaults.ini", ("[DB_SETTING]\nDBNAME=MES_TEST\nDBUSER=u\nDBPWD=" + test::throwawaySecret() +
-                                 "\nIMIP=127.0.0.1,1433\n" + driverLine +
+                                 "\nIMIP=127.0.0.1," + QString::number(server.port()) + "\n" + driverLine +
                                  "[FTP_SETTING]\nFTPServer=f,13579\nFTPPort=21\nFTPUser=x\nFTPPass=" +
                                  test::throwawaySecret() + "\n" + update + extra)
                                     .toUtf8());
@@ -295,7 +298,7 @@ void TstStartup::driverTheTerminalDoesNotKnow_data() {
   QTest::newRow("MSSQL") << "DRIVER=MSSQL\n" << "[DB_SETTING] DRIVER \"MSSQL\" is unknown" + accepted << false;
   QTest::newRow("empty") << "DRIVER=\n" << "[DB_SETTING] DRIVER is empty" + accepted << false;
   // The names are taken without regard to case; a missing key is SQL Server through FreeTDS, as
-  // the plant's conf.ini, which never had the key, has always been read (nothing listens here).
+  // the plant's conf.ini, which never had the key, has always been read (the server's port refuses).
   QTest::newRow("qsqlite") << "DRIVER=qsqlite\n" << "" << true;
   QTest::newRow("no DRIVER key: FreeTDS") << "" << "" << false;
 }
