@@ -19,6 +19,8 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sqlite3.h>
+#include <cstdio>
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -52,6 +54,27 @@ RefusedPort::RefusedPort() {
 }
 
 RefusedPort::~RefusedPort() { ::close(fd_); }
+
+StandardErrorCapture::StandardErrorCapture() {
+  std::fflush(stderr);
+  file_ = ::open(QFile::encodeName(QDir(dir_.path()).filePath(QStringLiteral("stderr"))).constData(),
+                 O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  saved_ = ::dup(2);
+  if (file_ < 0 || saved_ < 0 || ::dup2(file_, 2) < 0) qFatal("the standard error cannot be captured");
+}
+
+StandardErrorCapture::~StandardErrorCapture() {
+  std::fflush(stderr);
+  ::dup2(saved_, 2);
+  ::close(saved_);
+  ::close(file_);
+}
+
+QString StandardErrorCapture::text() const {
+  std::fflush(stderr);
+  QFile f(QDir(dir_.path()).filePath(QStringLiteral("stderr")));
+  return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
 
 QString demoFile() { return QStringLiteral(MES_DB_DIR "/demo.sql"); }
 
@@ -91,6 +114,7 @@ MssqlTables mssqlTables(const QString& script) {
 Env::Env() {
   AppContext& ctx = app();
   ctx.homeDir = dir_.path();
+  ctx.homeFault.clear();
   ctx.prompter = &prompts;
   ctx.clock = &clock;
   ctx.terminate = [this](int code) { terminated.append(code); };

@@ -94,6 +94,22 @@ class Query {
   QString error_;
 };
 
+// What the process writes on its standard error while this lives: descriptor 2 goes to a file.
+class StandardErrorCapture {
+ public:
+  StandardErrorCapture();
+  ~StandardErrorCapture();
+  StandardErrorCapture(const StandardErrorCapture&) = delete;
+  StandardErrorCapture& operator=(const StandardErrorCapture&) = delete;
+  // All of it so far, as UTF-8.
+  QString text() const;
+
+ private:
+  QTemporaryDir dir_;
+  int file_ = -1;
+  int saved_ = -1;
+};
+
 class Env {
  public:
   Env();

@@ -12,6 +12,7 @@
 #include <QTest>
 
 #include "TestSupport.h"
+#include "data/AppContext.h"
 #include "data/DbScript.h"
 #include "screens/startup/FrmSplash.h"
 #include "data/ModBas.h"
@@ -100,6 +101,8 @@ class TstStartup : public QObject {
   void versionTable();
   void driverTheTerminalDoesNotKnow_data();
   void driverTheTerminalDoesNotKnow();
+  void homeThatCannotServe_data();
+  void homeThatCannotServe();
   void secondCopyTouchesNothing();
   void folderThatCannotHoldTheLockIsNoRunningCopy();
   void lockLeftUnreadableByACrashIsRecovered();
@@ -351,6 +354,43 @@ void TstStartup::driverTheTerminalDoesNotKnow() {
   }
   QCOMPARE(folderState(env), before);
   delete splash;
+}
+
+void TstStartup::homeThatCannotServe_data() {
+  QTest::addColumn<QString>("home");   // under the test's folder; empty: the test's folder itself
+  QTest::addColumn<QString>("fault");  // what homeFault says of it
+  QTest::newRow("missing") << "gone" << "does not exist";
+  QTest::newRow("a file") << "file" << "is not a folder";
+  QTest::newRow("a folder it can write") << "" << "";
+}
+
+// A start on a home without its settings ends at the version check. Where the home cannot serve
+// (none at all, say: MES_HOME missing from the start's command), the failure box names the folder
+// tried, and the cause, which no error log there can keep, goes to the standard error.
+void TstStartup::homeThatCannotServe() {
+  QFETCH(QString, home);
+  QFETCH(QString, fault);
+  test::Env env;
+  env.writeFile("file", "x");
+  const QString dir = home.isEmpty() ? env.home() : env.path(home);
+  QCOMPARE(homeFault(dir), fault);
+  app().homeDir = dir;
+  app().homeFault = fault;
+  const test::StandardErrorCapture stderrText;
+  FrmSplash splash(FrmSplash::systemHooks());
+  QVERIFY(!splash.Form_Load());
+  QCOMPARE(env.terminated, QList<int>{1});
+  QCOMPARE(env.prompts.asked.size(), 1);
+  QCOMPARE(env.prompts.asked[0].text, fault.isEmpty() ? kFailure : kFailure + "\r\n" + dir);
+  const QString cause = "no update source: " + dir + "/defaults.ini does not exist";
+  const QString said = stderrText.text();
+  const QString log = QString::fromUtf8(env.readFile("202612.err"));
+  if (fault.isEmpty()) {
+    QVERIFY2(log.contains(cause), qPrintable(log));
+    QCOMPARE(said, QString());
+  } else {
+    QVERIFY2(said.contains("terminal: ERR NO(-1) : " + cause), qPrintable(said));
+  }
 }
 
 void TstStartup::secondCopyTouchesNothing() {
