@@ -15,6 +15,7 @@
 #include "screens/startup/FrmSplash.h"
 #include "data/Clock.h"
 #include "data/ModDB.h"
+#include "data/ModFN.h"
 #include "data/Modini.h"
 #include "data/Prompts.h"
 #include "rules/workorders/WorkOrderHandOver.h"
@@ -37,6 +38,15 @@ int main(int argc, char* argv[]) {
   // loads while the application starts.
   const QString home = qEnvironmentVariable("MES_HOME");
   ctx.homeDir = QDir(home.isEmpty() ? QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath() : home).absolutePath();
+  // A home the terminal cannot write keeps no error log, so the folder it tried is said where an
+  // autostarted panel's session keeps it; the start goes on, and a failure box names it too.
+  ctx.homeFault = mes::homeFault(ctx.homeDir);
+  if (!ctx.homeFault.isEmpty())
+    mes::tellStandardError(QStringLiteral("home folder %1 (%2) %3; set MES_HOME to a folder this user can write")
+                               .arg(ctx.homeDir,
+                                    home.isEmpty() ? QStringLiteral("the program's folder: MES_HOME is not set")
+                                                   : QStringLiteral("named by MES_HOME"),
+                                    ctx.homeFault));
   mes::keyboard::prepareStartup(mes::confPath());
 
   QApplication application(argc, argv);

@@ -9,7 +9,9 @@
 #include <QUrl>
 
 #include <csignal>
+#include <grp.h>
 #include <sys/prctl.h>
+#include <unistd.h>
 
 namespace mes::test::installed {
 
@@ -48,7 +50,8 @@ QString layOutHome(const QString& home, const QString& program, const QByteArray
   return {};
 }
 
-Terminal::Terminal(const QString& program, const QString& home, const QProcessEnvironment& extra)
+Terminal::Terminal(const QString& program, const QString& home, const QProcessEnvironment& extra,
+                   std::optional<RunAs> as)
     : home_(home.isEmpty() ? program : home) {
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
@@ -61,7 +64,11 @@ Terminal::Terminal(const QString& program, const QString& home, const QProcessEn
   env.insert(extra);
   process_.setProcessEnvironment(env);
   process_.setProcessChannelMode(QProcess::MergedChannels);
-  process_.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
+  process_.setChildProcessModifier([as] {
+    // The user is changed first: a change of user clears the signal asked for at the parent's end.
+    if (as && (::setgroups(0, nullptr) != 0 || ::setgid(as->group) != 0 || ::setuid(as->user) != 0)) ::_exit(127);
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+  });
   process_.start(QDir(program).filePath(QStringLiteral("terminal")), {});
 }
 

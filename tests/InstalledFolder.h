@@ -6,6 +6,7 @@
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace mes::test::installed {
 
@@ -23,12 +24,20 @@ bool run(const QString& program, const QStringList& args, QString* output);
 // is laid out, else what went wrong.
 QString layOutHome(const QString& home, const QString& program, const QByteArray& dbSettings);
 
+// A user and group a terminal runs as, other than the test's.
+struct RunAs {
+  uint user = 0;
+  uint group = 0;
+};
+
 // The folder's terminal, started offscreen with its start's progress on; `home` becomes
 // MES_HOME unless empty (the home is then the executable's folder). `extra` is added to the
-// environment. It goes with the test, however the test ends.
+// environment (QT_QPA_PLATFORM and DISPLAY for a start on an X server, say). It goes with the
+// test, however the test ends.
 class Terminal {
  public:
-  Terminal(const QString& program, const QString& home, const QProcessEnvironment& extra = {});
+  Terminal(const QString& program, const QString& home, const QProcessEnvironment& extra = {},
+           std::optional<RunAs> as = {});
   ~Terminal();
   Terminal(const Terminal&) = delete;
   Terminal& operator=(const Terminal&) = delete;

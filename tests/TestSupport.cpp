@@ -22,7 +22,12 @@
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <sqlite3.h>
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include "data/AppContext.h"
 #include "data/DbScript.h"
@@ -67,6 +72,41 @@ QString throwawaySecret() {
   return QStringLiteral("t") + QUuid::createUuid().toString(QUuid::Id128).left(15);
 }
 
+RefusedPort::RefusedPort() {
+  fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t size = sizeof a;
+  if (fd_ < 0 || ::bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 ||
+      ::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &size) != 0)
+    qFatal("no port could be bound on 127.0.0.1");
+  port_ = ntohs(a.sin_port);
+}
+
+RefusedPort::~RefusedPort() { ::close(fd_); }
+
+StandardErrorCapture::StandardErrorCapture() {
+  std::fflush(stderr);
+  file_ = ::open(QFile::encodeName(QDir(dir_.path()).filePath(QStringLiteral("stderr"))).constData(),
+                 O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  saved_ = ::dup(2);
+  if (file_ < 0 || saved_ < 0 || ::dup2(file_, 2) < 0) qFatal("the standard error cannot be captured");
+}
+
+StandardErrorCapture::~StandardErrorCapture() {
+  std::fflush(stderr);
+  ::dup2(saved_, 2);
+  ::close(saved_);
+  ::close(file_);
+}
+
+QString StandardErrorCapture::text() const {
+  std::fflush(stderr);
+  QFile f(QDir(dir_.path()).filePath(QStringLiteral("stderr")));
+  return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
 QString demoFile() { return QStringLiteral(MES_DB_DIR "/demo.sql"); }
 
 QFileDevice::Permissions permissionsOf(int mode) {
@@ -105,6 +145,7 @@ MssqlTables mssqlTables(const QString& script) {
 Env::Env() {
   AppContext& ctx = app();
   ctx.homeDir = dir_.path();
+  ctx.homeFault.clear();
   ctx.prompter = &prompts;
   ctx.clock = &clock;
   ctx.terminate = [this](int code) { terminated.append(code); };

@@ -31,6 +31,22 @@ void driverRows();
 // tests.
 QString throwawaySecret();
 
+// A port on 127.0.0.1 that refuses every connection while this lives: a socket is bound to it
+// and never listens, so nothing answers there and no other program can take the port meanwhile
+// (a port found free and let go may be someone's server a moment later).
+class RefusedPort {
+ public:
+  RefusedPort();
+  ~RefusedPort();
+  RefusedPort(const RefusedPort&) = delete;
+  RefusedPort& operator=(const RefusedPort&) = delete;
+  quint16 port() const { return port_; }
+
+ private:
+  int fd_ = -1;
+  quint16 port_ = 0;
+};
+
 QString schemaFile();
 QString demoFile();
 
@@ -87,6 +103,22 @@ class Query {
   int columns_ = 0;
   bool active_ = false;
   QString error_;
+};
+
+// What the process writes on its standard error while this lives: descriptor 2 goes to a file.
+class StandardErrorCapture {
+ public:
+  StandardErrorCapture();
+  ~StandardErrorCapture();
+  StandardErrorCapture(const StandardErrorCapture&) = delete;
+  StandardErrorCapture& operator=(const StandardErrorCapture&) = delete;
+  // All of it so far, as UTF-8.
+  QString text() const;
+
+ private:
+  QTemporaryDir dir_;
+  int file_ = -1;
+  int saved_ = -1;
 };
 
 class Env {

@@ -1,20 +1,28 @@
 // The panel's Debian package: built from this build as `scripts/package` builds it, unpacked,
-// and its terminal started offscreen twice, once on the embedded database with the on-screen
-// keyboard shown and once through ODBC's FreeTDS driver against a server that refuses. Every
-// shared object either process maps is the package's own or belongs to a Debian package inside
-// the closure of the package's dependencies: what the package names is what a panel needs.
+// and its terminal started three times: on the embedded database with the on-screen keyboard
+// shown, offscreen and on Qt's xcb platform under an X server of the test's own, and offscreen
+// through ODBC's FreeTDS driver against a server that refuses. Every shared object the processes
+// map is the package's own or belongs to a Debian package inside the closure of the package's
+// dependencies: what the package names is what a panel needs. And the packaged terminal started
+// without MES_HOME, as a user who cannot write the program folder, says where it looked.
+#include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSet>
-#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include "InstalledFolder.h"
 #include "TestSupport.h"
+
+#include <csignal>
+#include <pwd.h>
+#include <sys/prctl.h>
+#include <unistd.h>
 
 using namespace mes::test::installed;
 
@@ -33,21 +41,60 @@ QStringList dependencyNames(const QString& field) {
   return names;
 }
 
+// The packages that provide a virtual package, as apt knows them.
+QStringList providersOf(const QString& name, QString* output) {
+  QStringList providers;
+  if (!run(QStringLiteral("apt-cache"), {QStringLiteral("showpkg"), name}, output)) return providers;
+  bool listed = false;
+  for (const QString& line : output->split(QLatin1Char('\n'))) {
+    if (line.startsWith(QLatin1String("Reverse Provides:"))) {
+      listed = true;
+    } else if (listed && !line.trimmed().isEmpty()) {
+      const QString provider = line.section(QLatin1Char(' '), 0, 0).section(QLatin1Char(':'), 0, 0);
+      if (!providers.contains(provider)) providers << provider;
+    }
+  }
+  return providers;
+}
+
 // Every package reachable from `names` through Depends and Pre-Depends (alternatives and
-// virtual packages with their providers included), as apt sees them on this machine; a name
-// apt does not know is not in it.
-QSet<QString> closureOf(const QStringList& names, QString* output) {
+// virtual packages with their providers included), as apt sees them on this machine. A name
+// apt knows only as a virtual package stands for what provides it: its providers and theirs are
+// in it. Each name that is met by nothing is in *unmet, with why.
+QSet<QString> closureOf(const QStringList& names, QStringList* unmet, QString* output) {
   QSet<QString> closure;
+  QSet<QString> virtuals;
   if (!run(QStringLiteral("apt-cache"),
            QStringList{"depends", "--recurse", "--no-recommends", "--no-suggests", "--no-conflicts", "--no-breaks",
                        "--no-replaces", "--no-enhances"} + names,
-           output))
+           output) &&
+      !output->contains(QLatin1String("No packages found"))) {  // what it says when it knows none of them
+    *unmet << QStringLiteral("apt-cache: ") + *output;
     return {};
+  }
+  // Real packages stand alone on their line; a virtual one as <name>, its providers listed only
+  // where another package depends on it.
   for (const QString& line : output->split(QLatin1Char('\n'))) {
-    if (line.isEmpty() || line.front().isSpace()) continue;
-    QString name = line.trimmed();
-    if (name.startsWith(QLatin1Char('<'))) name = name.mid(1, name.size() - 2);
-    closure.insert(name.section(QLatin1Char(':'), 0, 0));
+    // A package's own line holds its name alone; apt's notes ("E: ...") are none.
+    if (line.isEmpty() || line.front().isSpace() || line.contains(QLatin1Char(' '))) continue;
+    const QString name = line.trimmed();
+    if (name.startsWith(QLatin1Char('<')))
+      virtuals.insert(name.mid(1, name.size() - 2).section(QLatin1Char(':'), 0, 0));
+    else
+      closure.insert(name.section(QLatin1Char(':'), 0, 0));
+  }
+  for (const QString& name : names) {
+    if (closure.contains(name)) continue;
+    if (!virtuals.contains(name)) {
+      *unmet << name + QStringLiteral(" (not known to apt)");
+      continue;
+    }
+    const QStringList providers = providersOf(name, output);
+    if (providers.isEmpty()) {
+      *unmet << name + QStringLiteral(" (a virtual package that no package provides)");
+      continue;
+    }
+    closure += closureOf(providers, unmet, output);
   }
   return closure;
 }
@@ -83,13 +130,48 @@ bool sharedObject(const QString& path) {
   return so.match(path).hasMatch();
 }
 
+// An X server of the test's own (Xvfb), for a start on Qt's xcb platform as on a panel's desktop:
+// what the xcb plugin loads while it runs is seen by no offscreen start.
+class XServer {
+ public:
+  XServer() {
+    x_.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
+    // It picks a free display itself and writes its number on its output.
+    x_.start(QStringLiteral("Xvfb"), {"-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
+  }
+  ~XServer() {
+    x_.terminate();
+    if (!x_.waitForFinished(10000)) x_.kill();
+    x_.waitForFinished(10000);
+  }
+  XServer(const XServer&) = delete;
+  XServer& operator=(const XServer&) = delete;
+  // ":N" once the server is up; empty when it did not come up, with why in *error.
+  QString display(QString* error) {
+    QDeadlineTimer deadline(30000);
+    while (!said_.contains('\n') && x_.state() != QProcess::NotRunning && !deadline.hasExpired()) {
+      x_.waitForReadyRead(100);
+      said_ += x_.readAllStandardOutput();
+    }
+    *error = x_.errorString() + QLatin1Char(' ') + QString::fromLocal8Bit(x_.readAllStandardError());
+    return said_.contains('\n') ? QLatin1Char(':') + QString::fromLatin1(said_.trimmed()) : QString();
+  }
+
+ private:
+  QProcess x_;
+  QByteArray said_;
+};
+
 }  // namespace
 
 class TstPackage : public QObject {
   Q_OBJECT
  private slots:
   void initTestCase();
+  void dependencyCheck_data();
+  void dependencyCheck();
   void packageNamesEverythingTheTerminalLoads();
+  void startWithoutAHomeItCanWriteSaysWhere();
 
  private:
   QTemporaryDir tmp_;
@@ -112,6 +194,30 @@ void TstPackage::initTestCase() {
   program_ = QDir(root_).filePath(QStringLiteral("opt/vorna"));
 }
 
+void TstPackage::dependencyCheck_data() {
+  QTest::addColumn<QString>("name");      // a name in Depends
+  QTest::addColumn<QString>("member");    // a package the closure must hold; empty: none
+  QTest::addColumn<QString>("unmet");     // what is said of a name met by nothing; empty: met
+  QTest::newRow("a package") << "libxcursor1" << "libx11-6" << "";
+  QTest::newRow("a virtual package and what provides it") << "qt6-base-abi" << "libqt6core6" << "";
+  QTest::newRow("a virtual package that nothing provides")
+      << "unixodbc-bin" << "" << "unixodbc-bin (a virtual package that no package provides)";
+  QTest::newRow("a name apt does not know") << "vorna-no-such-package" << "" << "vorna-no-such-package (not known to apt)";
+}
+
+// What the check of the package's dependencies makes of each kind of name: a name apt knows only
+// as a virtual package counts by what provides it, and one that nothing meets is named.
+void TstPackage::dependencyCheck() {
+  QFETCH(QString, name);
+  QFETCH(QString, member);
+  QFETCH(QString, unmet);
+  QStringList said;
+  QString output;
+  const QSet<QString> closure = closureOf({name}, &said, &output);
+  QCOMPARE(said, unmet.isEmpty() ? QStringList() : QStringList{unmet});
+  if (!member.isEmpty()) QVERIFY2(closure.contains(member), qPrintable(output));
+}
+
 void TstPackage::packageNamesEverythingTheTerminalLoads() {
   // The program folder, its binaries without debug information.
   for (const char* name : {"terminal", "initdb", "lib/libmes_data.so", "lib/libmes_toolkit.so", "lib/libmes_rules.so",
@@ -127,12 +233,9 @@ void TstPackage::packageNamesEverythingTheTerminalLoads() {
   QVERIFY2(run(QStringLiteral("dpkg-deb"), {"-f", deb_, "Depends"}, &output), qPrintable(output));
   const QStringList depends = dependencyNames(output);
   QVERIFY2(depends.contains(QStringLiteral("libqt6widgets6")), qPrintable(output));  // found in the binaries
-  const QSet<QString> closure = closureOf(depends, &output);
-  QVERIFY2(!closure.isEmpty(), qPrintable(output));
-  QStringList unknown;
-  for (const QString& name : depends)
-    if (!closure.contains(name)) unknown << name;
-  QVERIFY2(unknown.isEmpty(), qPrintable(QStringLiteral("not known to apt: ") + unknown.join(QStringLiteral(", "))));
+  QStringList unmet;
+  const QSet<QString> closure = closureOf(depends, &unmet, &output);
+  QVERIFY2(unmet.isEmpty(), qPrintable(QStringLiteral("dependencies met by nothing: ") + unmet.join(QStringLiteral(", "))));
 
   // On the embedded database, with the on-screen keyboard brought up over the main screen.
   const QString sqliteHome = tmp_.filePath(QStringLiteral("sqlite-home"));
@@ -143,26 +246,35 @@ void TstPackage::packageNamesEverythingTheTerminalLoads() {
   probe.insert(QStringLiteral("QT_QPA_GENERIC_PLUGINS"), QStringLiteral("mes_keyboardprobe"));
   Terminal embedded(program_, sqliteHome, probe);
 
+  // The same on Qt's xcb platform, on an X server, as on a panel's desktop.
+  XServer x;
+  const QString display = x.display(&output);
+  QVERIFY2(!display.isEmpty(), qPrintable(output));
+  const QString xcbHome = tmp_.filePath(QStringLiteral("xcb-home"));
+  laidOut = layOutHome(xcbHome, program_, "DBNAME=MES_VORNA\nDRIVER=QSQLITE");
+  QVERIFY2(laidOut.isEmpty(), qPrintable(laidOut));
+  QProcessEnvironment onX = probe;
+  onX.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+  onX.insert(QStringLiteral("DISPLAY"), display);
+  Terminal xcb(program_, xcbHome, onX);
+
   // Through ODBC's FreeTDS driver, as on SQL Server; the server's port refuses, so the start
   // stops at its failure box with the driver loaded.
   const QString odbcHome = tmp_.filePath(QStringLiteral("odbc-home"));
-  quint16 port = 0;
-  {
-    QTcpServer closed;
-    QVERIFY(closed.listen(QHostAddress::LocalHost));
-    port = closed.serverPort();
-  }
+  const mes::test::RefusedPort server;
   laidOut = layOutHome(odbcHome, program_,
                        "DBNAME=MES_VORNA\nDBUSER=terminal\nDBPWD=" + mes::test::throwawaySecret().toUtf8() +
-                           "\nIMIP=127.0.0.1," + QByteArray::number(port) +
+                           "\nIMIP=127.0.0.1," + QByteArray::number(server.port()) +
                            "\nDRIVER=FreeTDS");
   QVERIFY2(laidOut.isEmpty(), qPrintable(laidOut));
   Terminal freetds(program_, odbcHome);
 
   QVERIFY2(embedded.started(&output), qPrintable(output));
+  QVERIFY2(xcb.started(&output), qPrintable(output));
   QVERIFY2(freetds.started(&output), qPrintable(output));
   QVERIFY2(embedded.waitToSay(kKeyboardShown, 150000),
            qPrintable(QString::fromLocal8Bit(embedded.said()) + embedded.errorLog()));
+  QVERIFY2(xcb.waitToSay(kKeyboardShown, 150000), qPrintable(QString::fromLocal8Bit(xcb.said()) + xcb.errorLog()));
   const auto driverLoaded = [&] {
     const QStringList m = freetds.mapped();
     return std::any_of(m.begin(), m.end(), [](const QString& f) { return f.endsWith(QLatin1String("/libtdsodbc.so")); });
@@ -176,13 +288,14 @@ void TstPackage::packageNamesEverythingTheTerminalLoads() {
   QDeadlineTimer settled(60000);
   for (QStringList before; !settled.hasExpired(); before = mapped) {
     QTest::qWait(1500);
-    mapped = embedded.mapped() + freetds.mapped();
+    mapped = embedded.mapped() + xcb.mapped() + freetds.mapped();
     if (mapped == before) break;
   }
-  for (const char* needed : {"/platforms/libqoffscreen.so", "/sqldrivers/libqsqlite.so", "/sqldrivers/libqsqlodbc.so",
-                             "/libtdsodbc.so", "/platforminputcontexts/libqtvirtualkeyboardplugin.so",
-                             "/libqtvkbhangulplugin.so"}) {
-    QVERIFY2(std::any_of(mapped.begin(), mapped.end(), [&](const QString& m) { return m.endsWith(QLatin1String(needed)); }),
+  for (const char* needed : {"/platforms/libqoffscreen.so", "/platforms/libqxcb.so", "/libXcursor.so.1",
+                             "/sqldrivers/libqsqlite.so", "/sqldrivers/libqsqlodbc.so", "/libtdsodbc.so",
+                             "/platforminputcontexts/libqtvirtualkeyboardplugin.so", "/libqtvkbhangulplugin.so"}) {
+    // The loader maps a library by its file's own name (libXcursor.so.1.0.2 for libXcursor.so.1).
+    QVERIFY2(std::any_of(mapped.begin(), mapped.end(), [&](const QString& m) { return m.contains(QLatin1String(needed)); }),
              needed);
   }
 
@@ -201,6 +314,54 @@ void TstPackage::packageNamesEverythingTheTerminalLoads() {
       outside << m + QStringLiteral(" (") + packages.join(QStringLiteral(", ")) + QStringLiteral(", not depended on)");
   }
   QVERIFY2(outside.isEmpty(), qPrintable(outside.join(QLatin1Char('\n'))));
+}
+
+// The packaged terminal started as it was on a panel whose autostart forgot MES_HOME: its home
+// is then the program folder, root's, which the panel's user cannot write and which holds no
+// settings. The start ends at the version check with its box, and says on the standard error,
+// which the session's journal keeps, which folder it tried and why it ended; nothing is written
+// into the program folder.
+void TstPackage::startWithoutAHomeItCanWriteSaysWhere() {
+  const QString program = QFileInfo(program_).canonicalFilePath();
+  std::optional<RunAs> panelUser;
+  const QFileDevice::Permissions before = QFile::permissions(program);
+  if (::geteuid() == 0) {
+    // The test runs as root, who may write anywhere: the terminal runs as another user, who can
+    // reach the folder and not write into it.
+    const passwd* nobody = ::getpwnam("nobody");
+    QVERIFY(nobody);
+    panelUser = RunAs{nobody->pw_uid, nobody->pw_gid};
+    QVERIFY(QFile::setPermissions(tmp_.path(),
+                                  QFile::permissions(tmp_.path()) | QFileDevice::ExeOther | QFileDevice::ReadOther));
+  } else {
+    QVERIFY(QFile::setPermissions(program, before & ~(QFileDevice::WriteOwner | QFileDevice::WriteUser)));
+  }
+  // Its lock goes to the temporary folder, under a name made from the folder's path; the start is
+  // ended by the test, so the test takes the lock away.
+  const QString lock = QDir::temp().filePath(
+      "terminal-" + QCryptographicHash::hash(program.toUtf8(), QCryptographicHash::Sha1).toHex().left(16) + ".lock");
+  const auto restore = qScopeGuard([&] {
+    QFile::setPermissions(program, before);
+    QFile::remove(lock);
+  });
+  const QStringList files = QDir(program).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+
+  Terminal terminal(program_, QString(), {}, panelUser);
+  QString output;
+  QVERIFY2(terminal.started(&output), qPrintable(output));
+  const QByteArray cause = "terminal: ERR NO(-1) : no update source: " + program.toUtf8() + "/defaults.ini does not exist";
+  QVERIFY2(terminal.waitToSay(cause, 60000), terminal.said().constData());
+  const QString said = QString::fromUtf8(terminal.said());
+  QVERIFY2(said.contains("terminal: home folder " + program +
+                         " (the program's folder: MES_HOME is not set) cannot be written ("),
+           qPrintable(said));
+  QVERIFY2(said.contains("terminal: the error log " + program + "/"), qPrintable(said));
+  QVERIFY2(said.contains("terminal: ERR LOCATION : FrmSplash / the version check failed; the program ends"),
+           qPrintable(said));
+  // It waits at its box for the worker's touch.
+  QVERIFY(terminal.running());
+  QCOMPARE(QDir(program).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), files);
+  QVERIFY(QFile::exists(lock));
 }
 
 QTEST_GUILESS_MAIN(TstPackage)

@@ -520,7 +520,7 @@ int endDatabaseWork(int exitCode) {
   gAdoCn().reset();
   // A moment for the connections' threads to close them.
   if (!DbThread::reapRetired(std::chrono::seconds(2))) {
-    std::fputs("terminal: a database call is still held by its driver; the program ends without it\n", stderr);
+    tellStandardError(QStringLiteral("a database call is still held by its driver; the program ends without it"));
     std::fflush(nullptr);
     ::_exit(exitCode);
   }

@@ -1,7 +1,9 @@
 #include "data/ModFN.h"
 
 #include <QFile>
+#include <QMutex>
 #include <QScopedValueRollback>
+#include <cstdio>
 
 #include "data/AppContext.h"
 #include "data/ModBas.h"
@@ -69,13 +71,35 @@ bool reportError(const DbError& error, const QString& message, const QString& lo
 
 void writeErrorLog(const DbError& error, const QString& message, const QString& location) {
   const QDateTime now = mes::clock().now();
+  const QByteArray entry = formatErrorEntry(error.number, error.description, location, message, now) +
+                           QByteArrayLiteral("\r\n");
   QFile log(errorLogPath(now));
-  // A log that cannot be written is skipped without a word: the box has already been shown.
-  if (log.open(QIODevice::WriteOnly | QIODevice::Append)) {
-    log.write(formatErrorEntry(error.number, error.description, location, message, now) +
-              QByteArrayLiteral("\r\n"));
-    log.close();
+  if (log.open(QIODevice::WriteOnly | QIODevice::Append) && log.write(entry) == entry.size() && log.flush())
+    return;
+  // The log's place is said once for each reason it fails for, not before every entry.
+  static QMutex sayOnce;
+  static QString lastSaid;
+  const QString why = QStringLiteral("the error log %1 cannot be written (%2); its entries follow here")
+                          .arg(log.fileName(), log.errorString());
+  QString text;
+  {
+    const QMutexLocker locked(&sayOnce);
+    if (why != lastSaid) text = why + QLatin1Char('\n');
+    lastSaid = why;
   }
+  tellStandardError(text + QString::fromUtf8(entry));
+}
+
+void tellStandardError(const QString& text) {
+  QByteArray out;
+  for (const QString& line : text.split(QLatin1Char('\n'))) {
+    QString plain = line;
+    plain.remove(QLatin1Char('\r'));
+    if (!plain.trimmed().isEmpty()) out += "terminal: " + plain.toUtf8() + '\n';
+  }
+  // One write, so that lines of two threads do not interleave.
+  std::fwrite(out.constData(), 1, size_t(out.size()), stderr);
+  std::fflush(stderr);
 }
 
 }  // namespace mes

@@ -22,8 +22,14 @@ enum class Logged { Now, Already };
 // the message), false when it was only logged.
 bool reportError(const DbError& error, const QString& message, const QString& location,
                  Logged logged = Logged::Now);
-// Appends one entry to the month's error log, showing nothing.
+// Appends one entry to the month's error log, showing nothing. Where the log cannot be written
+// (a home that is missing or not the terminal's user's), the entry goes to the standard error
+// instead, after a line that names the log and why: an autostarted panel's session journal
+// keeps it.
 void writeErrorLog(const DbError& error, const QString& message, const QString& location);
+// Writes text on the standard error, each of its lines after "terminal: ", with plain line ends
+// (a journal takes a line with a carriage return for binary data); empty lines are left out.
+void tellStandardError(const QString& text);
 }  // namespace mes
 
 // Reports a failure: asks about reconnecting when the connection is closed, shows the message

@@ -12,6 +12,7 @@ struct HostLookup {
   std::function<std::optional<QStringList>(const QString&)> resolve;    // IPv4 only; nullopt: failed
   std::function<QStringList()> interfaceAddresses;                      // IPv4 of the host's interfaces
   std::function<int()> lastError;
+  std::function<QString()> lastErrorText;  // the system's words for lastError
 };
 HostLookup systemHostLookup();
 void setHostLookup(const HostLookup& lookup);  // tests
@@ -20,6 +21,7 @@ void setHostLookup(const HostLookup& lookup);  // tests
 QString pickAddress(const QStringList& resolved, const QStringList& interfaces);
 }  // namespace mes
 
-// This PC's IPv4 address as dotted text, or empty text after a failure (with its box).
-// [WORK_INFO] IPADDRESS in conf.ini, which the start-up never rewrites, overrides the lookup.
+// This PC's IPv4 address as dotted text, or empty text after a failure (with its box, after its
+// line in the error log). [WORK_INFO] IPADDRESS in conf.ini, which the start-up never rewrites,
+// overrides the lookup.
 QString gfGetLocalIP();

@@ -295,14 +295,9 @@ void TstHttpTransfer::silentPeerTimesOutWithoutSpinning() {
 
 void TstHttpTransfer::refusedConnection() {
   test::Env env;
-  quint16 port = 0;
-  {
-    QTcpServer probe;
-    QVERIFY(probe.listen(QHostAddress::LocalHost));
-    port = probe.serverPort();
-  }
+  const test::RefusedPort refused;
   Rig rig;
-  rig.engine.setUrl(QStringLiteral("http://127.0.0.1:%1/f.bin").arg(port));
+  rig.engine.setUrl(QStringLiteral("http://127.0.0.1:%1/f.bin").arg(refused.port()));
   rig.engine.setSaveLocation(env.path("f.bin"));
   rig.engine.GetFileInformation();
   QCOMPARE(rig.events.last(), QString("DLECode 3"));

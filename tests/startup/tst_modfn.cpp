@@ -1,10 +1,12 @@
 // The error handler's order of effects and its log bytes; quoting; the static query; the viewer.
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QTest>
 
 #include "TestSupport.h"
+#include "data/AppContext.h"
 #include "data/ModBas.h"
 #include "data/ModFN.h"
 #include "toolkit/frmImgShow.h"
@@ -21,7 +23,8 @@ class TstModFN : public QObject {
   void closedConnectionAsksBeforeTheBox();
   void oneBoxAtATime();
   void monthRollsOverToANewFile();
-  void unwritableLogStillShowsTheBox();
+  void unwritableLog_data();
+  void unwritableLog();
   void sqlStr_data();
   void sqlStr();
   void staticQueryReportsWithEmptyLocation();
@@ -66,7 +69,9 @@ void TstModFN::entryBytes() {
 void TstModFN::errorProcShowsThenLogs() {
   test::Env env;
   QVERIFY(env.openDb());
+  const test::StandardErrorCapture stderrText;
   gsErrorProc(DbError{208, "desc"}, "desc", "frm_S_dayReport");
+  QCOMPARE(stderrText.text(), QString());
   QCOMPARE(env.prompts.asked.size(), 1);
   QCOMPARE(env.prompts.asked[0].text, QString("desc"));
   QCOMPARE(env.prompts.asked[0].title, QString("VORAD_VORNA"));
@@ -135,12 +140,34 @@ void TstModFN::monthRollsOverToANewFile() {
   QVERIFY(env.readFile("202612.err").startsWith("[2026년12월01일 00시00분01초]\r\nERR NO(2) : b     \r\n"));
 }
 
-void TstModFN::unwritableLogStillShowsTheBox() {
+void TstModFN::unwritableLog_data() {
+  QTest::addColumn<QString>("place");  // what stands where the log would be written
+  QTest::newRow("a folder in the log's place") << "folder";
+  QTest::newRow("a home that is gone") << "no home";
+}
+
+// A log that cannot be written keeps nothing from the worker, and its entries reach the standard
+// error, which a panel's session journal keeps: the first after a line naming the log and why.
+void TstModFN::unwritableLog() {
+  QFETCH(QString, place);
   test::Env env;
   QVERIFY(env.openDb());
-  QVERIFY(QDir(env.home()).mkdir("202612.err"));  // a folder in the log's place
+  if (place == "folder") QVERIFY(QDir(env.home()).mkdir("202612.err"));
+  if (place == "no home") app().homeDir = env.path("gone");
+  const QString log = homePath("202612.err");
+  const test::StandardErrorCapture stderrText;
   gsErrorProc(DbError{1, "shown"}, "shown", "loc");
   QCOMPARE(env.prompts.asked.size(), 1);
+  gsErrorProc(DbError{2, "again"}, "", "timer");
+  const QString said = stderrText.text();
+  QVERIFY2(said.startsWith("terminal: the error log " + log + " cannot be written ("), qPrintable(said));
+  QCOMPARE(said.count("cannot be written"), 1);
+  QVERIFY2(said.contains("terminal: [2026년12월12일 09시30분05초]\nterminal: ERR NO(1) : shown     \n"
+                         "terminal: ERR LOCATION : loc / shown\n"),
+           qPrintable(said));
+  QVERIFY2(said.endsWith("terminal: ERR NO(2) : again     \nterminal: ERR LOCATION : timer / \n"), qPrintable(said));
+  QVERIFY(!said.contains('\r'));
+  QVERIFY(QFileInfo(log).isDir() || !QFileInfo::exists(log));
 }
 
 void TstModFN::sqlStr_data() {

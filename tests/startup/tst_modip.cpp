@@ -12,6 +12,7 @@ class TstModIP : public QObject {
   void pick_data();
   void pick();
   void failures();
+  void systemLookupOfAnUnknownName();
   void overrideKey();
 };
 
@@ -34,28 +35,60 @@ void TstModIP::pick() {
   QCOMPARE(pickAddress(resolved, interfaces), expected);
 }
 
+// Both failures keep the empty address and their boxes; each is logged before its box, with the
+// name that failed, the system's words and what the empty address does to the lists.
 void TstModIP::failures() {
   test::Env env;
+  QStringList logAtBox;
+  env.prompts.onAsk = [&](const PromptRequest&) { logAtBox << QString::fromUtf8(env.readFile("202612.err")); };
+  const QString consequence = "ERR LOCATION : gfGetLocalIP / this panel's address is unknown: its lists show the "
+                              "equipment without an address; give the host name an address or set [WORK_INFO] "
+                              "IPADDRESS in " + env.path("conf.ini");
   HostLookup h;
   h.hostName = [] { return std::optional<QString>(); };
   h.lastError = [] { return 22; };
+  h.lastErrorText = [] { return QString("Invalid argument"); };
   setHostLookup(h);
   QCOMPARE(gfGetLocalIP(), QString());
   QCOMPARE(env.prompts.asked.last().text, QString("Windows Sockets Error  22"));
   QCOMPARE(env.prompts.asked.last().title, QString("VORAD_VORNA"));
+  QVERIFY2(logAtBox.last().contains("ERR NO(22) : the host name cannot be read (Invalid argument)     \r\n" +
+                                    consequence),
+           qPrintable(logAtBox.last()));
 
   h.hostName = [] { return std::optional<QString>("panel-7"); };
   h.resolve = [](const QString&) { return std::optional<QStringList>(); };
+  h.lastError = [] { return -2; };
+  h.lastErrorText = [] { return QString("Name or service not known"); };
   setHostLookup(h);
   QCOMPARE(gfGetLocalIP(), QString());
   QCOMPARE(env.prompts.asked.last().text, QString("Winsock.dll is not responding."));
+  QVERIFY2(logAtBox.last().contains("ERR NO(-2) : the host name \"panel-7\" does not resolve to an IPv4 address "
+                                    "(Name or service not known)     \r\n" + consequence),
+           qPrintable(logAtBox.last()));
 
   h.resolve = [](const QString& name) {
     return name == "panel-7" ? std::optional<QStringList>(QStringList{"10.4.4.4", "10.5.5.5"}) : std::nullopt;
   };
   setHostLookup(h);
+  const QByteArray logged = env.readFile("202612.err");
   QCOMPARE(gfGetLocalIP(), QString("10.5.5.5"));
   QCOMPARE(env.prompts.asked.size(), 2);
+  QCOMPARE(env.readFile("202612.err"), logged);
+  setHostLookup(systemHostLookup());
+}
+
+// The system's own lookup of a name that does not resolve fails as the resolver does, with its
+// words; the address is then empty.
+void TstModIP::systemLookupOfAnUnknownName() {
+  test::Env env;
+  HostLookup h = systemHostLookup();
+  h.hostName = [] { return std::optional<QString>("no-such-panel.invalid"); };
+  setHostLookup(h);
+  QCOMPARE(gfGetLocalIP(), QString());
+  QCOMPARE(env.prompts.asked.last().text, QString("Winsock.dll is not responding."));
+  const QString log = QString::fromUtf8(env.readFile("202612.err"));
+  QVERIFY2(log.contains("the host name \"no-such-panel.invalid\" does not resolve to an IPv4 address ("), qPrintable(log));
   setHostLookup(systemHostLookup());
 }
 

@@ -12,6 +12,7 @@
 #include <QTest>
 
 #include "TestSupport.h"
+#include "data/AppContext.h"
 #include "data/DbScript.h"
 #include "screens/startup/FrmSplash.h"
 #include "data/ModBas.h"
@@ -68,12 +69,15 @@ void writeUpdater(test::Env& env) {
   QFile::setPermissions(env.path("update"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
-// A null update base writes no [UPDATE] section.
+// A null update base writes no [UPDATE] section. The server's address is a port that refuses at
+// once: a start that reaches for SQL Server there meets no server, not a silent one that holds it
+// for the whole login time-out.
 void writeDefaults(test::Env& env, const QString& updateBase, const QString& extra = {},
                    const QString& driverLine = "DRIVER=QSQLITE\n") {
+  static const test::RefusedPort server;
   const QString update = updateBase.isNull() ? QString() : "[UPDATE]\nURL=" + updateBase + "\nTIMEOUT=1\n";
   env.writeFile("defaults.ini", ("[DB_SETTING]\nDBNAME=MES_TEST\nDBUSER=u\nDBPWD=" + test::throwawaySecret() +
-                                 "\nIMIP=127.0.0.1,1433\n" + driverLine +
+                                 "\nIMIP=127.0.0.1," + QString::number(server.port()) + "\n" + driverLine +
                                  "[FTP_SETTING]\nFTPServer=f,13579\nFTPPort=21\nFTPUser=x\nFTPPass=" +
                                  test::throwawaySecret() + "\n" + update + extra)
                                     .toUtf8());
@@ -97,6 +101,8 @@ class TstStartup : public QObject {
   void versionTable();
   void driverTheTerminalDoesNotKnow_data();
   void driverTheTerminalDoesNotKnow();
+  void homeThatCannotServe_data();
+  void homeThatCannotServe();
   void secondCopyTouchesNothing();
   void folderThatCannotHoldTheLockIsNoRunningCopy();
   void lockLeftUnreadableByACrashIsRecovered();
@@ -295,7 +301,7 @@ void TstStartup::driverTheTerminalDoesNotKnow_data() {
   QTest::newRow("MSSQL") << "DRIVER=MSSQL\n" << "[DB_SETTING] DRIVER \"MSSQL\" is unknown" + accepted << false;
   QTest::newRow("empty") << "DRIVER=\n" << "[DB_SETTING] DRIVER is empty" + accepted << false;
   // The names are taken without regard to case; a missing key is SQL Server through FreeTDS, as
-  // the plant's conf.ini, which never had the key, has always been read (nothing listens here).
+  // the plant's conf.ini, which never had the key, has always been read (the server's port refuses).
   QTest::newRow("qsqlite") << "DRIVER=qsqlite\n" << "" << true;
   QTest::newRow("no DRIVER key: FreeTDS") << "" << "" << false;
 }
@@ -348,6 +354,43 @@ void TstStartup::driverTheTerminalDoesNotKnow() {
   }
   QCOMPARE(folderState(env), before);
   delete splash;
+}
+
+void TstStartup::homeThatCannotServe_data() {
+  QTest::addColumn<QString>("home");   // under the test's folder; empty: the test's folder itself
+  QTest::addColumn<QString>("fault");  // what homeFault says of it
+  QTest::newRow("missing") << "gone" << "does not exist";
+  QTest::newRow("a file") << "file" << "is not a folder";
+  QTest::newRow("a folder it can write") << "" << "";
+}
+
+// A start on a home without its settings ends at the version check. Where the home cannot serve
+// (none at all, say: MES_HOME missing from the start's command), the failure box names the folder
+// tried, and the cause, which no error log there can keep, goes to the standard error.
+void TstStartup::homeThatCannotServe() {
+  QFETCH(QString, home);
+  QFETCH(QString, fault);
+  test::Env env;
+  env.writeFile("file", "x");
+  const QString dir = home.isEmpty() ? env.home() : env.path(home);
+  QCOMPARE(homeFault(dir), fault);
+  app().homeDir = dir;
+  app().homeFault = fault;
+  const test::StandardErrorCapture stderrText;
+  FrmSplash splash(FrmSplash::systemHooks());
+  QVERIFY(!splash.Form_Load());
+  QCOMPARE(env.terminated, QList<int>{1});
+  QCOMPARE(env.prompts.asked.size(), 1);
+  QCOMPARE(env.prompts.asked[0].text, fault.isEmpty() ? kFailure : kFailure + "\r\n" + dir);
+  const QString cause = "no update source: " + dir + "/defaults.ini does not exist";
+  const QString said = stderrText.text();
+  const QString log = QString::fromUtf8(env.readFile("202612.err"));
+  if (fault.isEmpty()) {
+    QVERIFY2(log.contains(cause), qPrintable(log));
+    QCOMPARE(said, QString());
+  } else {
+    QVERIFY2(said.contains("terminal: ERR NO(-1) : " + cause), qPrintable(said));
+  }
 }
 
 void TstStartup::secondCopyTouchesNothing() {

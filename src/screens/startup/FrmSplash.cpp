@@ -126,9 +126,11 @@ bool FrmSplash::Form_Load() {
 }
 
 void FrmSplash::failAndEnd() {
-  prompter().messageBox(
-      QStringLiteral("서버에 접속할 수 없습니다. 확인하여 주시기 바랍니다.\r\n시스템을 종료합니다."),
-      QStringLiteral("에러"), PromptIcon::Critical);
+  QString text = QStringLiteral("서버에 접속할 수 없습니다. 확인하여 주시기 바랍니다.\r\n시스템을 종료합니다.");
+  // A home that cannot serve is most often the cause (MES_HOME missing from the start's
+  // command, a folder not the panel's user's): the box names the folder that was tried.
+  if (!app().homeFault.isEmpty()) text += QStringLiteral("\r\n") + app().homeDir;
+  prompter().messageBox(text, QStringLiteral("에러"), PromptIcon::Critical);
   app().terminate(1);
 }
 
