@@ -9,9 +9,20 @@ std::function<void(bool)>& gate() {
   static std::function<void(bool)> f;
   return f;
 }
+std::function<void()>& free() {
+  static std::function<void()> f;
+  return f;
+}
 }  // namespace
 
-void setGate(std::function<void(bool)> g) { gate() = std::move(g); }
+void setGate(std::function<void(bool)> g, std::function<void()> f) {
+  gate() = std::move(g);
+  free() = std::move(f);
+}
+
+void connectionFree() {
+  if (free()) free()();
+}
 
 void waiting(bool on) {
   static Nesting waits;

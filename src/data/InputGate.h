@@ -8,10 +8,13 @@
 #include <functional>
 
 namespace mes::input {
-void setGate(std::function<void(bool waiting)> gate);
+// gate is told when the waits begin and end; free, when no call on the connection is under way
+// any more (the code that waited has done with it): what the gate held may act from then on.
+void setGate(std::function<void(bool waiting)> gate, std::function<void()> free);
 // Waits nest (a box under one wait can start another): the gate is shut from the first to the
 // last.
 void waiting(bool on);
+void connectionFree();
 // The gate gave the screens a new press of the worker's (a touch, a click, a key): the start of
 // a new action of his.
 void pressGiven();

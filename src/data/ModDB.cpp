@@ -20,6 +20,7 @@
 #include "data/BusyPointer.h"
 #include "data/OdbcStatement.h"
 #include "data/DbThread.h"
+#include "data/InputGate.h"
 #include "data/Prompts.h"
 
 #include <sys/stat.h>
@@ -514,7 +515,9 @@ bool quittingDuringWait() { return g_quitting; }
 bool databaseBusy() { return g_inUse > 0 || outage().connecting; }
 
 DbInUse::DbInUse() { ++g_inUse; }
-DbInUse::~DbInUse() { --g_inUse; }
+DbInUse::~DbInUse() {
+  if (--g_inUse == 0) input::connectionFree();
+}
 
 int endDatabaseWork(int exitCode) {
   gAdoCn().reset();

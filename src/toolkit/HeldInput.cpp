@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "data/InputGate.h"
+#include "data/ModDB.h"
 
 namespace mes {
 
@@ -25,8 +26,12 @@ class HeldInput : public QObject {
     waiting_ = on;
     // First in line while the panel waits: no other filter acts on what the gate keeps.
     if (on) qApp->installEventFilter(this);
-    // Given once the code that waited has gone back to the loop, on a free connection.
-    else if (!held_.empty()) QMetaObject::invokeMethod(this, &HeldInput::giveHeld, Qt::QueuedConnection);
+    else connectionFree();
+  }
+  // What was held is given once the code that waited has done with the connection and gone back
+  // to the loop: its action runs on a free connection.
+  void connectionFree() {
+    if (!held_.empty()) QMetaObject::invokeMethod(this, &HeldInput::giveHeld, Qt::QueuedConnection);
   }
 
  protected:
@@ -66,8 +71,10 @@ class HeldInput : public QObject {
   Fate touch(const QTouchEvent& e);
   Fate key(const QKeyEvent& e);
   Fate fateOf(QObject* watched, QEvent* event);
-  // Gives what was held to the screens, in the order it came, for as long as no wait is on.
+  // Gives what was held to the screens, in the order it came, for as long as no wait is on and
+  // the connection is free.
   void giveHeld();
+  bool mayGive() const { return !waiting_ && !databaseBusy(); }
 
   bool waiting_ = false;
   Presses buttons_;  // by Qt::MouseButton
@@ -178,7 +185,7 @@ bool HeldInput::eventFilter(QObject* watched, QEvent* event) {
   switch (fate) {
     case Fate::Goes:
       // What was held came first, and goes first.
-      if (!held_.empty() && !waiting_ && event->spontaneous()) giveHeld();
+      if (!held_.empty() && event->spontaneous()) giveHeld();
       return false;
     case Fate::Held:
       held_.push_back({watched, std::unique_ptr<QEvent>(event->clone())});
@@ -196,7 +203,7 @@ void HeldInput::giveHeld() {
   if (giving_) return;
   giving_ = true;
   // A lift given may start a wait of its own: what follows it waits for that one's end.
-  while (!held_.empty() && !waiting_) {
+  while (!held_.empty() && mayGive()) {
     Held h = std::move(held_.front());
     held_.pop_front();
     if (!h.to) continue;
@@ -216,9 +223,13 @@ void installInputGate() {
   static QPointer<HeldInput> gate;
   if (gate || !QCoreApplication::instance()) return;
   gate = new HeldInput(QCoreApplication::instance());
-  input::setGate([](bool waiting) {
-    if (gate) gate->setWaiting(waiting);
-  });
+  input::setGate(
+      [](bool waiting) {
+        if (gate) gate->setWaiting(waiting);
+      },
+      [] {
+        if (gate) gate->connectionFree();
+      });
 }
 
 }  // namespace mes

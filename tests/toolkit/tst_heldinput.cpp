@@ -1,7 +1,7 @@
 // While the panel waits on a slow statement (a SQL Server that answers late: the TDS stand-in
 // holding its answer), a touch, a click or a key the worker began before the wait ends as he
-// made it, and one he begins during the wait does nothing, from its press to its lift, even
-// when he lifts it after the wait. Driven through the window system as a panel's events come,
+// made it, once the wait is over and never inside it, and one he begins during the wait does
+// nothing, from its press to its lift, even when he lifts it after the wait. Driven through the window system as a panel's events come,
 // on a button, a caption that acts when touched, a grid, a text box's key and Qt's own on-screen
 // keyboard as the terminal loads it.
 #include <QDialog>
@@ -50,6 +50,8 @@ struct Panel {
   int clicks = 0;
   int captionTouches = 0;
   QList<int> chosen;  // the rows the grid reported touched, in order
+  int actedInAWait = 0;  // what acted while the connection was still busy with the wait's read
+  void acted() { actedInAWait += databaseBusy() ? 1 : 0; }
 
   Panel() {
     window.setWindowFlags(Qt::FramelessWindowHint);
@@ -63,9 +65,19 @@ struct Panel {
     grid->setMaxRows(8);
     grid->setOperationMode(3);
     box->setText(QStringLiteral("abc"));
-    QObject::connect(button, &QPushButton::clicked, [this] { ++clicks; });
-    onTouch(caption, [this] { ++captionTouches; });
-    QObject::connect(grid, &spread::SpreadView::Click, [this](int, int row) { chosen.append(row); });
+    QObject::connect(button, &QPushButton::clicked, [this] {
+      ++clicks;
+      acted();
+    });
+    onTouch(caption, [this] {
+      ++captionTouches;
+      acted();
+    });
+    QObject::connect(grid, &spread::SpreadView::Click, [this](int, int row) {
+      chosen.append(row);
+      acted();
+    });
+    QObject::connect(box, &QLineEdit::textChanged, [this] { acted(); });
     window.show();
     QVERIFY(QTest::qWaitForWindowActive(&window));
   }
@@ -238,6 +250,8 @@ void TstHeldInput::touchAcrossAWait() {
   if (!liftedInWait) touch.lift();
   QTest::qWait(50);
   QCOMPARE(shown(what, p), shows);
+  // Nothing of it acted inside the wait, where the connection would refuse what it does.
+  QCOMPARE(p.actedInAWait, 0);
   QVERIFY(!p.button->isDown());
 
   // Nothing of it is left over: the next touch, with no wait, is a touch of its own.
