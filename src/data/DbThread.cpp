@@ -10,6 +10,7 @@
 #include <deque>
 #include <mutex>
 
+#include "data/DeadConnection.h"
 #include "data/OdbcStatement.h"
 
 namespace mes {
@@ -64,20 +65,6 @@ QList<QPointer<QThread>>& retired() {
   return list;
 }
 
-// Connections whose driver marked them dead. Handing such a connection back to the driver to be
-// closed can take the program down: after a write that broke off half-way, the FreeTDS driver
-// frees a packet it holds twice when it disconnects. Each is kept, unclosed and never freed,
-// until the program ends (what one holds is the driver's handles and buffers; its socket is
-// already closed). Kept on the heap and never destroyed, so that not even the end of the
-// program closes them.
-std::mutex g_keptMutex;
-QList<QSqlDatabase>* g_kept = new QList<QSqlDatabase>;
-
-void keepDeadConnection(const QSqlDatabase& db) {
-  const std::lock_guard lock(g_keptMutex);
-  g_kept->append(db);
-}
-
 }  // namespace
 
 void enterDriver() {
@@ -103,8 +90,8 @@ DbThread::~DbThread() {
     {
       QSqlDatabase db = QSqlDatabase::database(name, false);
       if (odbc::connectionDead(db)) {
-        // Neither closed nor removed: removing it would close it.
-        keepDeadConnection(db);
+        // Neither closed nor removed (removing it would close it): kept, its descriptor closed.
+        deadConnection::keep(db);
         return;
       }
       if (db.isOpen()) db.close();
@@ -150,9 +137,6 @@ void DbThread::reapRetired() {
   }
 }
 
-int DbThread::keptConnections() {
-  const std::lock_guard lock(g_keptMutex);
-  return int(g_kept->size());
-}
+int DbThread::keptConnections() { return deadConnection::kept(); }
 
 }  // namespace mes

@@ -22,7 +22,7 @@ class DbThread {
   DbThread();
   // Retires the thread: the connection named here is closed and removed on it, and it ends. A
   // thread still held by the driver ends on its own once the driver lets go; nobody waits for it.
-  // A connection its driver has marked dead is kept, not closed (see keepDeadConnection).
+  // A connection its driver has marked dead is kept, not closed (see DeadConnection.h).
   ~DbThread();
   DbThread(const DbThread&) = delete;
   DbThread& operator=(const DbThread&) = delete;

@@ -14,6 +14,7 @@
 #include "data/ModBas.h"
 #include "data/ModFN.h"
 #include "data/BusyPointer.h"
+#include "data/DeadConnection.h"
 #include "data/OdbcStatement.h"
 #include "data/DbThread.h"
 #include "data/Prompts.h"
@@ -622,7 +623,7 @@ bool connectDb(Tell tell, const QString* location) {
     const WaitEnd end = thread->run(
         [plan, name, database = gDBName, opened] {
           QSqlDatabase db = addConnection(plan.qtDriver, name, plan.text, plan.options);
-          opened->ok = driverCall([&] { return db.open(); });
+          opened->ok = driverCall([&] { return deadConnection::openNoting(db); });
           if (!opened->ok) opened->cause = DbError::from(db.lastError()).description;
           DbError err;
           if (opened->ok && !useDefaultDatabase(db, database, err)) {
