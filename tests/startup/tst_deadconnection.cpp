@@ -111,6 +111,15 @@ void killedAndBack(test::Env& env, std::unique_ptr<Peer>& server) {
   listThroughTheOutage(env, *server);
 }
 
+// The server silent under the open connection, as behind a cable pulled: the read waits out the
+// time-out. Another answers on another port.
+void silentAndBack(test::Env& env, std::unique_ptr<Peer>& server) {
+  server->setSilent(true);
+  auto back = listServer();
+  listThroughTheOutage(env, *back);
+  server = std::move(back);
+}
+
 // The terminal connected, and through a first outage: what the first connection and the first
 // reconnection open once stays open from then on.
 void connectedThroughAFirstOutage(test::Env& env, std::unique_ptr<Peer>& server) {
@@ -183,17 +192,29 @@ class EventFdChurn {
 class TstDeadConnection : public QObject {
   Q_OBJECT
  private slots:
+  void manyDroppedConnectionsCostNoDescriptor_data();
   void manyDroppedConnectionsCostNoDescriptor();
   void eventFdsOfOtherThreadsAreLeftAlone();
   void listAfterTheServerWasAwayLong();
 };
 
+void TstDeadConnection::manyDroppedConnectionsCostNoDescriptor_data() {
+  QTest::addColumn<bool>("silent");
+  QTest::addColumn<int>("outages");
+  QTest::newRow("servers killed") << false << 100;
+  // Each waits out the one-second time-out.
+  QTest::newRow("servers silent") << true << 5;
+}
+
 // A hundred servers killed under one running terminal, under a descriptor limit with room for
 // sixteen more: had each dropped connection kept a descriptor, the terminal could no longer
 // connect after the sixteenth. Every one is met, asked and recovered from, and the descriptors
-// stay as they were after the first.
+// stay as they were after the first. So do they after servers that fell silent.
 void TstDeadConnection::manyDroppedConnectionsCostNoDescriptor() {
+  QFETCH(bool, silent);
+  QFETCH(int, outages);
   test::Env env;
+  gDBTimeout = 1;
   std::unique_ptr<Peer> server;
   connectedThroughAFirstOutage(env, server);
   if (QTest::currentTestFailed()) return;
@@ -201,19 +222,18 @@ void TstDeadConnection::manyDroppedConnectionsCostNoDescriptor() {
   const qint64 residentAfterFirst = residentKiB();
   const int withDescriptor = deadConnection::keptWithDescriptor();
 
-  constexpr int kOutages = 100;
   {
     const LowDescriptorLimit limit(16);
     QVERIFY(limit.set());
-    for (int i = 1; i < kOutages; ++i) {
-      killedAndBack(env, server);
+    for (int i = 0; i < outages; ++i) {
+      silent ? silentAndBack(env, server) : killedAndBack(env, server);
       if (QTest::currentTestFailed()) return;
     }
   }
   QCOMPARE(openDescriptors(), afterFirst);
   QCOMPARE(deadConnection::keptWithDescriptor(), withDescriptor);
-  qInfo("%d dropped connections; resident memory grew %lld KiB a dropped connection after the first",
-        kOutages, (residentKiB() - residentAfterFirst) / (kOutages - 1));
+  qInfo("%d more dropped connections; resident memory grew %lld KiB each", outages,
+        (residentKiB() - residentAfterFirst) / outages);
 }
 
 // While connections are opened and dropped, another thread makes and closes eventfds as fast as
