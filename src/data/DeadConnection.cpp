@@ -137,12 +137,13 @@ void keep(const QSqlDatabase& db) {
   // The driver's eventfd is still open: only freeing the connection closes it, and the
   // connection is never handed back to the driver. Another thread's made while the connection
   // was opened has mostly been closed by now; when the driver's is the only one left, it is
-  // closed. (A new eventfd at the number another had is still open as far as this can tell.)
-  std::vector<EventFd> open;
+  // closed. (A newer eventfd that took both numbers of one closed since counts as still open:
+  // the descriptor is left then too.)
+  std::vector<EventFd> left;
   for (const EventFd& e : g_noted.take(db.connectionName()))
-    if (eventFdId(e.fd) == e.id) open.push_back(e);
-  if (open.size() == 1)
-    ::close(open.front().fd);
+    if (eventFdId(e.fd) == e.id) left.push_back(e);
+  if (left.size() == 1)
+    ::close(left.front().fd);
   else
     ++g_keptWithDescriptor;
 }
