@@ -11,6 +11,7 @@
 #include <deque>
 #include <mutex>
 
+#include "data/DeadConnection.h"
 #include "data/OdbcStatement.h"
 
 namespace mes {
@@ -65,34 +66,20 @@ QList<QPointer<QThread>>& retired() {
   return list;
 }
 
-// Connections whose driver marked them dead. Handing such a connection back to the driver to be
-// closed can take the program down: after a write that broke off half-way, the FreeTDS driver
-// frees a packet it holds twice when it disconnects. Each is kept, unclosed and never freed,
-// until the program ends (what one holds is the driver's handles and buffers; its socket is
-// already closed). Kept on the heap and never destroyed, so that not even the end of the
-// program closes them.
-std::mutex g_keptMutex;
-QList<QSqlDatabase>* g_kept = new QList<QSqlDatabase>;
-
-void keepDeadConnection(const QSqlDatabase& db) {
-  const std::lock_guard lock(g_keptMutex);
-  g_kept->append(db);
-}
-
 // This thread's connection has been closed (or kept, dead): a later close has nothing to do.
 thread_local bool t_closed = false;
 
 // Closes and removes the connection of that name on its own thread, once. A job given up may
 // have left its transaction open (every other job ends its own): it is rolled back first, since
 // an ODBC connection closed with a transaction open stays connected, its locks held on the
-// server. A connection its driver has marked dead is kept instead (see keepDeadConnection).
+// server. A connection its driver has marked dead is kept instead (see DeadConnection.h).
 void closeConnection(const QString& name, bool givenUp) {
   if (name.isEmpty() || std::exchange(t_closed, true) || !QSqlDatabase::contains(name)) return;
   {
     QSqlDatabase db = QSqlDatabase::database(name, false);
     if (odbc::connectionDead(db)) {
-      // Neither closed nor removed: removing it would close it.
-      keepDeadConnection(db);
+      // Neither closed nor removed (removing it would close it): kept, its descriptor closed.
+      deadConnection::keep(db);
       return;
     }
     if (givenUp && db.isOpen()) db.rollback();
@@ -170,9 +157,6 @@ bool DbThread::reapRetired(std::chrono::milliseconds wait) {
   return held.isEmpty();
 }
 
-int DbThread::keptConnections() {
-  const std::lock_guard lock(g_keptMutex);
-  return int(g_kept->size());
-}
+int DbThread::keptConnections() { return deadConnection::kept(); }
 
 }  // namespace mes

@@ -18,6 +18,7 @@
 #include "data/ModBas.h"
 #include "data/ModFN.h"
 #include "data/BusyPointer.h"
+#include "data/DeadConnection.h"
 #include "data/OdbcStatement.h"
 #include "data/DbThread.h"
 #include "data/InputGate.h"
@@ -649,7 +650,7 @@ bool connectDb(Tell tell, LogAs logAs, const QString& location) {
     const WaitEnd end = thread->run(
         [plan, name, database = gDBName, opened] {
           QSqlDatabase db = addConnection(plan.qtDriver, name, plan.text, plan.options);
-          opened->ok = driverCall([&] { return db.open(); });
+          opened->ok = driverCall([&] { return deadConnection::openNoting(db); });
           if (!opened->ok) opened->cause = DbError::from(db.lastError()).description;
           DbError err;
           if (opened->ok && !useDefaultDatabase(db, database, err)) {
