@@ -334,7 +334,9 @@ TxResult runTransaction(const QString& location, const SqlList* list, const TxBu
           return s;
         };
         DbError err;
-        if (!txStep(db, sqlite, TxStep::Begin, err)) return fail(Saved::End::Failed, err, false);
+        // A BEGIN that fails leaves no transaction behind either: one its request began on the
+        // server before its answer failed, or one left open on the connection.
+        if (!txStep(db, sqlite, TxStep::Begin, err)) return fail(Saved::End::Failed, err, true);
         SqlList built;
         const SqlList* run = &statements;
         if (builder) {

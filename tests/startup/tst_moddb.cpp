@@ -43,7 +43,7 @@ class TstModDB : public QObject {
   void failureUnderAnOpenBoxIsUntold();
   void closedConnectionReconnectsSilently();
   void failedReconnectionAsksAndFails();
-  void failedBeginRunsNothing();
+  void failedBeginLeavesNoTransaction();
   void databaseFileReplaced_data() { test::driverRows(); }
   void databaseFileReplaced();
   void databaseFileRemovedAndRestored_data() { test::driverRows(); }
@@ -349,13 +349,18 @@ void TstModDB::failedReconnectionAsksAndFails() {
   QVERIFY(env.prompts.asked.isEmpty());
 }
 
-void TstModDB::failedBeginRunsNothing() {
+void TstModDB::failedBeginLeavesNoTransaction() {
   test::Env env;
   QVERIFY(env.openDb("QSQLITE", false, kFixture));
-  QVERIFY(env.exec("BEGIN"));  // a transaction that cannot be begun again
+  QVERIFY(env.exec("BEGIN"));  // a transaction left open on the connection
+  QVERIFY(env.exec("DELETE FROM T WHERE id = 3"));
   QVERIFY(!gfExecSQL({"DELETE FROM T"}, "loc"));
+  // Nothing ran, and the failed BEGIN left no transaction behind: the one left open is gone with
+  // what it held, and the next save works.
   QCOMPARE(env.scalar("SELECT COUNT(*) FROM T").toInt(), 3);
-  QVERIFY(env.exec("ROLLBACK"));
+  QVERIFY(!env.exec("ROLLBACK"));
+  QVERIFY(gfExecSQL({"DELETE FROM T WHERE id = 2"}, "loc"));
+  QCOMPARE(env.scalar("SELECT COUNT(*) FROM T").toInt(), 2);
 }
 
 void TstModDB::databaseFileReplaced() {
