@@ -44,10 +44,13 @@ const char* const kHistory[] = {
     "  '1', 297, 3, o.day, '170000', ''"
     " FROM ord o JOIN mix m ON m.k = o.line ORDER BY o.i",
     // Orders left open across the years, on the demo's six pieces of equipment and on 38 of
-    // other terminals (44 in turn): six a day, in turn stopped ('5', with its run), waiting for
-    // inspection ('3', with its run) and registered but never started ('1'), numbered after the
-    // day's finished orders and runs. Every terminal's list shows its own stopped and waiting
-    // orders of any day, so its list grows with them; no other terminal's may make it grow.
+    // other terminals (44 in turn): six a day, in turn stopped ('5'), waiting for inspection ('3')
+    // and registered but never started ('1'), numbered after the day's finished orders and runs.
+    // A stopped or waiting order has one, two or three runs in turn (a further run is a further
+    // input of the same order line), each under a number of its own, the last one stopped or
+    // ended; one open order in 45 has its runs without a number, as old runs of a plant database
+    // may. Every terminal's list shows its own stopped and waiting orders of any day, so its list
+    // grows with them; no other terminal's may make it grow.
     "CREATE TEMP TABLE eq AS"
     " WITH RECURSIVE n(k) AS (SELECT 0 UNION ALL SELECT k + 1 FROM n WHERE k < 43)"
     " SELECT n.k, COALESCE(m.equipment, printf('E4%02d', n.k - 6)) AS equipment, n.k % 6 AS line"
@@ -58,8 +61,9 @@ const char* const kHistory[] = {
     " WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < ?2 * 6 - 1)"
     " SELECT i, date(?1, '-' || (?2 - i / 6) || ' days') AS day, i % 6 AS nth, i % 44 AS k,"
     "  CASE i % 3 WHEN 0 THEN '5' WHEN 1 THEN '3' ELSE '1' END AS status,"
+    "  CASE i % 3 WHEN 2 THEN 0 ELSE 1 + i / 3 % 3 END AS runs, i % 45 = 7 AS unnumbered,"
     "  strftime('%Y%m%d', date(?1, '-' || (?2 - i / 6) || ' days')) || printf('%03d', 100 + ?3 + i % 6) AS prod_no,"
-    "  strftime('%Y%m%d', date(?1, '-' || (?2 - i / 6) || ' days')) || printf('%03d', 100 + ?3 * 3 + i % 6) AS op_seq"
+    "  strftime('%Y%m%d', date(?1, '-' || (?2 - i / 6) || ' days')) AS ymd"
     " FROM n",
     "INSERT INTO B_JAKUPJISI_MASTER (prod_no, seq, process_code, jisi_date, equipment_code,"
     " cproduct_code, product_code, pumbun, palette_code, Plan_Qty, order_qty, end_yn, employee_Su,"
@@ -73,9 +77,13 @@ const char* const kHistory[] = {
     " Product_Code, JisiQty, Qty, Bad_Qty, Sdate, Edate, Stime, Etime, Min, JISI_DATE, jakup_Date,"
     " employee_Su, employee_No, lot_no, Last_date, Last_time, User_id)"
     " SELECT o.prod_no, o.prod_no || '001', o.op_seq, o.op_seq || '001', m.process, e.equipment, m.product,"
-    "  300, 150, 0, o.day, CASE WHEN o.status = '3' THEN o.day ELSE '' END, '08:00',"
-    "  CASE WHEN o.status = '3' THEN '10:00' ELSE '' END, 120, o.day, o.day, 1, '1002', '', o.day, '100000', ''"
-    " FROM opn o JOIN eq e ON e.k = o.k JOIN mix m ON m.k = e.line WHERE o.status <> '1' ORDER BY o.i",
+    "  300, 150, 0, o.day, CASE WHEN o.status = '3' OR o.j < o.runs - 1 THEN o.day ELSE '' END, '08:00',"
+    "  CASE WHEN o.status = '3' OR o.j < o.runs - 1 THEN '10:00' ELSE '' END, 120, o.day, o.day, 1, '1002', '',"
+    "  o.day, '100000', ''"
+    " FROM (SELECT opn.*, j.j, CASE WHEN opn.unnumbered THEN NULL"
+    "        ELSE opn.ymd || printf('%03d', 100 + ?3 * 3 + opn.nth * 3 + j.j) END AS op_seq"
+    "       FROM opn JOIN (SELECT 0 AS j UNION ALL SELECT 1 UNION ALL SELECT 2) j ON j.j < opn.runs) o"
+    " JOIN eq e ON e.k = o.k JOIN mix m ON m.k = e.line ORDER BY o.i, o.j",
     // Three runs an order, numbered from 100 within their day.
     "CREATE TEMP TABLE run AS"
     " SELECT o.i * 3 + j.j AS r, o.day, o.line,"
@@ -166,7 +174,7 @@ bool fail(sqlite3* db, QString* error, const char* what) {
 }
 
 // Raised whenever the history below changes what it holds.
-constexpr int kHistoryMake = 3;
+constexpr int kHistoryMake = 4;
 
 QString scriptDir() { return QStringLiteral(MES_DB_DIR); }
 

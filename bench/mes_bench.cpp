@@ -7,6 +7,11 @@
 // grow with the years of history shows at once.
 //
 //   mes_bench [--years 1,3] [--orders-per-year 100000] [--runs 15] [--cache DIR]
+//             [--only NAME,...] [--pause MS]
+//
+// --only measures the actions whose names begin so; --pause waits that long before each turn, so
+// that every turn meets the machine as a worker's touch or a timer's tick does: the connection's
+// thread asleep, its caches cold.
 //
 // The plants are built once into the cache folder and reused; the actions write into a copy.
 #include <QCoreApplication>
@@ -98,6 +103,8 @@ class Recorder {
       // them, and run again with it.
       if (qstrncmp(static_cast<const char*>(detail), "--", 2) == 0) return 0;
       char* expanded = sqlite3_expanded_sql(st);
+      // A kept statement counts on from its earlier runs: this run's steps count from here.
+      sqlite3_stmt_status(st, SQLITE_STMTSTATUS_VM_STEP, 1);
       r->live_.insert(st, r->ran.size());
       r->ran.append({QByteArray(expanded ? expanded : sqlite3_sql(st)), 0});
       sqlite3_free(expanded);
@@ -119,14 +126,18 @@ bool isWrite(const QList<Ran>& ran) {
   return false;
 }
 
-// The terminal's statements again, through SQLite's C API on a connection of its own: prepared,
-// stepped to the end, in the order the terminal ran them. A save runs as the terminal ran it, its
+// The terminal's statements again, through SQLite's C API on a connection of its own: prepared
+// once, as the terminal keeps its own prepared, and stepped to the end, in the order the terminal
+// ran them. A save runs as the terminal ran it, its
 // transaction and the commit that writes its pages and syncs included; the action's reset undoes
 // it afterwards, outside the timing.
 class Floor {
  public:
   explicit Floor(const QString& file) { sqlite3_open(file.toUtf8().constData(), &db_); }
-  ~Floor() { sqlite3_close(db_); }
+  ~Floor() {
+    for (sqlite3_stmt* st : kept_) sqlite3_finalize(st);
+    sqlite3_close(db_);
+  }
 
   // The VM steps of the statements, or -1 when one failed.
   qint64 run(const QList<Ran>& ran) {
@@ -165,13 +176,14 @@ class Floor {
   }
 
   qint64 step(const QByteArray& sql) {
-    sqlite3_stmt* st = prepared(sql);
+    sqlite3_stmt*& st = kept_[sql];
+    if (!st) st = prepared(sql);
     if (!st) return -1;
     int rc;
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
     }
-    const qint64 steps = sqlite3_stmt_status(st, SQLITE_STMTSTATUS_VM_STEP, 0);
-    sqlite3_finalize(st);
+    const qint64 steps = sqlite3_stmt_status(st, SQLITE_STMTSTATUS_VM_STEP, 1);
+    sqlite3_reset(st);
     if (rc != SQLITE_DONE) {
       std::fprintf(stderr, "  floor: %s\n%s\n", sqlite3_errmsg(db_), sql.constData());
       return -1;
@@ -179,6 +191,7 @@ class Floor {
     return steps;
   }
   sqlite3* db_ = nullptr;
+  QHash<QByteArray, sqlite3_stmt*> kept_;
 };
 
 struct Action {
@@ -545,6 +558,8 @@ struct Options {
   int ordersPerYear = 100000;
   int runs = 15;
   QString cache;
+  QStringList only;  // the actions whose names begin so; every action when empty
+  int pauseMs = 0;   // a pause before each turn, the floor's too, as between a worker's touches
 };
 
 // Measures every action on the plant of that size; empty after a failure to build or open it.
@@ -616,6 +631,9 @@ std::optional<QList<Figures>> measure(const Options& o, double years, const Scri
   QList<Figures> out;
   names->clear();
   for (const Action& a : actions(*scene)) {
+    if (!o.only.isEmpty() &&
+        std::none_of(o.only.begin(), o.only.end(), [&](const QString& w) { return a.name.startsWith(w); }))
+      continue;
     *names << a.name;
     Figures f;
     std::vector<double> mine, bare;
@@ -624,6 +642,7 @@ std::optional<QList<Figures>> measure(const Options& o, double years, const Scri
     // save's time is mostly its commit's sync, which varies from one moment to the next.
     for (int i = 0; i < o.runs; ++i) {
       recorder.start();
+      if (o.pauseMs > 0) QThread::msleep(o.pauseMs);
       QElapsedTimer t;
       t.start();
       const bool ok = a.run();
@@ -632,6 +651,7 @@ std::optional<QList<Figures>> measure(const Options& o, double years, const Scri
       f.ok = f.ok && ok && !recorder.ran.isEmpty();
       if (a.reset) a.reset();
       // What the terminal has just run, statement for statement, is what the floor runs.
+      if (o.pauseMs > 0) QThread::msleep(o.pauseMs);
       t.restart();
       const qint64 floorSteps = floor.run(recorder.ran);
       bare.push_back(t.nsecsElapsed() / 1e6);
@@ -673,8 +693,13 @@ int main(int argc, char* argv[]) {
       o.runs = std::max(1, v.toInt());
     } else if (k == QLatin1String("--cache")) {
       o.cache = v;
+    } else if (k == QLatin1String("--only")) {
+      o.only = v.split(QLatin1Char(','));
+    } else if (k == QLatin1String("--pause")) {
+      o.pauseMs = std::max(0, v.toInt());
     } else {
-      std::fprintf(stderr, "usage: mes_bench [--years 1,3] [--orders-per-year N] [--runs N] [--cache DIR]\n");
+      std::fprintf(stderr, "usage: mes_bench [--years 1,3] [--orders-per-year N] [--runs N] [--cache DIR]"
+                           " [--only NAME,...] [--pause MS]\n");
       return 2;
     }
   }
@@ -711,7 +736,7 @@ int main(int argc, char* argv[]) {
     for (const QList<Figures>& s : perSize) {
       const Figures& f = s[a];
       allOk = allOk && f.ok;
-      std::printf(" | %9.2f %9.2f %7.1f %11lld %11lld", f.ms, f.floorMs, f.floorMs > 0 ? f.ms / f.floorMs : 0.0,
+      std::printf(" | %9.3f %9.3f %7.2f %11lld %11lld", f.ms, f.floorMs, f.floorMs > 0 ? f.ms / f.floorMs : 0.0,
                   static_cast<long long>(f.steps), static_cast<long long>(f.floorSteps));
     }
     if (perSize.size() > 1) {

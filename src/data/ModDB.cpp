@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QScopeGuard>
 #include <QScopedValueRollback>
 #include <QSqlDatabase>
 #include <QSqlDriver>
@@ -23,6 +25,9 @@
 #include "data/DbThread.h"
 #include "data/InputGate.h"
 #include "data/Prompts.h"
+
+#include <list>
+#include <optional>
 
 #include <sys/stat.h>
 
@@ -71,6 +76,52 @@ QVariant boundValue(const QVariant& v) {
 
 QString sqliteFile() { return homePath(gDBName + QStringLiteral(".sqlite")); }
 
+// The statements the embedded database has prepared, kept by their text on the connection's
+// thread (one connection a thread): SQLite parses and plans a statement anew at every prepare,
+// which for a screen's read costs about as much as running it. Each is reset after every use,
+// so that none holds a lock between reads; the driver finalizes them all when it closes.
+class KeptStatements {
+ public:
+  // The kept statement for text on db, prepared on first use; null when the database is not the
+  // embedded one, when it does not prepare (the caller's own prepare tells why), or when it was
+  // kept for another number of values (the caller's own prepare tells that too).
+  QSqlQuery* find(const QSqlDatabase& db, const QString& text, qsizetype binds) {
+    if (db.driverName() != QLatin1String("QSQLITE")) return nullptr;
+    if (db.connectionName() != connection_) {
+      byText_.clear();
+      kept_.clear();
+      connection_ = db.connectionName();
+    }
+    if (const auto at = byText_.constFind(text); at != byText_.constEnd()) {
+      kept_.splice(kept_.begin(), kept_, *at);
+      return kept_.front().binds == binds ? &kept_.front().query : nullptr;
+    }
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.prepare(text)) return nullptr;
+    kept_.push_front({text, binds, std::move(q)});
+    byText_.insert(text, kept_.begin());
+    if (kept_.size() > kMost) {
+      byText_.remove(kept_.back().text);
+      kept_.pop_back();
+    }
+    return &kept_.front().query;
+  }
+
+ private:
+  // Enough for every statement text the terminal builds; the least recently used goes first.
+  static constexpr size_t kMost = 200;
+  struct Kept {
+    QString text;
+    qsizetype binds;
+    QSqlQuery query;
+  };
+  QString connection_;
+  std::list<Kept> kept_;  // the most recently used first
+  QHash<QString, std::list<Kept>::iterator> byText_;
+};
+thread_local KeptStatements t_kept;
+
 }  // namespace
 
 bool mes::execStatement(const QSqlDatabase& db, const SqlStatement& st, DbError& err, int* affected,
@@ -86,13 +137,20 @@ bool mes::execStatement(const QSqlDatabase& db, const SqlStatement& st, DbError&
     for (const QVariant& v : st.binds) values.append(boundValue(v));
     return odbc::execute(db, st.text, values, err, affected, out);
   }
-  QSqlQuery q(db);
-  q.setForwardOnly(true);
-  if (!q.prepare(st.text)) {
-    err = DbError::from(q.lastError());
-    return false;
+  std::optional<QSqlQuery> own;
+  QSqlQuery* kept = t_kept.find(db, st.text, st.binds.size());
+  if (!kept) {
+    own.emplace(db);
+    own->setForwardOnly(true);
+    if (!own->prepare(st.text)) {
+      err = DbError::from(own->lastError());
+      return false;
+    }
   }
-  for (const QVariant& v : st.binds) q.addBindValue(boundValue(v));
+  QSqlQuery& q = kept ? *kept : *own;
+  // Reset however this ends: a statement stepped but not reset keeps its read lock.
+  const auto reset = qScopeGuard([&q] { q.finish(); });
+  for (qsizetype i = 0; i < st.binds.size(); ++i) q.bindValue(int(i), boundValue(st.binds[i]));
   if (!q.exec()) {
     err = DbError::from(q.lastError());
     return false;
@@ -104,7 +162,10 @@ bool mes::execStatement(const QSqlDatabase& db, const SqlStatement& st, DbError&
     // The SQLite ODBC driver gives a name's length in bytes of its UTF-8 form, and Qt's ODBC
     // driver keeps that many characters: a Korean alias runs on into the zeroed buffer. A name
     // ends at its first terminator.
-    for (int i = 0; i < rec.count(); ++i) fields.append(rec.fieldName(i).section(QChar(u'\0'), 0, 0));
+    for (int i = 0; i < rec.count(); ++i) {
+      const QString name = rec.fieldName(i);
+      fields.append(name.contains(QChar(u'\0')) ? name.section(QChar(u'\0'), 0, 0) : name);
+    }
     QList<QVariantList> rows;
     while (q.next()) {
       QVariantList row;
@@ -118,7 +179,6 @@ bool mes::execStatement(const QSqlDatabase& db, const SqlStatement& st, DbError&
     }
     out->assign(std::move(fields), std::move(rows));
   }
-  q.finish();
   return true;
 }
 

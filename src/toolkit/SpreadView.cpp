@@ -73,23 +73,31 @@ SpreadHeader::SpreadHeader(SpreadModel* sheet, QWidget* parent)
 }
 
 QSize SpreadHeader::sizeHint() const {
-  QSize s = QHeaderView::sizeHint();
+  // The rows' heights, across the columns' length: the header's own hint, which sizes every
+  // caption, is not needed for it.
   int h = 0;
   for (int k = 0; k < sheet_->headerRows(); ++k) h += rowPixels(k);
-  s.setHeight(h);
-  return s;
+  return QSize(length(), h);
 }
 
 int SpreadHeader::rowPixels(int headerRow) const {
   // The design's height, but never less than one line of the row's captions and the cell's
   // edges: rounding a small scale's row and face apart, or a face that borrows its Korean
   // letters from a taller one, must not cut a caption.
-  const QFontMetrics fm(sheet_->headerFont(headerRow));
+  const QFont font = sheet_->headerFont(headerRow);
+  const QFontMetrics fm(font);
   int line = fm.height();
+  const QString face = font.key() + QLatin1Char('\n');
   for (int col = 0; col <= count(); ++col) {
     const QString caption = sheet_->value(col, kHeaderRow + headerRow).section(QLatin1Char('\n'), 0, 0);
-    if (!caption.isEmpty())
-      line = std::max(line, fm.boundingRect(QRect(0, 0, 1 << 16, 1 << 16), Qt::TextSingleLine, caption).height());
+    if (caption.isEmpty()) continue;
+    // A caption's line is measured once in a face: every fill lays the grid out again, and
+    // setting a caption's letters costs far more than the rest of the layout.
+    auto at = lineHeights_.constFind(face + caption);
+    if (at == lineHeights_.constEnd())
+      at = lineHeights_.insert(face + caption,
+                               fm.boundingRect(QRect(0, 0, 1 << 16, 1 << 16), Qt::TextSingleLine, caption).height());
+    line = std::max(line, *at);
   }
   return std::max(int(points(sheet_->headerRowHeight(headerRow)) * down_ + 0.5), line + 2);
 }

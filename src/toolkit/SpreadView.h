@@ -4,6 +4,7 @@
 // the row-state marks in its row header, and the events the screens handle, reported with the
 // grid's 1-based column and row. Screens lay it out, fill it and address its cells through
 // clsSpread; they read its row count, active cell and column lookup here directly.
+#include <QHash>
 #include <QHeaderView>
 #include <QStyledItemDelegate>
 #include <QTableView>
@@ -43,6 +44,7 @@ class SpreadHeader : public QHeaderView {
  private:
   SpreadModel* sheet_;
   double down_ = 1.0;
+  mutable QHash<QString, int> lineHeights_;  // a caption's line height, by face and caption
 };
 
 // The row header: the style's look, or the colours a row's header was given (a blinking

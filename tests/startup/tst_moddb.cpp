@@ -1,6 +1,9 @@
 // Data access on both client paths: the embedded driver and ODBC (through the SQLite ODBC
 // driver, which stands in for FreeTDS). Transactions, row counts, reads, reconnection.
 #include <QFile>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTest>
 
 #include "TestSupport.h"
@@ -34,6 +37,7 @@ class TstModDB : public QObject {
   void statementExpectRowsInPlainList();
   void readsGiveTheirEmptyForms_data() { test::driverRows(); }
   void readsGiveTheirEmptyForms();
+  void readsLeaveNoLockBehind();
   void boundValuesStoredVerbatim_data() { test::driverRows(); }
   void boundValuesStoredVerbatim();
   void nulLeftOutOnEveryRoad_data();
@@ -119,6 +123,50 @@ void TstModDB::statementExpectRowsInPlainList() {
   list[1].binds = {1, "a"};
   QVERIFY(gfExecSQLList(list, "loc"));
   QCOMPARE(env.scalar("SELECT v FROM T WHERE id = 1").toString(), QString("done"));
+}
+
+// The embedded connection keeps its statements prepared from one read to the next. Another
+// terminal's save goes in the moment a read has come back, however the read ended: every row
+// read, only the first row stepped to (as a save's statement is run), or a failure half-way;
+// and a statement read again with other values gives their rows, with too few values it fails.
+void TstModDB::readsLeaveNoLockBehind() {
+  test::Env env;
+  QVERIFY(env.openDb("QSQLITE", false, kFixture));
+  QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", "other terminal");
+  other.setDatabaseName(env.path("MES_TEST.sqlite"));
+  other.setConnectOptions("QSQLITE_BUSY_TIMEOUT=300");
+  QVERIFY(other.open());
+  int next = 100;
+  const auto otherSaves = [&] {
+    QSqlQuery q(other);
+    const bool ok = q.exec("BEGIN IMMEDIATE") && q.exec(QString("INSERT INTO T (id, v) VALUES (%1, 'other')").arg(next++)) &&
+                    q.exec("COMMIT");
+    if (!ok) {
+      qWarning() << q.lastError();
+      q.exec("ROLLBACK");
+    }
+    return ok;
+  };
+  const QString byGroup = "SELECT id FROM T WHERE n = ? AND abs(?) >= 0 ORDER BY id";
+  QCOMPARE(gfGetValue({byGroup, {10, 1}}, "loc").toInt(), 1);
+  QVERIFY(otherSaves());
+  QCOMPARE(gfGetValue({byGroup, {20, 1}}, "loc").toInt(), 3);
+  QVERIFY(otherSaves());
+  DbError err;
+  bool stepped = false;
+  gAdoCn().withDatabase([&](QSqlDatabase& db) { stepped = execStatement(db, {byGroup, {10, 1}}, err, nullptr, nullptr); });
+  QVERIFY(stepped);
+  QVERIFY(otherSaves());
+  // The smallest integer has no absolute value: the statement fails at its row, not before.
+  QVERIFY(!gfGetValue({byGroup, {10, std::numeric_limits<qint64>::min()}}, "loc").isValid());
+  QVERIFY(otherSaves());
+  QVERIFY(!gfGetValue({byGroup, {10}}, "loc").isValid());
+  QCOMPARE(gfGetValue({byGroup, {20, 1}}, "loc").toInt(), 3);
+  QVERIFY(otherSaves());
+  QCOMPARE(env.scalar("SELECT COUNT(*) FROM T WHERE v = 'other'").toInt(), 5);
+  other.close();
+  other = QSqlDatabase();
+  QSqlDatabase::removeDatabase("other terminal");
 }
 
 void TstModDB::readsGiveTheirEmptyForms() {

@@ -253,9 +253,16 @@ void TstWorkOrderList::oncePerRunNumber() {
   QFETCH(QString, orderWorker);
   QFETCH(QStringList, runs);
   QFETCH(QStringList, rows);
+  // The run key stands wherever the runs allow it, so that both of a numbered run's ways to the
+  // others under its number are met: the run-number index, and the order line's index where
+  // the key could not be made.
+  QStringList numbers;
+  for (const QString& run : runs)
+    if (!run.startsWith('-')) numbers << run.section('|', 0, 0);
+  const bool shared = numbers.removeDuplicates() > 0;
   test::Env env;
   QVERIFY(env.openDb(driver, false,
-                     kMasters + QStringList{"DROP INDEX UX_P_SANGSAN_MASTER_op_seq_sub"}));
+                     shared ? kMasters + QStringList{"DROP INDEX UX_P_SANGSAN_MASTER_op_seq_sub"} : kMasters));
   QVERIFY(insertOrder({{"end_yn", "2"}, {"employee_No", orderWorker}}));
   QVERIFY(insertOrder({{"prod_no", "20261212002"}, {"seq", "20261212002001"}, {"end_yn", "2"}}));
   auto insertRun = [](const QString& seq, const QString& run) {
@@ -321,12 +328,19 @@ void TstWorkOrderList::listRunsOnItsIndexes() {
   QCOMPARE(orders, QStringList({
       "SEARCH B_JAK USING INDEX IX_B_JAKUPJISI_MASTER_equip_end (equipment_code=? AND end_yn=?)",
       "SEARCH B_JAK USING INDEX IX_B_JAKUPJISI_MASTER_equip_date (equipment_code=? AND jisi_date=?)"}));
-  // The runs of each listed order, and those of its run's number, on the order line's index:
-  // never the plant's runs without a number through the run-number index.
+  // The runs of each listed order on the order line's index. A numbered run looks for another
+  // run under its number (P_OTHER, and the earlier one between them) on the run-number index by
+  // that number, one look however many runs the order line has; every other search, those of the
+  // runs without a number among them, keeps to the order line's index: never the plant's runs
+  // without a number through the run-number index.
   const QStringList runs = plan.filter(QRegularExpression("^SEARCH (P_SM|P_OTHER|P_RUN) "));
-  QCOMPARE(runs.size(), crew == CrewFrom::Order ? 4 : 5);
+  QCOMPARE(runs.size(), crew == CrewFrom::Order ? 5 : 6);
+  const QStringList byNumber = runs.filter("USING INDEX UX_P_SANGSAN_MASTER_op_seq_sub (Op_Seq_sub=?)");
+  QCOMPARE(byNumber.size(), 2);
+  QVERIFY2(byNumber[0].startsWith("SEARCH P_OTHER ") && byNumber[1].startsWith("SEARCH P_RUN "), qPrintable(shown));
+  QVERIFY2(runs.value(0).startsWith("SEARCH P_SM USING INDEX IX_P_SANGSAN_MASTER_seq (Seq=?)"), qPrintable(shown));
   for (const QString& step : runs)
-    QVERIFY2(step.contains("USING INDEX IX_P_SANGSAN_MASTER_seq (Seq=?"), qPrintable(shown));
+    QVERIFY2(byNumber.contains(step) || step.contains("USING INDEX IX_P_SANGSAN_MASTER_seq (Seq=?"), qPrintable(shown));
   // The equipment button's list seeks the one piece of equipment by its key.
   if (filter.by == ListFilter::By::EquipmentAndProcess)
     QCOMPARE(plan.value(0), QString("SEARCH B_E USING INDEX sqlite_autoindex_B_EQUIPMENT_1 (equipment_code=?)"));

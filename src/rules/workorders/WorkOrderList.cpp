@@ -68,9 +68,10 @@ QString sameRunNumber(const QString& run) {
 }
 
 // The highest value of a column over the runs of P_SM's order line and run number: P_SM's own
-// when no other run shares them; NULL for an order without a run.
+// when no other run shares its number (the rule, which costs no subquery); NULL for an order
+// without a run. Runs without a number may be several, so theirs is always sought.
 QString highestOfTheRunNumber(const QString& column) {
-  return QStringLiteral("CASE WHEN P_OTHER.idx IS NULL THEN P_SM.%1"
+  return QStringLiteral("CASE WHEN P_OTHER.idx IS NULL AND P_SM.Op_Seq_sub IS NOT NULL THEN P_SM.%1"
                         "\n        ELSE (SELECT MAX(P_RUN.%1) FROM P_SANGSAN_MASTER P_RUN WHERE %2) END")
       .arg(column, sameRunNumber(QStringLiteral("P_RUN")));
 }
@@ -127,45 +128,52 @@ SqlStatement listQuery(const ListFilter& filter, CrewFrom crew, const QString& t
   st.bind(order_status::kRunning).bind(order_status::kRunningText);
   st.bind(order_status::kRegistered).bind(order_status::kRegisteredText);
   // This terminal's equipment first, through its address; then each one's own orders through
-  // two seeks: its open orders of other days on (equipment_code, end_yn), its orders of today in
-  // any state on (equipment_code, jisi_date). The list costs this terminal's orders, however
-  // many the plant's other terminals leave stopped or waiting. The equipment's key stands in both
-  // halves of the OR, or neither half could seek by it; CROSS JOIN keeps the equipment the outer
-  // loop on the embedded engine, which would otherwise start from every open order of the
-  // plant, and is an inner join by the WHERE on the server.
+  // two seeks: its open orders of any day on (equipment_code, end_yn), its orders of today in
+  // any state on (equipment_code, jisi_date); an open order of today, met by both, is listed
+  // once. The list costs this terminal's orders, however many the plant's other terminals leave
+  // stopped or waiting. The equipment's key stands in both halves of the OR, or neither half
+  // could seek by it; CROSS JOIN keeps the equipment the outer loop on the embedded engine, which
+  // would otherwise start from every open order of the plant, and is an inner join by the WHERE
+  // on the server.
   s += QStringLiteral(
       "\nFROM B_EQUIPMENT B_E"
       "\nCROSS JOIN B_JAKUPJISI_MASTER B_JAK"
       "\nJOIN B_PRODUCT_MASTER B_PM ON B_JAK.product_code = B_PM.product_code"
-      "\nJOIN B_CAR B_C ON B_PM.car_code = B_C.car_code"
-      "\nLEFT JOIN P_SANGSAN_MASTER P_SM ON P_SM.Seq = B_JAK.seq");
+      "\nJOIN B_CAR B_C ON B_PM.car_code = B_C.car_code");
   // One row per order line and run number, as grouping the runs by (Seq, Op_Seq_sub) gives it,
   // also where old runs share a number (a plant database whose run key could not be made unique
   // over them) or have none. A grouped derived table would say it shortest, but the embedded
   // engine would group every run of the plant at each refresh, as it cannot carry the order line
-  // into it. So the group's first run P_SM stands for it (the WHERE keeps no other), known by
-  // P_OTHER, the first of the group's other runs: none, or a later one. Each order's runs are
-  // sought on the Seq index, and a run alone under its number, the rule, costs one more seek
-  // there and no subquery.
-  s += QStringLiteral("\nLEFT JOIN P_SANGSAN_MASTER P_OTHER ON ") + sameRunNumber(QStringLiteral("P_OTHER")) +
-       QStringLiteral("\n    AND P_OTHER.idx <> P_SM.idx"
-                      "\n    AND NOT EXISTS (SELECT 1 FROM P_SANGSAN_MASTER P_RUN WHERE ") +
-       sameRunNumber(QStringLiteral("P_RUN")) +
-       QStringLiteral("\n        AND P_RUN.idx <> P_SM.idx AND P_RUN.idx < P_OTHER.idx)"
-                      "\nLEFT JOIN B_EMPLOYEE B_EM ON B_EM.employee_no = B_JAK.employee_No"
-                      "\nLEFT JOIN B_EMPLOYEE B_EM2 ON B_EM2.employee_no = ") +
-       highestOfTheRunNumber(QStringLiteral("employee_No"));
+  // into it, and grouping the list's own rows costs half as much again as the whole list. So the
+  // group's first run P_SM stands for it. Of an order line's runs without a number only the first
+  // is joined. A numbered run looks once for P_OTHER, the first other run under its number, on
+  // the run-number index by its own number: where numbers are not shared that look finds the run
+  // itself and nothing else, whatever the order line's other runs, and it never reaches the runs
+  // without a number (no number is sought). The WHERE keeps a run that comes before its P_OTHER.
+  s += QStringLiteral("\nLEFT JOIN P_SANGSAN_MASTER P_SM ON P_SM.Seq = B_JAK.seq"
+                      "\n    AND (P_SM.Op_Seq_sub IS NOT NULL"
+                      "\n         OR NOT EXISTS (SELECT 1 FROM P_SANGSAN_MASTER P_RUN WHERE P_RUN.Seq = P_SM.Seq"
+                      "\n             AND COALESCE(P_RUN.Op_Seq_sub, P_SM.Op_Seq_sub) IS NULL AND P_RUN.idx < P_SM.idx))"
+                      "\nLEFT JOIN P_SANGSAN_MASTER P_OTHER ON P_OTHER.Op_Seq_sub = P_SM.Op_Seq_sub"
+                      "\n    AND P_OTHER.Seq = P_SM.Seq AND P_OTHER.idx <> P_SM.idx"
+                      "\n    AND NOT EXISTS (SELECT 1 FROM P_SANGSAN_MASTER P_RUN WHERE P_RUN.Op_Seq_sub = P_SM.Op_Seq_sub"
+                      "\n        AND P_RUN.Seq = P_SM.Seq AND P_RUN.idx <> P_SM.idx AND P_RUN.idx < P_OTHER.idx)"
+                      "\nLEFT JOIN B_EMPLOYEE B_EM ON B_EM.employee_no = B_JAK.employee_No");
+  // The run's worker is shown only where the order names none; its name is not looked up for
+  // an order that does.
+  s += QStringLiteral("\nLEFT JOIN B_EMPLOYEE B_EM2 ON B_EM2.employee_no = CASE WHEN B_EM.employee_name IS NULL THEN ") +
+       highestOfTheRunNumber(QStringLiteral("employee_No")) + QStringLiteral(" END");
   s += QStringLiteral(
       "\nLEFT JOIN B_PALETTE B_PAL ON B_JAK.palette_code = B_PAL.palette_code"
       "\nLEFT JOIN B_PROCESS B_PR ON B_JAK.process_code = B_PR.process_code"
       "\nWHERE (B_E.ipaddress = ? OR B_E.ipaddress2 = ?)"
-      "\nAND ((B_JAK.equipment_code = B_E.equipment_code AND B_JAK.end_yn IN (?, ?, ?) AND B_JAK.jisi_date <> ?)"
+      "\nAND ((B_JAK.equipment_code = B_E.equipment_code AND B_JAK.end_yn IN (?, ?, ?))"
       "\n  OR (B_JAK.equipment_code = B_E.equipment_code AND B_JAK.jisi_date = ?))"
       "\nAND B_JAK.order_qty <> 0"
       "\nAND (P_OTHER.idx IS NULL OR P_SM.idx < P_OTHER.idx)");
   st.bind(address).bind(address);
   st.bind(order_status::kRunning).bind(order_status::kAwaitingInspection).bind(order_status::kStopped)
-      .bind(today).bind(today);
+      .bind(today);
   switch (filter.by) {
     case ListFilter::By::Nothing: break;
     case ListFilter::By::Process:
