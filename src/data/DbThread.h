@@ -22,8 +22,9 @@ class DbThread {
   DbThread();
   // Retires the thread: the connection named here is closed and removed on it (a transaction
   // left open by a job given up is rolled back first), and it ends. A thread still held by the
-  // driver ends on its own once the driver lets go; nobody waits for it. A connection its driver
-  // has marked dead is kept, not closed (see DeadConnection.h).
+  // driver ends on its own once the driver lets go; only the end of the program waits for it, a
+  // moment (see reapRetired). A connection its driver has marked dead is kept, not closed (see
+  // DeadConnection.h).
   ~DbThread();
   DbThread(const DbThread&) = delete;
   DbThread& operator=(const DbThread&) = delete;

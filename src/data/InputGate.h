@@ -14,6 +14,7 @@ void setGate(std::function<void(bool waiting)> gate, std::function<void()> free)
 // Waits nest (a box under one wait can start another): the gate is shut from the first to the
 // last.
 void waiting(bool on);
+// No call on the connection is under way any more: tells the gate's free.
 void connectionFree();
 // The gate gave the screens a new press of the worker's (a touch, a click, a key): the start of
 // a new action of his.
