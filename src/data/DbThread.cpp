@@ -78,7 +78,8 @@ void closeConnection(const QString& name, bool givenUp) {
   {
     QSqlDatabase db = QSqlDatabase::database(name, false);
     if (odbc::connectionDead(db)) {
-      // Neither closed nor removed (removing it would close it): kept, its descriptor closed.
+      // Neither closed nor removed (removing it would close it): kept, its driver's eventfd
+      // closed where that is known.
       deadConnection::keep(db);
       return;
     }

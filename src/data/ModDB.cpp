@@ -76,15 +76,65 @@ QVariant boundValue(const QVariant& v) {
 
 QString sqliteFile() { return homePath(gDBName + QStringLiteral(".sqlite")); }
 
+// Whether text names result columns by a star, `*` or `t.*`: SQLite counts such columns from
+// the table when it compiles the statement. A `*` as COUNT's argument, or between two values as
+// a product, names none; quoted names, texts and comments are passed over.
+bool namesColumnsByStar(QStringView text) {
+  const auto inWord = [](QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'$'; };
+  QStringView word;  // the word just passed, if the last thing passed was one
+  QChar sign;        // otherwise the sign just passed; ")" also for a quoted name or a text
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const QChar c = text[i];
+    if (c.isSpace()) continue;
+    if (text.mid(i).startsWith(u"--")) {
+      i = text.indexOf(u'\n', i);
+      if (i < 0) break;
+      continue;
+    }
+    if (text.mid(i).startsWith(u"/*")) {
+      i = text.indexOf(u"*/", i + 2);
+      if (i < 0) break;
+      ++i;
+      continue;
+    }
+    if (c == u'\'' || c == u'"' || c == u'`' || c == u'[') {
+      i = text.indexOf(c == u'[' ? u']' : c, i + 1);
+      if (i < 0) break;
+      word = {};
+      sign = u')';
+      continue;
+    }
+    if (inWord(c)) {
+      const qsizetype from = i;
+      while (i + 1 < text.size() && inWord(text[i + 1])) ++i;
+      word = text.mid(from, i + 1 - from);
+      sign = QChar();
+      continue;
+    }
+    if (c == u'*') {
+      static const QStringList columnsFollow{QStringLiteral("SELECT"), QStringLiteral("DISTINCT"),
+                                             QStringLiteral("ALL"), QStringLiteral("RETURNING")};
+      const bool afterValue = sign == u')' || sign == u'?' ||
+                              (!word.isEmpty() && !columnsFollow.contains(word, Qt::CaseInsensitive));
+      if (!afterValue && sign != u'(') return true;
+    }
+    word = {};
+    sign = c;
+  }
+  return false;
+}
+
 // The statements the embedded database has prepared, kept by their text on the connection's
 // thread (one connection a thread): SQLite parses and plans a statement anew at every prepare,
 // which for a screen's read costs about as much as running it. Each is reset after every use,
-// so that none holds a lock between reads; the driver finalizes them all when it closes.
+// so that none holds a lock between reads; the driver finalizes them all when it closes. A
+// statement whose columns a star names is never kept (see execStatement).
 class KeptStatements {
  public:
   // The kept statement for text on db, prepared on first use; null when the database is not the
-  // embedded one, when it does not prepare (the caller's own prepare tells why), or when it was
-  // kept for another number of values (the caller's own prepare tells that too).
+  // embedded one, when a star names its columns, when it does not prepare (the caller's own
+  // prepare tells why), or when it was kept for another number of values (the caller's own
+  // prepare tells that too).
   QSqlQuery* find(const QSqlDatabase& db, const QString& text, qsizetype binds) {
     if (db.driverName() != QLatin1String("QSQLITE")) return nullptr;
     if (db.connectionName() != connection_) {
@@ -96,6 +146,7 @@ class KeptStatements {
       kept_.splice(kept_.begin(), kept_, *at);
       return kept_.front().binds == binds ? &kept_.front().query : nullptr;
     }
+    if (namesColumnsByStar(text)) return nullptr;
     QSqlQuery q(db);
     q.setForwardOnly(true);
     if (!q.prepare(text)) return nullptr;
@@ -122,32 +173,48 @@ class KeptStatements {
 };
 thread_local KeptStatements t_kept;
 
-}  // namespace
+// A savepoint of a connection to an SQLite file inside which the schema the connection compiles
+// against is the file's. Its first statement compares the two and reads the file's again when another
+// connection has changed it; until the savepoint ends no other connection can change it. Outside
+// a save the savepoint is a transaction of its own, inside one it is nested in the save's.
+class CurrentSchema {
+ public:
+  explicit CurrentSchema(const QSqlDatabase& db) : db_(db) {}
+  ~CurrentSchema() {
+    DbError ignored;
+    end(false, ignored);
+  }
+  CurrentSchema(const CurrentSchema&) = delete;
+  CurrentSchema& operator=(const CurrentSchema&) = delete;
 
-bool mes::execStatement(const QSqlDatabase& db, const SqlStatement& st, DbError& err, int* affected,
-                        Recordset* out) {
-  if (st.text.trimmed().isEmpty()) {
-    err = DbError{kProviderFailure, kEmptyCommand};
+  bool begin(DbError& err) {
+    open_ = run("SAVEPOINT current_schema", err);
+    return open_ && run("SELECT 1 FROM sqlite_master LIMIT 0", err);
+  }
+  // Ends it, keeping what was written inside when ok; false when !ok or when that cannot be kept
+  // (err then tells why), and nothing written inside is kept.
+  bool end(bool ok, DbError& err) {
+    if (!std::exchange(open_, false)) return ok;
+    if (ok && run("RELEASE current_schema", err)) return true;
+    DbError ignored;
+    run("ROLLBACK TO current_schema", ignored);
+    run("RELEASE current_schema", ignored);
     return false;
   }
-  if (odbc::isSqlServerRoute(db)) {
-    // Qt binds text as VARCHAR in the client's bytes on this road; the server must get Unicode.
-    QVariantList values;
-    values.reserve(st.binds.size());
-    for (const QVariant& v : st.binds) values.append(boundValue(v));
-    return odbc::execute(db, st.text, values, err, affected, out);
+
+ private:
+  bool run(const char* sql, DbError& err) {
+    QSqlQuery q(db_);
+    if (q.exec(QString::fromLatin1(sql))) return true;
+    err = DbError::from(q.lastError());
+    return false;
   }
-  std::optional<QSqlQuery> own;
-  QSqlQuery* kept = t_kept.find(db, st.text, st.binds.size());
-  if (!kept) {
-    own.emplace(db);
-    own->setForwardOnly(true);
-    if (!own->prepare(st.text)) {
-      err = DbError::from(own->lastError());
-      return false;
-    }
-  }
-  QSqlQuery& q = kept ? *kept : *own;
+  QSqlDatabase db_;
+  bool open_ = false;
+};
+
+// Runs the prepared q with st's values; reads its rows into out when asked.
+bool runPrepared(QSqlQuery& q, const SqlStatement& st, DbError& err, int* affected, Recordset* out) {
   // Reset however this ends: a statement stepped but not reset keeps its read lock.
   const auto reset = qScopeGuard([&q] { q.finish(); });
   for (qsizetype i = 0; i < st.binds.size(); ++i) q.bindValue(int(i), boundValue(st.binds[i]));
@@ -180,6 +247,44 @@ bool mes::execStatement(const QSqlDatabase& db, const SqlStatement& st, DbError&
     out->assign(std::move(fields), std::move(rows));
   }
   return true;
+}
+
+}  // namespace
+
+bool mes::execStatement(const QSqlDatabase& db, const SqlStatement& st, DbError& err, int* affected,
+                        Recordset* out) {
+  if (st.text.trimmed().isEmpty()) {
+    err = DbError{kProviderFailure, kEmptyCommand};
+    return false;
+  }
+  if (odbc::isSqlServerRoute(db)) {
+    // Qt binds text as VARCHAR in the client's bytes on this road; the server must get Unicode.
+    QVariantList values;
+    values.reserve(st.binds.size());
+    for (const QVariant& v : st.binds) values.append(boundValue(v));
+    return odbc::execute(db, st.text, values, err, affected, out);
+  }
+  if (QSqlQuery* kept = t_kept.find(db, st.text, st.binds.size())) return runPrepared(*kept, st, err, affected, out);
+  // An SQLite file from here on. A statement is compiled against the schema as the connection
+  // last read it, even when prepared afresh, and SQLite compiles it again at its first row when
+  // another connection has changed the schema since. A statement whose columns a star names then
+  // has columns its drivers do not expect: Qt's embedded driver has sized that row by the
+  // columns compiled first (an added column reads as empty; a table grown from 2 to 6 columns
+  // crashes the driver), and the SQLite ODBC driver leaves the added columns out. Such a
+  // statement is prepared, and run, with the schema current.
+  std::optional<CurrentSchema> schema;
+  if (namesColumnsByStar(st.text)) {
+    schema.emplace(db);
+    if (!schema->begin(err)) return false;
+  }
+  QSqlQuery own(db);
+  own.setForwardOnly(true);
+  bool ok = own.prepare(st.text);
+  if (ok)
+    ok = runPrepared(own, st, err, affected, out);
+  else
+    err = DbError::from(own.lastError());
+  return schema ? schema->end(ok, err) : ok;
 }
 
 namespace {

@@ -8,11 +8,18 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QMap>
+#include <QScopeGuard>
 #include <QTest>
 #include <atomic>
+#include <cerrno>
+#include <cstring>
 #include <deque>
+#include <mutex>
 #include <thread>
+#include <vector>
 
+#include <dlfcn.h>
+#include <fcntl.h>
 #include <sys/eventfd.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -28,6 +35,43 @@
 
 using namespace mes;
 using Peer = test::TdsPeer;
+
+namespace {
+
+// How the driver makes the eventfd it wakes itself by, while a connection opens: one, as
+// built; none, as a FreeTDS built to wake itself otherwise (eventfd() refused to it alone, it
+// falls back to a pair of sockets); or two.
+enum class DriverEventFds { One, None, Two };
+std::atomic<DriverEventFds> g_driverEventFds{DriverEventFds::One};
+// The driver's second eventfd of each opening under Two, never closed.
+std::mutex g_secondsMutex;
+std::vector<int> g_seconds;
+
+bool calledByDriver(void* returnAddress) {
+  Dl_info info;
+  return ::dladdr(returnAddress, &info) != 0 && info.dli_fname && std::strstr(info.dli_fname, "libtdsodbc");
+}
+
+}  // namespace
+
+// This program's own eventfd() comes first in its symbol lookup: the driver's calls meet it
+// before the terminal's, to which it hands on every call it does not refuse.
+extern "C" int eventfd(unsigned int count, int flags) noexcept {
+  using Call = int (*)(unsigned int, int);
+  static const auto next = reinterpret_cast<Call>(::dlsym(RTLD_NEXT, "eventfd"));
+  const DriverEventFds driver = g_driverEventFds;
+  if (driver == DriverEventFds::One || !calledByDriver(__builtin_return_address(0))) return next(count, flags);
+  if (driver == DriverEventFds::None) {
+    errno = ENOSYS;
+    return -1;
+  }
+  const int second = next(count, flags);
+  if (second >= 0) {
+    const std::lock_guard lock(g_secondsMutex);
+    g_seconds.push_back(second);
+  }
+  return next(count, flags);
+}
 
 namespace {
 
@@ -71,10 +115,56 @@ SqlStatement mainList() {
                                QStringLiteral("2026-12-12"), QStringLiteral("10.1.2.3"));
 }
 
+// Eventfds another thread makes and keeps while connections open: the server's, one at each login
+// it takes. Each holds a count of its own, by which it is known later for itself.
+class LoginEventFds {
+ public:
+  ~LoginEventFds() {
+    for (const int fd : fds_) ::close(fd);
+  }
+  void make() {
+    const std::lock_guard lock(mutex_);
+    const int fd = ::eventfd(0, EFD_CLOEXEC);
+    if (fd < 0) return;
+    ::eventfd_write(fd, eventfd_t(fds_.size() + 1));
+    fds_.push_back(fd);
+  }
+  int made() const {
+    const std::lock_guard lock(mutex_);
+    return int(fds_.size());
+  }
+  // How many are no longer open, or stand for another eventfd than the one made.
+  int lost() const {
+    const std::lock_guard lock(mutex_);
+    int lost = 0;
+    for (size_t i = 0; i < fds_.size(); ++i)
+      if (::fcntl(fds_[i], F_GETFD) == -1 || countOf(fds_[i]) != QByteArray::number(qulonglong(i + 1), 16)) ++lost;
+    return lost;
+  }
+
+ private:
+  // The count of the eventfd at fd, as the kernel shows it (hexadecimal); empty when fd is none.
+  static QByteArray countOf(int fd) {
+    QFile info(QStringLiteral("/proc/self/fdinfo/%1").arg(fd));
+    if (!info.open(QIODevice::ReadOnly)) return {};
+    for (const QByteArray& line : info.readAll().split('\n'))
+      if (line.startsWith("eventfd-count:")) return line.mid(14).trimmed();
+    return {};
+  }
+  mutable std::mutex mutex_;
+  std::vector<int> fds_;
+};
+// Where the server's logins make their eventfds, while a test sets it.
+std::atomic<LoginEventFds*> g_atLogin{nullptr};
+
 // A server that answers the main list with one order.
 std::unique_ptr<Peer> listServer() {
   auto server = std::make_unique<Peer>(Peer::Collation::Korean);
   server->setScript([](const Peer::Event& e) -> std::optional<Peer::Reply> {
+    if (e.kind == Peer::Event::Login) {
+      if (LoginEventFds* at = g_atLogin) at->make();
+      return std::nullopt;
+    }
     if (!e.text.contains(QLatin1String("B_JAKUPJISI_MASTER"))) return std::nullopt;
     Peer::Reply r;
     r.columns = QStringList{QStringLiteral("op_seq_sub"), QStringLiteral("작업지시번호")};
@@ -196,6 +286,8 @@ class TstDeadConnection : public QObject {
   void manyDroppedConnectionsCostNoDescriptor_data();
   void manyDroppedConnectionsCostNoDescriptor();
   void eventFdsOfOtherThreadsAreLeftAlone();
+  void onlyTheDriversOwnEventFdIsClosed_data();
+  void onlyTheDriversOwnEventFdIsClosed();
   void listAfterTheServerWasAwayLong();
 };
 
@@ -238,14 +330,13 @@ void TstDeadConnection::manyDroppedConnectionsCostNoDescriptor() {
 }
 
 // While connections are opened and dropped, another thread makes and closes eventfds as fast as
-// it can: not one of its eventfds is closed under it. A dropped connection whose eventfd could
-// not be told from the other thread's keeps it, and only those hold a descriptor afterwards.
+// it can: not one of its eventfds is closed under it, and every dropped connection's own is.
 void TstDeadConnection::eventFdsOfOtherThreadsAreLeftAlone() {
   test::Env env;
   std::unique_ptr<Peer> server;
   connectedThroughAFirstOutage(env, server);
   if (QTest::currentTestFailed()) return;
-  QMap<QString, int> expected = openDescriptors();
+  const QMap<QString, int> expected = openDescriptors();
   const int withDescriptor = deadConnection::keptWithDescriptor();
 
   EventFdChurn churn;
@@ -256,9 +347,53 @@ void TstDeadConnection::eventFdsOfOtherThreadsAreLeftAlone() {
   churn.stop();
   QVERIFY(churn.made() > 1000);
   QCOMPARE(churn.lost(), 0);
-  const int kept = deadConnection::keptWithDescriptor() - withDescriptor;
-  qInfo("%d eventfds made meanwhile; %d of 30 dropped connections kept theirs", churn.made(), kept);
-  expected[kEventFd] += kept;
+  qInfo("%d eventfds made meanwhile", churn.made());
+  QCOMPARE(deadConnection::keptWithDescriptor(), withDescriptor);
+  QCOMPARE(openDescriptors(), expected);
+}
+
+void TstDeadConnection::onlyTheDriversOwnEventFdIsClosed_data() {
+  QTest::addColumn<int>("driver");
+  QTest::newRow("driver makes one") << int(DriverEventFds::One);
+  QTest::newRow("driver makes none") << int(DriverEventFds::None);
+  QTest::newRow("driver makes two") << int(DriverEventFds::Two);
+}
+
+// While each connection opens, the server's thread makes an eventfd of its own as it takes the
+// login, and keeps it. A dropped connection's eventfd is closed where its driver made exactly
+// one while the connection opened; a driver that made none (it wakes itself by a pair of
+// sockets) or two leaves the connection what it holds. Not one of the other thread's is closed,
+// and the terminal comes through every outage.
+void TstDeadConnection::onlyTheDriversOwnEventFdIsClosed() {
+  QFETCH(int, driver);
+  const int outages = 8;
+  test::Env env;
+  g_driverEventFds = DriverEventFds(driver);
+  LoginEventFds others;
+  g_atLogin = &others;
+  const auto restore = qScopeGuard([] {
+    g_atLogin = nullptr;
+    g_driverEventFds = DriverEventFds::One;
+  });
+  std::unique_ptr<Peer> server;
+  connectedThroughAFirstOutage(env, server);
+  if (QTest::currentTestFailed()) return;
+  const QMap<QString, int> before = openDescriptors();
+  const int madeBefore = others.made();
+  const int withDescriptor = deadConnection::keptWithDescriptor();
+
+  for (int i = 0; i < outages; ++i) {
+    killedAndBack(env, server);
+    if (QTest::currentTestFailed()) return;
+  }
+  // One login a reconnection, each made while the terminal's connection opened.
+  QCOMPARE(others.made(), madeBefore + outages);
+  QCOMPARE(others.lost(), 0);
+  const DriverEventFds made = DriverEventFds(driver);
+  QCOMPARE(deadConnection::keptWithDescriptor() - withDescriptor, made == DriverEventFds::One ? 0 : outages);
+  QMap<QString, int> expected = before;
+  expected[kEventFd] += outages + (made == DriverEventFds::Two ? 2 * outages : 0);
+  if (made == DriverEventFds::None) expected[QStringLiteral("socket")] += 2 * outages;
   QCOMPARE(openDescriptors(), expected);
 }
 

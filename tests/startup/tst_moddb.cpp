@@ -57,6 +57,8 @@ class TstModDB : public QObject {
   void documentNumbersRunOutInsteadOfWrapping();
   void builderWritesBeforeItReads_data();
   void builderWritesBeforeItReads();
+  void starColumnsFollowTheTable_data();
+  void starColumnsFollowTheTable();
   void badDriverShowsConnectBox();
 };
 
@@ -543,6 +545,77 @@ void TstModDB::builderWritesBeforeItReads() {
   QCOMPARE(env.scalar("SELECT COUNT(*) FROM T").toInt(), 3);
   QCOMPARE(env.prompts.asked.size(), r.untold() ? 0 : 1);
   QCOMPARE(env.readFile("202612.err").count("ERR LOCATION : loc / "), 1);
+}
+
+void TstModDB::starColumnsFollowTheTable_data() {
+  QTest::addColumn<QString>("driver");
+  QTest::addColumn<QString>("read");
+  for (const char* d : test::kDrivers) {
+    QTest::addRow("%s *", d) << d << "SELECT * FROM W ORDER BY id";
+    QTest::addRow("%s t.*", d) << d << "SELECT 'w' AS [from], w.* FROM W w ORDER BY w.id";
+    QTest::addRow("%s DISTINCT *", d) << d << "SELECT DISTINCT /* every column */ *\nFROM W ORDER BY id";
+  }
+}
+
+// A read whose columns a star names gives the table's columns as they are when it runs. Another
+// terminal's ALTER TABLE between two reads adds its columns, with their values, to the second;
+// so it does to a read inside a save.
+void TstModDB::starColumnsFollowTheTable() {
+  QFETCH(QString, driver);
+  QFETCH(QString, read);
+  test::Env env;
+  QVERIFY(env.openDb(driver, false, {"CREATE TABLE W (id INTEGER PRIMARY KEY, v TEXT)", "INSERT INTO W VALUES (1, 'a')"}));
+  QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", "other terminal");
+  other.setDatabaseName(env.path("MES_TEST.sqlite"));
+  QVERIFY(other.open());
+  const auto addColumns = [&](int from, int to) {
+    for (int i = from; i <= to; ++i)
+      QVERIFY(QSqlQuery(other).exec(QString("ALTER TABLE W ADD COLUMN c%1 TEXT DEFAULT 'x%1'").arg(i)));
+  };
+  QStringList columns{"id", "v"};
+  QVariantList row{1, "a"};
+  if (read.contains("w.*")) {
+    columns.prepend("from");
+    row.prepend("w");
+  }
+  const auto shows = [&](const Recordset& rs) {
+    QCOMPARE(rs.fieldNames(), columns);
+    QCOMPARE(rs.recordCount(), 1);
+    for (int i = 0; i < columns.size(); ++i) QCOMPARE(rs.text(i), row[i].toString());
+  };
+
+  Recordset rs;
+  QVERIFY(gfOpenRS({read}, rs, "loc"));
+  shows(rs);
+  if (QTest::currentTestFailed()) return;
+  // From two columns to six.
+  addColumns(1, 4);
+  if (QTest::currentTestFailed()) return;
+  for (int i = 1; i <= 4; ++i) {
+    columns << QString("c%1").arg(i);
+    row << QString("x%1").arg(i);
+  }
+  QVERIFY(gfOpenRS({read}, rs, "loc"));
+  shows(rs);
+  if (QTest::currentTestFailed()) return;
+
+  addColumns(5, 5);
+  columns << "c5";
+  row << "x5";
+  Recordset inSave;
+  const TxResult saved = execTx("loc", [&](SqlTx& tx) -> std::optional<SqlList> {
+    std::optional<Recordset> r = tx.open({read});
+    if (!r) return std::nullopt;
+    inSave = *r;
+    return SqlList{{"UPDATE W SET v = ? WHERE id = 1", {"saved"}, 1}};
+  });
+  QVERIFY(saved.ok());
+  shows(inSave);
+  QCOMPARE(env.scalar("SELECT v FROM W WHERE id = 1").toString(), QString("saved"));
+  QVERIFY(env.prompts.asked.isEmpty());
+  other.close();
+  other = QSqlDatabase();
+  QSqlDatabase::removeDatabase("other terminal");
 }
 
 void TstModDB::badDriverShowsConnectBox() {
