@@ -1,6 +1,7 @@
 #include "TestSupport.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <thread>
@@ -272,6 +273,29 @@ bool Env::addSleepFunction(bool tellLate) {
     rc = sqlite3_create_function(db, "sleep_ms", 1, SQLITE_UTF8, tellLate ? &tell : nullptr, sleep, nullptr, nullptr);
   });
   return rc == SQLITE_OK;
+}
+
+bool Env::holdNextCommit(std::chrono::milliseconds hold, bool carryOut) {
+  sqlite3* db = embeddedHandle();
+  if (!db) return false;
+  struct Held {
+    std::atomic<bool> armed{false};
+    std::chrono::milliseconds hold{0};
+    bool carryOut = true;
+  };
+  static Held held;
+  held.hold = hold;
+  held.carryOut = carryOut;
+  held.armed = true;
+  const auto commit = [](void* h) {
+    auto* held = static_cast<Held*>(h);
+    if (!held->armed.exchange(false)) return 0;
+    std::this_thread::sleep_for(held->hold);
+    // Not zero: the COMMIT becomes a ROLLBACK.
+    return held->carryOut ? 0 : 1;
+  };
+  gAdoCn().withDatabase([&](QSqlDatabase&) { sqlite3_commit_hook(db, commit, &held); });
+  return true;
 }
 
 QStringList Env::statementsRun(const std::function<void()>& f) {

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <chrono>
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -148,6 +149,10 @@ class Env {
   // With tellLate, a sleep that ends once the application object has gone says so on stderr:
   // the driver let go into the program's teardown.
   static bool addSleepFunction(bool tellLate = false);
+  // Holds the embedded connection's (QSQLITE) next COMMIT that long inside it, its write lock
+  // held, then carries it out or rolls it back: a COMMIT that the panel's wait gives up on, and
+  // that ends after it.
+  static bool holdNextCommit(std::chrono::milliseconds hold, bool carryOut);
   QByteArray readFile(const QString& name) const;
   void writeFile(const QString& name, const QByteArray& content) const;
   // Everything in the program folder, one line a file or folder: its path, size, mode, content

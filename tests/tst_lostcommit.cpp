@@ -2,7 +2,8 @@
 // TDS stand-in carries the statements out on an SQLite store built from the schema and the demo
 // data, carries the save's COMMIT out and drops the connection without its answer, as FreeTDS
 // drops one whose COMMIT outlasts its time-out. The worker is asked to reconnect (Retry) and told
-// that the save failed; he does the same save again, and the store holds everything once.
+// that the save failed; he does the same save again, and the store holds everything once. The
+// registration of a work order, which a repeat would store twice, is read for instead.
 #include <QTest>
 
 #include "TdsPeer.h"
@@ -113,8 +114,8 @@ class TstLostCommit : public QObject {
  private slots:
   void repeatStoresNothingTwice_data();
   void repeatStoresNothingTwice();
-  void registrationKnowsItsOwnRow_data();
-  void registrationKnowsItsOwnRow();
+  void registrationSettledByReading_data();
+  void registrationSettledByReading();
 };
 
 void TstLostCommit::repeatStoresNothingTwice_data() {
@@ -127,13 +128,6 @@ void TstLostCommit::repeatStoresNothingTwice_data() {
   const QString today = QStringLiteral("20261212");
   const auto order = [today](const char* n) { return today + QLatin1String(n) + QStringLiteral("001"); };
 
-  QTest::newRow("registration of a work order")
-      << QStringList() << Save([] {
-           return registerOrder({QStringLiteral("P10"), QStringLiteral("E101"), QStringLiteral("SF-1001"),
-                                 QStringLiteral("82315-SD100"), 1})
-               .has_value();
-         })
-      << true;
   QTest::newRow("start of a run") << QStringList() << Save([=] {
     return startNewRun(orderRow(order("001"), order_status::kRegisteredText, "E101", "SF-1001")).has_value();
   }) << false;
@@ -242,36 +236,26 @@ void TstLostCommit::repeatStoresNothingTwice() {
            qPrintable(QStringLiteral("added:\n%1\nremoved:\n%2").arg(added.join('\n'), removed.join('\n'))));
 }
 
-void TstLostCommit::registrationKnowsItsOwnRow_data() {
+void TstLostCommit::registrationSettledByReading_data() {
   QTest::addColumn<Peer::LostCommit>("lost");
-  // Another panel's order stored under the number the first attempt drew, before the repeat:
-  // "|"-joined product and moment (HHmmss), or empty for none.
-  QTest::addColumn<QString>("otherPanel");
-  // The day's new orders after the repeat, "number|product|moment" by number.
-  QTest::addColumn<QStringList>("orders");
+  QTest::addColumn<QString>("answer");
   using Lost = Peer::LostCommit;
-  const QString ours = QStringLiteral("20261212007|SF-1001|093005");
-  QTest::newRow("carried out, the connection dropped") << Lost::Dropped << QString() << QStringList{ours};
-  QTest::newRow("carried out, its answer held past the time-out") << Lost::Held << QString() << QStringList{ours};
-  QTest::newRow("not carried out") << Lost::NotCarriedOut << QString()
-                                   << QStringList{"20261212007|SF-1001|093010"};
-  // The number was free again: another panel took it for another order, or for the same product
-  // a moment later. Neither is taken for ours.
-  QTest::newRow("not carried out, the number taken for another product")
-      << Lost::NotCarriedOut << "SF-1002|093005"
-      << QStringList{"20261212007|SF-1002|093005", "20261212008|SF-1001|093010"};
-  QTest::newRow("not carried out, the number taken for the same product")
-      << Lost::NotCarriedOut << "SF-1001|093007"
-      << QStringList{"20261212007|SF-1001|093007", "20261212008|SF-1001|093010"};
+  const std::pair<Lost, const char*> losses[] = {{Lost::Dropped, "carried out, the connection dropped"},
+                                                 {Lost::Held, "carried out, its answer held past the time-out"},
+                                                 {Lost::NotCarriedOut, "not carried out"}};
+  for (const auto& [lost, name] : losses)
+    for (const QString& answer : {Answer::Retry, Answer::Cancel})
+      QTest::addRow("%s, %s", name, qPrintable(answer)) << lost << answer;
 }
 
-// The registration, a pure insert with a drawn number, knows the row its earlier attempt wrote by
-// every value it wrote: a repeat after a COMMIT carried out stores nothing; after one that was not,
-// it stores its order, beside whatever another panel stored under the number meanwhile.
-void TstLostCommit::registrationKnowsItsOwnRow() {
+// A registration, a pure insert under a drawn number, whose COMMIT answer was lost is read for,
+// not remembered: brought back by Retry, it is told saved with the number of its stored row, or
+// failed when nothing was stored; not brought back, it is told failed and hands back what it
+// wrote, to be read for before the next registration of its window (see
+// tst_registrationlostcommit).
+void TstLostCommit::registrationSettledByReading() {
   QFETCH(Peer::LostCommit, lost);
-  QFETCH(QString, otherPanel);
-  QFETCH(QStringList, orders);
+  QFETCH(QString, answer);
   test::Env env;
   // The held answer outlasts the driver's time-out, and the panel's wait, in a second or two.
   gDBTimeout = 1;
@@ -280,31 +264,24 @@ void TstLostCommit::registrationKnowsItsOwnRow() {
   const workorders::NewOrder order{QStringLiteral("P10"), QStringLiteral("E101"), QStringLiteral("SF-1001"),
                                    QStringLiteral("82315-SD100"), 1};
   peer.loseCommit(1, lost);
-  env.prompts.answer(Answer::Retry);
-  QVERIFY(!workorders::registerOrder(order));
+  env.prompts.answer(answer);
+  std::optional<workorders::Unsettled> unsettled;
+  const std::optional<QString> number = workorders::registerOrder(order, &unsettled);
   QCOMPARE(env.prompts.asked.value(0).text, kQuestion);
-  QCOMPARE(env.prompts.asked.value(1).text, kConnected);
-  if (!otherPanel.isEmpty())
-    peer.storeRows(QStringLiteral("INSERT INTO B_JAKUPJISI_MASTER (prod_no, seq, process_code, jisi_date, "
-                                  "equipment_code, cproduct_code, product_code, pumbun, palette_code, Plan_Qty, "
-                                  "order_qty, end_yn, employee_Su, employee, employee_No, Bom_Code, Juya_Gubun, "
-                                  "jisi_time, sunbun, last_date, last_time, user_id) VALUES ('20261212007', "
-                                  "'20261212007001', 'P10', '2026-12-12', 'E101', ?1, ?1, '82315-SD100', '', 0, 1, "
-                                  "'1', 1, '', '', '', '1', '', '1', '2026-12-12', ?2, '')"),
-                   {otherPanel.section('|', 0, 0), otherPanel.section('|', 1)});
-
-  // The worker repeats it a few seconds later.
-  env.clock.set(env.clock.now().addSecs(5));
-  const auto number = workorders::registerOrder(order);
-  QVERIFY(number);
-  QStringList stored;
-  for (const QVariantList& r : peer.storeRows(
-           "SELECT prod_no || '|' || product_code || '|' || last_time FROM B_JAKUPJISI_MASTER "
-           "WHERE prod_no > '20261212006' ORDER BY prod_no"))
-    stored << r.value(0).toString();
-  QCOMPARE(stored, orders);
-  // Ours is the last.
-  QCOMPARE(*number, orders.last().section('|', 0, 0));
+  const QList<QVariantList> stored = peer.storeRows(
+      "SELECT prod_no FROM B_JAKUPJISI_MASTER WHERE prod_no > '20261212006'");
+  const bool carriedOut = lost != Peer::LostCommit::NotCarriedOut;
+  QCOMPARE(stored.size(), carriedOut ? 1 : 0);
+  if (answer == Answer::Retry) {
+    QCOMPARE(env.prompts.asked.value(1).text, kConnected);
+    QCOMPARE(number, carriedOut ? std::optional<QString>(stored[0][0].toString()) : std::nullopt);
+    QVERIFY(!unsettled);
+  } else {
+    QCOMPARE(number, std::nullopt);
+    QVERIFY(unsettled);
+    QCOMPARE(unsettled->prodNo, QStringLiteral("20261212007"));
+    QCOMPARE(unsettled->pumbun, order.pumbun);
+  }
 }
 
 QTEST_GUILESS_MAIN(TstLostCommit)

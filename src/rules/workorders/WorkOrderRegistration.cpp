@@ -79,34 +79,34 @@ QList<std::pair<QString, QVariant>> orderRow(const NewOrder& order, const QStrin
           {QStringLiteral("user_id"), gUserID}};
 }
 
-// A registration whose COMMIT went out without its answer coming back: what it wrote, and where.
-struct Unanswered {
-  QString database;
-  NewOrder order;
-  QString prodNo;
-  QDateTime at;
-};
-std::optional<Unanswered>& unanswered() {
-  static std::optional<Unanswered> u;
-  return u;
-}
-
-// The database a registration goes to.
-QString databaseName() { return gDBDriver + QLatin1Char('|') + gServerIP + QLatin1Char('|') + gDBName; }
-
-// The row an unanswered registration wrote, sought on its unique line with every value it wrote
-// but its status, which a start may have changed since; read under the write lock. Another
-// terminal's order of that number holds another product, equipment, quantity, moment or user.
-SqlStatement storedQuery(const Unanswered& u, const QString& lock) {
+// The row a registration wrote, sought on its number with every value it wrote but its status,
+// read under the write lock. Another terminal's order under that number holds another product,
+// equipment, quantity, moment or user.
+SqlStatement storedQuery(const Unsettled& attempt, const QString& lock) {
   SqlStatement st(QStringLiteral("\nSELECT prod_no FROM B_JAKUPJISI_MASTER%1\nWHERE ").arg(lock));
   QStringList terms;
-  for (const auto& [column, value] : orderRow(u.order, u.prodNo, u.at)) {
+  for (const auto& [column, value] : attempt.row) {
     if (column == QLatin1String("end_yn")) continue;
     terms << column + QStringLiteral(" = ?");
     st.bind(value);
   }
   st.text += terms.join(QStringLiteral("\nAND "));
   return st;
+}
+
+// One read of whether the row is stored, in a transaction that writes nothing: its write lock is
+// taken only once a COMMIT still under way on the connection given up has ended, carried out or
+// not, so what is read is what that COMMIT left.
+std::optional<bool> readStored(const Unsettled& attempt) {
+  bool stored = false;
+  const bool read = gfExecSQLTx(kRegistrationLocation, [&](SqlTx& tx) -> std::optional<SqlList> {
+    const auto found = tx.value(storedQuery(attempt, tx.dialect().numberLock()));
+    if (!found) return std::nullopt;
+    stored = !found->toString().isEmpty();
+    return SqlList{};
+  });
+  if (!read) return std::nullopt;
+  return stored;
 }
 
 }  // namespace
@@ -124,40 +124,39 @@ SqlStatement lsBuildJakupSQL(const NewOrder& order, const QString& prodNo, const
                       values, 1);
 }
 
-std::optional<QString> registerOrder(const NewOrder& order) {
+std::optional<bool> isStored(const Unsettled& attempt) {
+  const QString before = gAdoCn().isOpen() ? gAdoCn().connectionName() : QString();
+  std::optional<bool> stored = readStored(attempt);
+  // The read met the connection lost, and the worker's Retry brought a new one back.
+  if (!stored && gAdoCn().isOpen() && gAdoCn().connectionName() != before) stored = readStored(attempt);
+  return stored;
+}
+
+std::optional<QString> registerOrder(const NewOrder& order, std::optional<Unsettled>* unsettled) {
+  if (unsettled) unsettled->reset();
   const QDateTime now = mes::clock().now();
-  const QString database = databaseName();
-  std::optional<Unanswered>& earlier = unanswered();
-  const bool repeat = earlier && earlier->order == order && earlier->database == database;
   QString prodNo;
-  std::optional<Unanswered> sent;
-  bool notStored = false;  // the earlier attempt's row was sought under the lock and is not there
+  std::optional<Unsettled> sent;
   const bool ok = gfExecSQLTx(kRegistrationLocation, [&](SqlTx& tx) -> std::optional<SqlList> {
-    if (repeat) {
-      const auto found = tx.value(storedQuery(*earlier, tx.dialect().numberLock()));
-      if (!found) return std::nullopt;
-      notStored = found->toString().isEmpty();
-      if (!notStored) {
-        // Stored by the earlier attempt: nothing to write.
-        prodNo = earlier->prodNo;
-        return SqlList{};
-      }
-    }
     const auto n = gfNextDocNo(tx, QStringLiteral("B_JAKUPJISI_MASTER"), QStringLiteral("prod_no"),
                                now.toString(QStringLiteral("yyyyMMdd")));
     if (!n) return std::nullopt;
     prodNo = *n;
     if (!tx.exec(lsBuildJakupSQL(order, prodNo, now))) return std::nullopt;
     // Written: only the COMMIT is left, and its answer may be lost.
-    sent = Unanswered{database, order, prodNo, now};
+    sent = Unsettled{prodNo, order.pumbun, orderRow(order, prodNo, now)};
     return SqlList{};
   });
-  if (ok) {
-    earlier.reset();
-    return prodNo;
+  if (ok) return prodNo;
+  if (!sent) return std::nullopt;
+  // The COMMIT failed or its answer was lost. Where the connection is open (the question's Retry
+  // brought it back, or it never went), what it did is read now and told as it is.
+  if (gAdoCn().isOpen()) {
+    const std::optional<bool> stored = isStored(*sent);
+    if (stored && *stored) return prodNo;
+    if (stored) return std::nullopt;
   }
-  if (sent) earlier = sent;
-  else if (notStored) earlier.reset();
+  if (unsettled) *unsettled = std::move(sent);
   return std::nullopt;
 }
 

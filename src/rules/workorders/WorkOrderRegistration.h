@@ -4,7 +4,9 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <QVariant>
 #include <optional>
+#include <utility>
 
 #include "data/GridColumns.h"
 #include "data/ModDB.h"
@@ -39,17 +41,31 @@ struct NewOrder {
   QString productCode;
   QString pumbun;
   int quantity = 1;
-  bool operator==(const NewOrder&) const = default;
 };
 
 // The insert of a registered order numbered prodNo (its line is prodNo + "001").
 SqlStatement lsBuildJakupSQL(const NewOrder& order, const QString& prodNo, const QDateTime& now);
-// Numbers the order from today and saves it; its number, or nullopt after a failure that the
-// data access has reported. A registration whose COMMIT went out and whose answer never came
-// back (the connection lost, or the wait given up, at its COMMIT) may be stored: it is kept, and
-// the next registration of the same order on the same database first looks for the row it wrote,
-// every value as written, on its number. Found, that registration is stored already and nothing
-// is written (its number is given); not found, the order is numbered and saved afresh.
-std::optional<QString> registerOrder(const NewOrder& order);
+
+// A registration told failed whose COMMIT went out and whose answer never came back (the
+// connection lost, or the wait given up, at its COMMIT): the server may have carried it out. What
+// it wrote, to be read for.
+struct Unsettled {
+  QString prodNo;
+  QString pumbun;
+  QList<std::pair<QString, QVariant>> row;  // every column and value its insert wrote
+};
+
+// Numbers the order from today and saves it: its number, or nullopt after a failure that the data
+// access has reported. A save whose COMMIT answer was lost is settled by reading at once where the
+// connection is open again (the reconnection question's Retry brought it back): its row stored,
+// its number is given as after any save that went through. Where it cannot be read, it is told
+// failed, and unsettled (when given) receives what it wrote; otherwise unsettled is emptied.
+std::optional<QString> registerOrder(const NewOrder& order, std::optional<Unsettled>* unsettled = nullptr);
+
+// Whether that registration's row is stored: its number and every value it wrote but its status,
+// which a start may have changed since. Read under the write lock, so that a COMMIT still under
+// way on a connection given up is waited for. nullopt when it could not be read (reported); a
+// read whose connection the reconnection question brought back is read again at once.
+std::optional<bool> isStored(const Unsettled& attempt);
 
 }  // namespace mes::workorders

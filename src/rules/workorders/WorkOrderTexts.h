@@ -25,6 +25,10 @@ inline const QString kOpenStopped = QStringLiteral("작업중단 품번은 작�
 inline const QString kOpenDone = QStringLiteral("완료된 품번입니다.");
 // Without a chosen product the order would carry no product, and the list would never show it.
 inline const QString kChooseProduct = QStringLiteral("품번을 선택하십시오.");
+// A registration told "저장 실패" when its COMMIT answer was lost, found stored after all.
+inline QString earlierSaved(const QString& prodNo, const QString& pumbun) {
+  return QStringLiteral("저장 실패로 알린 작업지시가 저장되어 있습니다.\n지시번호 %1 (품번 %2)").arg(prodNo, pumbun);
+}
 
 // The countdown dialogs, three lines each; the seconds stand in the gap of three blanks.
 inline const QString kCountdownStart =

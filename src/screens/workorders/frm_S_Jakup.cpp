@@ -126,7 +126,17 @@ void frm_S_Jakup::cmdSave_Click() {
     notice(text::kChooseProduct);
     return;
   }
-  if (!registerOrder(order)) {
+  if (unsettled_) {
+    const std::optional<bool> stored = isStored(*unsettled_);
+    if (!stored) {
+      notice(text::kSaveFailed);
+      return;
+    }
+    // The worker was told it failed: he is told now that it is stored, and under which number.
+    if (*stored) notice(text::earlierSaved(unsettled_->prodNo, unsettled_->pumbun));
+    unsettled_.reset();
+  }
+  if (!registerOrder(order, &unsettled_)) {
     notice(text::kSaveFailed);
     return;
   }

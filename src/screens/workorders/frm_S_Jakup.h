@@ -4,8 +4,10 @@
 // an order for it, dated today, quantity 1. The window closes after a save and is built afresh
 // at the next opening.
 #include <QWidget>
+#include <optional>
 
 #include "rules/workorders/WorkOrderHandOver.h"
+#include "rules/workorders/WorkOrderRegistration.h"
 #include "toolkit/Navigator.h"
 #include "toolkit/clsSpread.h"
 
@@ -48,4 +50,7 @@ class frm_S_Jakup : public QWidget, public mes::Receives<mes::workorders::Regist
   void cmdSave_Click();
 
   clsSpread CS1;
+  // A registration of this window told failed whose COMMIT answer was lost and could not be read
+  // for yet: read before the next one numbers anything. Nothing outlives the window.
+  std::optional<mes::workorders::Unsettled> unsettled_;
 };
