@@ -115,11 +115,11 @@ SqlStatement listQuery(const ListFilter& filter, CrewFrom crew, const QString& t
   s += QStringLiteral(
       "\n    COALESCE(B_EM.employee_name, B_EM2.employee_name) AS [작업자],"
       "\n    B_JAK.employee_No AS [작업그룹코드],"
-      "\n    CASE WHEN B_JAK.end_yn = ? THEN ?"
-      "\n         WHEN B_JAK.end_yn = ? THEN ?"
-      "\n         WHEN B_JAK.end_yn = ? THEN ?"
-      "\n         WHEN B_JAK.end_yn = ? THEN ?"
-      "\n         WHEN B_JAK.end_yn = ? THEN ? END AS [완료여부],"
+      "\n    CASE B_JAK.end_yn WHEN ? THEN ?"
+      "\n         WHEN ? THEN ?"
+      "\n         WHEN ? THEN ?"
+      "\n         WHEN ? THEN ?"
+      "\n         WHEN ? THEN ? END AS [완료여부],"
       "\n    B_JAK.equipment_code AS [설비코드],"
       "\n    B_PM.GongJung_Test_Yn AS [공정검사유무]");
   st.bind(order_status::kStopped).bind(order_status::kStoppedText);
@@ -134,7 +134,10 @@ SqlStatement listQuery(const ListFilter& filter, CrewFrom crew, const QString& t
   // however many the plant's other terminals leave stopped or waiting. The equipment's key stands
   // in both halves of the OR, or neither half could seek by it; CROSS JOIN keeps the equipment
   // the outer loop on the embedded engine, which would otherwise start from every open order of
-  // the plant, and is an inner join by the WHERE on the server.
+  // the plant, and is an inner join by the WHERE on the server. The embedded engine tests the OR
+  // again on every order it found, as the joins after it leave terms it could not test in the
+  // seeks: the open states are equalities, not an IN list that costs a lookup per order, the
+  // stopped and the waiting first, as an open order of another day mostly is one of them.
   s += QStringLiteral(
       "\nFROM B_EQUIPMENT B_E"
       "\nCROSS JOIN B_JAKUPJISI_MASTER B_JAK"
@@ -167,12 +170,13 @@ SqlStatement listQuery(const ListFilter& filter, CrewFrom crew, const QString& t
       "\nLEFT JOIN B_PALETTE B_PAL ON B_JAK.palette_code = B_PAL.palette_code"
       "\nLEFT JOIN B_PROCESS B_PR ON B_JAK.process_code = B_PR.process_code"
       "\nWHERE (B_E.ipaddress = ? OR B_E.ipaddress2 = ?)"
-      "\nAND ((B_JAK.equipment_code = B_E.equipment_code AND B_JAK.end_yn IN (?, ?, ?) AND B_JAK.jisi_date <> ?)"
+      "\nAND ((B_JAK.equipment_code = B_E.equipment_code AND (B_JAK.end_yn = ? OR B_JAK.end_yn = ? OR B_JAK.end_yn = ?)"
+      "\n       AND B_JAK.jisi_date <> ?)"
       "\n  OR (B_JAK.equipment_code = B_E.equipment_code AND B_JAK.jisi_date = ?))"
       "\nAND B_JAK.order_qty <> 0"
       "\nAND (P_OTHER.idx IS NULL OR P_SM.idx < P_OTHER.idx)");
   st.bind(address).bind(address);
-  st.bind(order_status::kRunning).bind(order_status::kAwaitingInspection).bind(order_status::kStopped)
+  st.bind(order_status::kStopped).bind(order_status::kAwaitingInspection).bind(order_status::kRunning)
       .bind(today).bind(today);
   switch (filter.by) {
     case ListFilter::By::Nothing: break;
