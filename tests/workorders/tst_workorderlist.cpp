@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QTest>
+#include <random>
 
 #include "TestSupport.h"
 #include "toolkit/Twips.h"
@@ -29,21 +30,26 @@ const QStringList kMasters = {
     "INSERT INTO B_PRODUCT_MASTER (product_code, pumbun, eono, product_name, standard, car_code,"
     " GongJung_Test_Yn) VALUES ('PA', 'PA-100', 'A', '패널', 'LH', 'C1', '1'),"
     " ('PX', 'PX-100', '', '고아', '', 'CX', '0')",
-    "INSERT INTO B_EMPLOYEE (employee_no, employee_name) VALUES ('1002', '이서연'), ('1003', '박지훈')",
+    // 1004 is stored twice, as a plant's employee table may hold a number.
+    "INSERT INTO B_EMPLOYEE (employee_no, employee_name) VALUES ('1002', '이서연'), ('1003', '박지훈'),"
+    " ('1004', '최민수'), ('1004', '최민준')",
 };
 
-bool insertRow(const QString& table, const QVariantMap& values) {
-  QStringList cols, marks;
-  for (auto it = values.cbegin(); it != values.cend(); ++it) {
-    cols << it.key();
-    marks << QStringLiteral("?");
-  }
+// Rows of the columns named, in one statement.
+bool insertRows(const QString& table, const QStringList& columns, const QList<QVariantList>& rows) {
+  if (rows.isEmpty()) return true;
+  const QString marks = QLatin1Char('(') + QStringList(columns.size(), QStringLiteral("?")).join(',') + ')';
   mes::test::Query q;
-  q.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                .arg(table, cols.join(QLatin1Char(',')), marks.join(QLatin1Char(','))));
-  for (const QVariant& v : values) q.addBindValue(v);
+  q.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES %3")
+                .arg(table, columns.join(','), QStringList(rows.size(), marks).join(',')));
+  for (const QVariantList& row : rows)
+    for (const QVariant& v : row) q.addBindValue(v);
   if (!q.exec()) qWarning() << q.lastError();
   return q.isActive();
+}
+
+bool insertRow(const QString& table, const QVariantMap& values) {
+  return insertRows(table, values.keys(), {values.values()});
 }
 
 // One order with sensible defaults; the overrides replace or add columns (a null QVariant
@@ -78,6 +84,140 @@ QList<ListRowSeen> fetchList(const ListFilter& filter, CrewFrom crew) {
   return out;
 }
 
+// The list's statement as its screen has always built it, in the embedded engine's words where
+// they must differ (COALESCE for ISNULL), with the literals the screen writes into it: what the
+// list must equal row for row on any plant.
+QString statementOfTheList(CrewFrom crew, const QString& filterLines) {
+  QString s = QStringLiteral(
+      "\nselect"
+      "\nP_SM.OP_SEQ_SUB as [op_seq_sub],"
+      "\nB_JAK.PROD_NO as [작업지시번호],"
+      "\nB_JAK.SEQ as [지시번호],"
+      "\ncase when B_JAK.juya_gubun is not null and B_JAK.juya_gubun='1' then '주간' "
+      "\nwhen B_JAK.juya_gubun is not null and B_JAK.juya_gubun='0' then '야간' "
+      "\nwhen B_JAK.juya_gubun is  null then '주간' end  as [구분],"
+      "\nB_JAK.Jakup_Num as [작업번호],"
+      "\nB_JAK.JISI_DATE as [지시일자],"
+      "\nB_PR.process_code As [공정코드],"
+      "\nB_PR.process_name As [공정명],"
+      "\nB_JAK.PRODUCT_CODE as [제품코드],"
+      "\nB_E.equipment_name As [설비명],"
+      "\nB_C.car_code As [기종코드],"
+      "\nB_C.car_name As [기종명],"
+      "\nB_PM.PUMBUN as [품번],"
+      "\nB_PM.EONO as [Rev.No],"
+      "\nB_PM.PRODUCT_NAME as [품명],"
+      "\nB_PM.standard as [규격],"
+      "\nB_JAK.ORDER_QTY as [지시수량],"
+      "\nB_JAK.QTY + B_JAK.bad_QTY as [생산수량],");
+  s += crew == CrewFrom::Order ? QStringLiteral("\nB_JAK.EMPLOYEE_Su as [작업인원],")
+                               : QStringLiteral("\nCASE WHEN P_SM.employee_su IS NOT NULL THEN P_SM.employee_su"
+                                                "\nELSE B_JAK.employee_su END as [작업인원],");
+  s += QStringLiteral(
+      "\nCOALESCE(B_EM.employee_name,B_EM2.employee_Name ) as [작업자],"
+      "\nB_JAK.EMPLOYEE_No AS [작업그룹코드], "
+      "\ncase when B_JAK.END_YN = '5' then '작업중단' "
+      "\nwhen B_JAK.END_YN = '4' then '완료' "
+      "\nwhen B_JAK.END_YN = '3' then '검사대기'"
+      "\nwhen B_JAK.END_YN = '2' then '진행중'"
+      "\nwhen B_JAK.END_YN = '1' then '미완료' end  as [완료여부],"
+      "\nB_JAK.equipment_code as [설비코드],"
+      "\nB_PM.GongJung_Test_Yn as [공정검사유무]"
+      "\nfrom B_JAKUPJISI_MASTER B_JAK"
+      "\nJOIN B_PRODUCT_MASTER B_PM On B_JAK.product_code = B_PM.product_code"
+      "\nJoin B_CAR B_C On B_PM.car_code = B_C.car_code"
+      "\nLEFT JOIN ("
+      "\nSELECT"
+      "\nSeq as seq,"
+      "\nCOALESCE(OP_SEQ_SUB, '') as op_seq_sub,"
+      "\nMAX(employee_no) as employee_no,"
+      "\nMAX(employee_su) As employee_su"
+      "\nFrom P_SangSan_Master"
+      "\nGROUP BY seq, op_seq_sub"
+      "\n) P_SM on P_SM.seq = B_JAK.seq"
+      "\nleft Join B_EMPLOYEE B_EM On B_EM.EMPLOYEE_NO = B_JAK.EMPLOYEE_NO"
+      "\nleft Join B_EMPLOYEE B_EM2 On B_EM2.EMPLOYEE_NO = P_SM.EMPLOYEE_NO"
+      "\nleft Join B_PALETTE B_PAL On B_JAK.palette_code = B_PAL.palette_code"
+      "\nleft Join B_PROCESS B_PR On B_JAK.process_code = B_PR.process_code"
+      "\nJoin B_EQUIPMENT B_E On B_E.equipment_code = B_JAK.equipment_code"
+      "\nWHERE ((B_JAK.jisi_date <> '%1' AND (B_JAK.end_yn = '2' or B_JAK.end_yn = '3' or B_JAK.end_yn = '5')) OR B_JAK.jisi_date = '%1')"
+      "\nAND (B_E.ipaddress = '%2' or B_E.ipaddress2 = '%2')"
+      "\nand b_jak.order_qty <> '0'"
+      "\n%3"
+      "\n ORDER BY [작업지시번호],[지시번호]");
+  return s.arg(kToday, kHere, filterLines);
+}
+
+// Rows as texts, each field as the grid would show it, NULL as empty.
+QStringList rowsOf(const SqlStatement& st) {
+  Recordset rs;
+  gfOpenRS(st, rs, "test");
+  if (!rs.isOpen()) return {QStringLiteral("failed")};
+  QStringList out;
+  for (; !rs.eof(); rs.moveNext()) {
+    QStringList fields;
+    for (int f = 0; f < rs.fieldCount(); ++f) fields << rs.text(f);
+    out << fields.join(QLatin1Char('|'));
+  }
+  return out;
+}
+
+// A small plant drawn at random: orders of every state, day (none and an empty one included) and
+// quantity, on this terminal's equipment, another PC's and equipment, products, models and
+// processes the masters lack; up to four runs an order line, numbered or not, their numbers
+// shared within and across order lines where the run key allows it; worker numbers stored once,
+// twice, with no name or not at all, named by orders and runs or by neither.
+bool drawPlant(std::mt19937& rng, bool numbersShared) {
+  auto pick = [&rng](std::initializer_list<QVariant> values) {
+    return values.begin()[std::uniform_int_distribution<int>(0, int(values.size()) - 1)(rng)];
+  };
+  auto chance = [&rng](int percent) { return std::uniform_int_distribution<int>(0, 99)(rng) < percent; };
+  const QVariant null;
+  QList<QVariantList> employees;
+  for (const char* no : {"1001", "1002", "1003", "1004", "1005"}) {
+    const int stored = std::discrete_distribution<int>({15, 55, 30})(rng);
+    for (int i = 0; i < stored; ++i)
+      employees.append({no, chance(10) ? null : QVariant(QStringLiteral("사원%1-%2").arg(no).arg(i))});
+  }
+  auto workerNo = [&] { return pick({null, "", "1001", "1002", "1003", "1004", "1005", "9999"}); };
+  QList<QVariantList> orders, runs;
+  const int count = std::uniform_int_distribution<int>(6, 24)(rng);
+  for (int i = 0; i < count; ++i) {
+    // Two order lines to an order number, so that the lines' order counts as well.
+    const QString prodNo = QStringLiteral("20261212%1").arg(i / 2, 3, 10, QLatin1Char('0'));
+    const QString seq = prodNo + QStringLiteral("00%1").arg(i % 2 + 1);
+    orders.append({prodNo, seq,
+                   pick({"P10", "P10", "P20", "P99", null}),
+                   pick({kToday, kToday, kToday, "2026-12-11", "2026-12-11", "2024-03-05", "", null}),
+                   pick({"E1", "E1", "E1", "E2", "E2", "E3", "E9", "EX", null}),
+                   pick({"PA", "PA", "PA", "PB", "PB", "PX", "NOPE"}),
+                   pick({null, "PL1", "PL2", "PLX"}),
+                   pick({10, 10, 10, 10, 10, 0, null}),
+                   pick({"1", "2", "2", "3", "3", "4", "5", "5", "9", null}),
+                   pick({1, 2, 3, null}),
+                   workerNo(),
+                   pick({"1", "0", "7", null}),
+                   pick({"J1", null}),
+                   pick({4, null}), pick({1, null})});
+    const int runCount = std::discrete_distribution<int>({30, 35, 20, 10, 5})(rng);
+    for (int r = 0; r < runCount; ++r) {
+      QVariant number = chance(25) ? null : QVariant(seq + QStringLiteral("%1").arg(r, 3, 10, QLatin1Char('0')));
+      if (numbersShared && !number.isNull())
+        number = pick({seq + "001", seq + "001", seq + "002", "", "A1"});
+      runs.append({seq, number, workerNo(), pick({1, 5, 9, null})});
+    }
+  }
+  // A run of an order line the plant no longer has.
+  runs.append({"20260101001001", null, "1001", 7});
+  return insertRows("B_EMPLOYEE", {"employee_no", "employee_name"}, employees) &&
+         insertRows("B_JAKUPJISI_MASTER",
+                    {"prod_no", "seq", "process_code", "jisi_date", "equipment_code", "product_code",
+                     "palette_code", "order_qty", "end_yn", "employee_Su", "employee_No", "Juya_Gubun",
+                     "Jakup_Num", "Qty", "Bad_Qty"},
+                    orders) &&
+         insertRows("P_SANGSAN_MASTER", {"Seq", "Op_Seq_sub", "employee_No", "employee_Su"}, runs);
+}
+
 }  // namespace
 
 Q_DECLARE_METATYPE(mes::workorders::ListFilter)
@@ -92,6 +232,8 @@ class TstWorkOrderList : public QObject {
   void crewOfTheRefreshComesFromTheRun();
   void oncePerRunNumber_data();
   void oncePerRunNumber();
+  void equalsItsStatementOnGeneratedPlants_data();
+  void equalsItsStatementOnGeneratedPlants();
   void queryRunsOnBothClientPaths_data();
   void queryRunsOnBothClientPaths();
   void listRunsOnItsIndexes_data();
@@ -124,6 +266,8 @@ void TstWorkOrderList::inclusionTextsAndColours_data() {
   QTest::newRow("earlier 2") << QVariantMap{{"jisi_date", y}, {"end_yn", "2"}} << 1 << 1 << "진행중" << "주간" << "사출" << "박지훈";
   QTest::newRow("earlier 3") << QVariantMap{{"jisi_date", y}, {"end_yn", "3"}} << 1 << 1 << "검사대기" << "주간" << "사출" << "박지훈";
   QTest::newRow("earlier 5") << QVariantMap{{"jisi_date", y}, {"end_yn", "5"}} << 1 << 1 << "작업중단" << "주간" << "사출" << "박지훈";
+  // An open order without an order date: neither date condition holds for it.
+  QTest::newRow("open, no date") << QVariantMap{{"jisi_date", QVariant()}, {"end_yn", "2"}} << 1 << 0 << "" << "" << "" << "";
   // Quantity 0 and missing master rows drop the order; a missing process only empties it.
   QTest::newRow("order_qty 0") << QVariantMap{{"order_qty", 0}} << 0 << 0 << "" << "" << "" << "";
   QTest::newRow("no product") << QVariantMap{{"product_code", "NOPE"}} << 0 << 0 << "" << "" << "" << "";
@@ -245,6 +389,16 @@ void TstWorkOrderList::oncePerRunNumber_data() {
                                      << QStringList{first + "//이서연/6", first + "/A1/박지훈/1", other};
   QTest::newRow("the order's worker first") << "QSQLITE" << "1002" << QStringList{"A1|1003|3", "A1|1003|5"}
                                             << QStringList{first + "/A1/이서연/5", other};
+  // A worker number stored twice gives the statement's rows: one for each of its rows, whether
+  // the run names it or the order does, even where the order's own name is the one shown.
+  QTest::newRow("the run's worker stored twice, the order's once")
+      << "QSQLITE" << "1002" << QStringList{"A1|1004|3"}
+      << QStringList{first + "/A1/이서연/3", first + "/A1/이서연/3", other};
+  QTest::newRow("the order's worker stored twice") << "QSQLITE" << "1004" << QStringList{"A1|1003|3"}
+                                                   << QStringList{first + "/A1/최민수/3", first + "/A1/최민준/3", other};
+  QTest::newRow("both workers stored twice")
+      << "QSQLITE" << "1004" << QStringList{"A1|1004|3"}
+      << QStringList{first + "/A1/최민수/3", first + "/A1/최민수/3", first + "/A1/최민준/3", first + "/A1/최민준/3", other};
   QTest::newRow("no run") << "QSQLITE" << "" << QStringList{} << QStringList{first + "///2", other};
 }
 
@@ -283,6 +437,86 @@ void TstWorkOrderList::oncePerRunNumber() {
   // The filtered fill lists the same rows.
   QVERIFY(gfOpenRS(listQuery(ListFilter::process("P10"), CrewFrom::Order, kToday, kHere), rs, "test"));
   QCOMPARE(rs.recordCount(), rows.size());
+  QVERIFY(env.prompts.asked.isEmpty());
+}
+
+// On plants drawn at random the list is its statement row for row, in every fill: the same rows
+// as often, in the order lines' order. Each plant is drawn from its own seed, which a failure
+// names.
+void TstWorkOrderList::equalsItsStatementOnGeneratedPlants_data() {
+  QTest::addColumn<QString>("driver");
+  QTest::addColumn<bool>("numbersShared");  // the run key dropped, as on an old plant database
+  QTest::addColumn<int>("plants");
+  QTest::newRow("run key kept") << "QSQLITE" << false << 200;
+  QTest::newRow("run numbers shared") << "QSQLITE" << true << 200;
+  QTest::newRow("run numbers shared, ODBC") << "SQLite3" << true << 40;
+}
+
+void TstWorkOrderList::equalsItsStatementOnGeneratedPlants() {
+  QFETCH(QString, driver);
+  QFETCH(bool, numbersShared);
+  QFETCH(int, plants);
+  test::Env env;
+  QStringList setUp = {
+      // Hundreds of plants are written and cleared: no sync to disk for each.
+      "PRAGMA synchronous = OFF",
+      "INSERT INTO B_PROCESS VALUES ('P10', '사출'), ('P20', '도장')",
+      "INSERT INTO B_EQUIPMENT (equipment_code, equipment_name, ipaddress, ipaddress2) VALUES"
+      " ('E1', '사출기 1호', '10.0.0.1', ''), ('E2', '도장 부스', '10.0.0.9', '10.0.0.1'),"
+      " ('E9', '남의 설비', '10.0.0.9', NULL), ('E3', '조립 라인', '10.0.0.1', NULL)",
+      "INSERT INTO B_CAR VALUES ('C1', '세단'), ('C2', '트럭')",
+      "INSERT INTO B_PRODUCT_MASTER (product_code, pumbun, eono, product_name, standard, car_code,"
+      " GongJung_Test_Yn) VALUES ('PA', 'PA-100', 'A', '패널', 'LH', 'C1', '1'),"
+      " ('PB', 'PB-200', NULL, '브래킷', NULL, 'C2', '0'), ('PX', 'PX-100', '', '고아', '', 'CX', '0')",
+      "INSERT INTO B_PALETTE (palette_code) VALUES ('PL1'), ('PL2')"};
+  // Where run numbers repeat the run key cannot stand; the number keeps an index of its own.
+  if (numbersShared)
+    setUp << "DROP INDEX UX_P_SANGSAN_MASTER_op_seq_sub"
+          << "CREATE INDEX IX_P_SANGSAN_MASTER_op_seq_sub ON P_SANGSAN_MASTER (Op_Seq_sub)";
+  QVERIFY(env.openDb(driver, false, setUp));
+  struct Fill {
+    const char* name;
+    ListFilter filter;
+    CrewFrom crew;
+    QString lines;  // the filter lines the screen appends
+  };
+  const Fill fills[] = {
+      {"refresh", ListFilter::none(), CrewFrom::RunElseOrder, ""},
+      {"unfiltered", ListFilter::none(), CrewFrom::Order, ""},
+      {"process P10", ListFilter::process("P10"), CrewFrom::Order, "AND B_PR.process_code = 'P10'"},
+      {"process P20", ListFilter::process("P20"), CrewFrom::Order, "AND B_PR.process_code = 'P20'"},
+      {"equipment E1", ListFilter::equipment("E1", "P10"), CrewFrom::Order,
+       "\nAND B_JAK.equipment_code = 'E1'\nAND B_JAK.process_code = 'P10'"},
+      {"equipment E2", ListFilter::equipment("E2", "P20"), CrewFrom::Order,
+       "\nAND B_JAK.equipment_code = 'E2'\nAND B_JAK.process_code = 'P20'"},
+  };
+  int listed = 0;
+  for (int seed = 1; seed <= plants; ++seed) {
+    for (const char* table : {"B_EMPLOYEE", "B_JAKUPJISI_MASTER", "P_SANGSAN_MASTER"})
+      QVERIFY(env.exec(QStringLiteral("DELETE FROM %1").arg(table)));
+    std::mt19937 rng(seed);
+    QVERIFY(drawPlant(rng, numbersShared));
+    for (const Fill& fill : fills) {
+      const QStringList expected = rowsOf(SqlStatement(statementOfTheList(fill.crew, fill.lines)));
+      const QStringList seen = rowsOf(listQuery(fill.filter, fill.crew, kToday, kHere));
+      // The order lines in the statement's order; rows of one line as often each, in whatever
+      // order the database gives them.
+      auto lines = [](const QStringList& rows) {
+        QStringList out;
+        for (const QString& row : rows) out << row.section('|', 1, 2);
+        return out;
+      };
+      QStringList expectedSorted = expected, seenSorted = seen;
+      expectedSorted.sort();
+      seenSorted.sort();
+      const QString where = QStringLiteral("plant %1, %2:\nstatement\n  %3\nlist\n  %4")
+                                .arg(seed).arg(fill.name, expected.join("\n  "), seen.join("\n  "));
+      QVERIFY2(lines(seen) == lines(expected) && seenSorted == expectedSorted, qPrintable(where));
+      listed += int(seen.size());
+    }
+  }
+  // The plants drew rows to compare, not empty lists.
+  QVERIFY(listed > plants * 10);
   QVERIFY(env.prompts.asked.isEmpty());
 }
 

@@ -115,11 +115,11 @@ SqlStatement listQuery(const ListFilter& filter, CrewFrom crew, const QString& t
   s += QStringLiteral(
       "\n    COALESCE(B_EM.employee_name, B_EM2.employee_name) AS [작업자],"
       "\n    B_JAK.employee_No AS [작업그룹코드],"
-      "\n    CASE WHEN B_JAK.end_yn = ? THEN ?"
-      "\n         WHEN B_JAK.end_yn = ? THEN ?"
-      "\n         WHEN B_JAK.end_yn = ? THEN ?"
-      "\n         WHEN B_JAK.end_yn = ? THEN ?"
-      "\n         WHEN B_JAK.end_yn = ? THEN ? END AS [완료여부],"
+      "\n    CASE B_JAK.end_yn WHEN ? THEN ?"
+      "\n         WHEN ? THEN ?"
+      "\n         WHEN ? THEN ?"
+      "\n         WHEN ? THEN ?"
+      "\n         WHEN ? THEN ? END AS [완료여부],"
       "\n    B_JAK.equipment_code AS [설비코드],"
       "\n    B_PM.GongJung_Test_Yn AS [공정검사유무]");
   st.bind(order_status::kStopped).bind(order_status::kStoppedText);
@@ -128,13 +128,16 @@ SqlStatement listQuery(const ListFilter& filter, CrewFrom crew, const QString& t
   st.bind(order_status::kRunning).bind(order_status::kRunningText);
   st.bind(order_status::kRegistered).bind(order_status::kRegisteredText);
   // This terminal's equipment first, through its address; then each one's own orders through
-  // two seeks: its open orders of any day on (equipment_code, end_yn), its orders of today in
-  // any state on (equipment_code, jisi_date); an open order of today, met by both, is listed
-  // once. The list costs this terminal's orders, however many the plant's other terminals leave
-  // stopped or waiting. The equipment's key stands in both halves of the OR, or neither half
-  // could seek by it; CROSS JOIN keeps the equipment the outer loop on the embedded engine, which
-  // would otherwise start from every open order of the plant, and is an inner join by the WHERE
-  // on the server.
+  // two seeks: its open orders of other days on (equipment_code, end_yn), its orders of today in
+  // any state on (equipment_code, jisi_date). An order without a date is in neither: "another
+  // day" is a date unequal to today's, which NULL is not. The list costs this terminal's orders,
+  // however many the plant's other terminals leave stopped or waiting. The equipment's key stands
+  // in both halves of the OR, or neither half could seek by it; CROSS JOIN keeps the equipment
+  // the outer loop on the embedded engine, which would otherwise start from every open order of
+  // the plant, and is an inner join by the WHERE on the server. The embedded engine tests the OR
+  // again on every order it found, as the joins after it leave terms it could not test in the
+  // seeks: the open states are equalities, not an IN list that costs a lookup per order, the
+  // stopped and the waiting first, as an open order of another day mostly is one of them.
   s += QStringLiteral(
       "\nFROM B_EQUIPMENT B_E"
       "\nCROSS JOIN B_JAKUPJISI_MASTER B_JAK"
@@ -159,21 +162,22 @@ SqlStatement listQuery(const ListFilter& filter, CrewFrom crew, const QString& t
                       "\n    AND NOT EXISTS (SELECT 1 FROM P_SANGSAN_MASTER P_RUN WHERE P_RUN.Op_Seq_sub = P_SM.Op_Seq_sub"
                       "\n        AND P_RUN.Seq = P_SM.Seq AND P_RUN.idx <> P_SM.idx AND P_RUN.idx < P_OTHER.idx)"
                       "\nLEFT JOIN B_EMPLOYEE B_EM ON B_EM.employee_no = B_JAK.employee_No");
-  // The run's worker is shown only where the order names none; its name is not looked up for
-  // an order that does.
-  s += QStringLiteral("\nLEFT JOIN B_EMPLOYEE B_EM2 ON B_EM2.employee_no = CASE WHEN B_EM.employee_name IS NULL THEN ") +
-       highestOfTheRunNumber(QStringLiteral("employee_No")) + QStringLiteral(" END");
+  // The run's worker is joined even where the order's own name is shown: a number the employee
+  // table holds twice gives the order a row for each.
+  s += QStringLiteral("\nLEFT JOIN B_EMPLOYEE B_EM2 ON B_EM2.employee_no = ") +
+       highestOfTheRunNumber(QStringLiteral("employee_No"));
   s += QStringLiteral(
       "\nLEFT JOIN B_PALETTE B_PAL ON B_JAK.palette_code = B_PAL.palette_code"
       "\nLEFT JOIN B_PROCESS B_PR ON B_JAK.process_code = B_PR.process_code"
       "\nWHERE (B_E.ipaddress = ? OR B_E.ipaddress2 = ?)"
-      "\nAND ((B_JAK.equipment_code = B_E.equipment_code AND B_JAK.end_yn IN (?, ?, ?))"
+      "\nAND ((B_JAK.equipment_code = B_E.equipment_code AND (B_JAK.end_yn = ? OR B_JAK.end_yn = ? OR B_JAK.end_yn = ?)"
+      "\n       AND B_JAK.jisi_date <> ?)"
       "\n  OR (B_JAK.equipment_code = B_E.equipment_code AND B_JAK.jisi_date = ?))"
       "\nAND B_JAK.order_qty <> 0"
       "\nAND (P_OTHER.idx IS NULL OR P_SM.idx < P_OTHER.idx)");
   st.bind(address).bind(address);
-  st.bind(order_status::kRunning).bind(order_status::kAwaitingInspection).bind(order_status::kStopped)
-      .bind(today);
+  st.bind(order_status::kStopped).bind(order_status::kAwaitingInspection).bind(order_status::kRunning)
+      .bind(today).bind(today);
   switch (filter.by) {
     case ListFilter::By::Nothing: break;
     case ListFilter::By::Process:

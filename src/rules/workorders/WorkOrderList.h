@@ -77,9 +77,10 @@ struct ListFilter {
 // the run's when the order has one.
 enum class CrewFrom { Order, RunElseOrder };
 
-// The list: today's orders in any state and older ones that run, wait for inspection or are
-// stopped, of every equipment served by this address; one row per order line and run number (an
-// order without a run once), with the highest worker and crew of that number's runs.
+// The list: today's orders in any state and those of other days that run, wait for inspection or
+// are stopped, of every equipment served by this address; one row per order line and run number
+// (an order without a run once), with the highest worker and crew of that number's runs, and per
+// employee row that the order's worker number and that highest number have.
 SqlStatement listQuery(const ListFilter& filter, CrewFrom crew, const QString& today,
                        const QString& address);
 
