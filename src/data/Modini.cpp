@@ -203,9 +203,6 @@ QString driverFault(const QString& driver) {
 
 namespace {
 const QString kDb = QStringLiteral("DB_SETTING");
-// The number the plant's terminal gave a file it could not open or write ("Path/File access
-// error"), so that the log entry carries its time line like every other failure.
-constexpr qint64 kFileFailure = 75;
 const QString kWork = QStringLiteral("WORK_INFO");
 const QString kFtp = QStringLiteral("FTP_SETTING");
 }  // namespace

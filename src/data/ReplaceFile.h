@@ -8,6 +8,10 @@
 
 namespace mes {
 
+// The error number the plant's terminal gave a file it could not open or write ("Path/File access
+// error"), so that such an entry in the error log carries its time line like every other failure.
+constexpr qint64 kFileFailure = 75;
+
 enum class FileAccess {
   AsBefore,   // the mode of the file it replaces (the process's default for a new file)
   OwnerOnly,  // readable and writable by its owner alone, whatever it had
