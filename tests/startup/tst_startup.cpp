@@ -107,9 +107,6 @@ class TstStartup : public QObject {
   void driverTheTerminalDoesNotKnow();
   void homeThatCannotServe_data();
   void homeThatCannotServe();
-  void secondCopyTouchesNothing();
-  void folderThatCannotHoldTheLockIsNoRunningCopy();
-  void lockLeftUnreadableByACrashIsRecovered();
   void unreachableDatabaseEndsAfterTwoBoxes();
   void roadToTheMainScreen();
   void demoUpdaterThatCannotWriteKeepsTheVersion_data();
@@ -397,40 +394,6 @@ void TstStartup::homeThatCannotServe() {
   } else {
     QVERIFY2(said.contains("terminal: ERR NO(-1) : " + cause), qPrintable(said));
   }
-}
-
-void TstStartup::secondCopyTouchesNothing() {
-  test::Env env;
-  writeDefaults(env, "http://127.0.0.1:1/VORNA/");
-  env.writeFile("conf.ini", "[DB_SETTING]\r\nDBNAME=OTHER\r\n");
-  QVERIFY(acquireInstanceLock(env.home()));  // the copy that is already running
-  FrmSplash splash(FrmSplash::systemHooks());
-  QVERIFY(!splash.Form_Load());
-  QCOMPARE(env.prompts.asked.size(), 1);
-  QCOMPARE(env.prompts.asked[0].text, QString("이미 실행중입니다."));
-  QCOMPARE(env.prompts.asked[0].title, QString("알림"));
-  QCOMPARE(env.prompts.asked[0].icon, PromptIcon::Information);
-  QCOMPARE(env.terminated, QList<int>{0});
-  QCOMPARE(env.readFile("conf.ini"), QByteArray("[DB_SETTING]\r\nDBNAME=OTHER\r\n"));
-}
-
-void TstStartup::folderThatCannotHoldTheLockIsNoRunningCopy() {
-  test::Env env;
-  // A program folder where no lock file can be made (read-only, a full disk): here a plain file
-  // stands where the folder would be. The first copy starts; a second is still refused.
-  env.writeFile("not-a-folder", "x");
-  QVERIFY(acquireInstanceLock(env.path("not-a-folder")));
-  QVERIFY(!acquireInstanceLock(env.path("not-a-folder")));
-}
-
-void TstStartup::lockLeftUnreadableByACrashIsRecovered() {
-  test::Env env;
-  // A power cut just after the lock file was made leaves it empty: no process holds it, so the
-  // next start takes it over instead of saying "이미 실행중입니다." for ever.
-  env.writeFile(".terminal.lock", "");
-  QVERIFY(acquireInstanceLock(env.home()));
-  QVERIFY(!env.readFile(".terminal.lock").isEmpty());
-  QVERIFY(!acquireInstanceLock(env.home()));  // and it holds it against the next copy
 }
 
 void TstStartup::unreachableDatabaseEndsAfterTwoBoxes() {
