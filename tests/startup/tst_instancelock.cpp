@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <cstdio>
@@ -182,13 +183,16 @@ void TstInstanceLock::lockGoesWithItsCopy() {
   if (end == "end") copy.process().closeWriteChannel();
   if (end == "kill") copy.process().kill();
   QVERIFY(copy.process().waitForFinished(10000));
-  if (end == "updater") QTRY_VERIFY(QFile::exists(env.path("update.pid")));
-  QCOMPARE(acquireInstanceLock(env.home()), InstanceLock::Taken);
+  pid_t updaterPid = 0;
+  const auto endUpdater = qScopeGuard([&] {
+    if (updaterPid > 0) ::kill(updaterPid, SIGKILL);
+  });
   if (end == "updater") {
-    const pid_t updaterPid = env.readFile("update.pid").trimmed().toInt();
-    QVERIFY(updaterPid > 0 && ::kill(updaterPid, 0) == 0);  // it runs on, and holds nothing
-    ::kill(updaterPid, SIGKILL);
+    QTRY_VERIFY(QFile::exists(env.path("update.pid")));
+    updaterPid = env.readFile("update.pid").trimmed().toInt();
+    QVERIFY(updaterPid > 0 && ::kill(updaterPid, 0) == 0);  // it runs on, and must hold nothing
   }
+  QCOMPARE(acquireInstanceLock(env.home()), InstanceLock::Taken);
 }
 
 void TstInstanceLock::lockFileLeftBehindIsNoRunningCopy_data() {
