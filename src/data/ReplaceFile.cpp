@@ -24,8 +24,9 @@ bool replaceFile(const QString& path, const QByteArray& content, FileAccess acce
   // failed, and renames an empty file over the old one when the disk is full.
   if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return failed(f.errorString());
   const int fd = f.handle();
-  // A new file would be root's: the panel's user could then neither read it nor replace it. A
-  // file system without owners (where the change fails) has nothing to keep.
+  // Written by a copy running as root, the new file would be root's: the panel's user could then
+  // neither read it nor replace it. A file system without owners (where the change fails) has
+  // nothing to keep.
   struct stat old {};
   if (::geteuid() == 0 && ::stat(QFile::encodeName(path).constData(), &old) == 0 &&
       (old.st_uid != 0 || old.st_gid != 0)) {
