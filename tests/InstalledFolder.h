@@ -46,6 +46,7 @@ class Terminal {
   // Waits until the terminal has said `text` (true), or has ended or the time is out (false).
   bool waitToSay(const QByteArray& text, int ms);
   bool running() const { return process_.state() == QProcess::Running; }
+  qint64 processId() const { return process_.processId(); }
   QByteArray said() const { return said_; }
   // This month's error log of its home.
   QString errorLog() const;

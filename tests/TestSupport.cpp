@@ -27,6 +27,11 @@
 #include <netinet/in.h>
 #include <sqlite3.h>
 #include <fcntl.h>
+#include <csignal>
+#include <cerrno>
+#include <cstring>
+#include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -106,6 +111,55 @@ QString StandardErrorCapture::text() const {
   std::fflush(stderr);
   QFile f(QDir(dir_.path()).filePath(QStringLiteral("stderr")));
   return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+SmallFileSystem::SmallFileSystem(const QString& dir, int kib)
+    : dir_(dir), filler_(QDir(dir).filePath(QStringLiteral(".filler"))) {
+  const QByteArray options = "size=" + QByteArray::number(kib) + "k,mode=0755";
+  mounted_ = ::mount("tmpfs", QFile::encodeName(dir).constData(), "tmpfs", MS_NOSUID | MS_NODEV,
+                     options.constData()) == 0;
+  if (!mounted_)
+    why_ = QStringLiteral("no small file system can be mounted here (%1): the full disk needs a "
+                          "test that may mount one (root)")
+               .arg(QString::fromLocal8Bit(std::strerror(errno)));
+}
+
+SmallFileSystem::~SmallFileSystem() {
+  if (mounted_) ::umount2(QFile::encodeName(dir_).constData(), MNT_DETACH);
+}
+
+bool SmallFileSystem::fill(qint64 room) {
+  const int fd = ::open(QFile::encodeName(filler_).constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+  if (fd < 0) return false;
+  const QByteArray page(4096, 'f');
+  ssize_t n = 0;
+  while ((n = ::write(fd, page.constData(), size_t(page.size()))) > 0) {
+  }
+  const bool full = n < 0 && errno == ENOSPC;
+  const off_t size = ::lseek(fd, 0, SEEK_END);
+  const qint64 pages = (room + page.size() - 1) / page.size();
+  const bool given = size >= pages * page.size() && ::ftruncate(fd, size - pages * page.size()) == 0;
+  ::close(fd);
+  return full && given;
+}
+
+void SmallFileSystem::empty() { QFile::remove(filler_); }
+
+FileSizeLimit::FileSizeLimit(qint64 bytes) {
+  rlimit l{};
+  ::getrlimit(RLIMIT_FSIZE, &l);
+  soft_ = qint64(l.rlim_cur);
+  signal_ = std::signal(SIGXFSZ, SIG_IGN);
+  l.rlim_cur = rlim_t(bytes);
+  if (::setrlimit(RLIMIT_FSIZE, &l) != 0) qFatal("the file size limit cannot be set");
+}
+
+FileSizeLimit::~FileSizeLimit() {
+  rlimit l{};
+  ::getrlimit(RLIMIT_FSIZE, &l);
+  l.rlim_cur = rlim_t(soft_);
+  ::setrlimit(RLIMIT_FSIZE, &l);
+  std::signal(SIGXFSZ, signal_);
 }
 
 QString demoFile() { return QStringLiteral(MES_DB_DIR "/demo.sql"); }

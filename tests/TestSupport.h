@@ -122,6 +122,44 @@ class StandardErrorCapture {
   int saved_ = -1;
 };
 
+// A file system of its own, a few pages large, mounted over a folder (the test's home, say) for
+// as long as this lives: a disk that really fills up. Mounting needs the right to (root, as the
+// tests run on CI); where it is refused, mounted() is false and why() says so.
+class SmallFileSystem {
+ public:
+  SmallFileSystem(const QString& dir, int kib);
+  ~SmallFileSystem();
+  SmallFileSystem(const SmallFileSystem&) = delete;
+  SmallFileSystem& operator=(const SmallFileSystem&) = delete;
+  bool mounted() const { return mounted_; }
+  QString why() const { return why_; }
+  // Fills it until a write fails for want of room, then gives back `room` bytes (whole pages);
+  // false when it could not.
+  bool fill(qint64 room = 0);
+  // Takes the filling away again.
+  void empty();
+
+ private:
+  QString dir_;
+  QString filler_;
+  bool mounted_ = false;
+  QString why_;
+};
+
+// The process may write no file beyond `bytes` while this lives (RLIMIT_FSIZE): a write past it
+// fails with EFBIG ("File too large") instead of the signal that would end the process.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(qint64 bytes);
+  ~FileSizeLimit();
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  qint64 soft_ = 0;
+  void (*signal_)(int) = nullptr;
+};
+
 class Env {
  public:
   Env();

@@ -5,7 +5,6 @@
 // map is the package's own or belongs to a Debian package inside the closure of the package's
 // dependencies: what the package names is what a panel needs. And the packaged terminal started
 // without MES_HOME, as a user who cannot write the program folder, says where it looked.
-#include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -336,14 +335,7 @@ void TstPackage::startWithoutAHomeItCanWriteSaysWhere() {
   } else {
     QVERIFY(QFile::setPermissions(program, before & ~(QFileDevice::WriteOwner | QFileDevice::WriteUser)));
   }
-  // Its lock goes to the temporary folder, under a name made from the folder's path; the start is
-  // ended by the test, so the test takes the lock away.
-  const QString lock = QDir::temp().filePath(
-      "terminal-" + QCryptographicHash::hash(program.toUtf8(), QCryptographicHash::Sha1).toHex().left(16) + ".lock");
-  const auto restore = qScopeGuard([&] {
-    QFile::setPermissions(program, before);
-    QFile::remove(lock);
-  });
+  const auto restore = qScopeGuard([&] { QFile::setPermissions(program, before); });
   const QStringList files = QDir(program).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
 
   Terminal terminal(program_, QString(), {}, panelUser);
@@ -358,10 +350,13 @@ void TstPackage::startWithoutAHomeItCanWriteSaysWhere() {
   QVERIFY2(said.contains("terminal: the error log " + program + "/"), qPrintable(said));
   QVERIFY2(said.contains("terminal: ERR LOCATION : FrmSplash / the version check failed; the program ends"),
            qPrintable(said));
+  // No single-copy lock can be made there either: named with its cause, and the start went on.
+  QVERIFY2(said.contains("terminal: ERR LOCATION : FrmSplash / the single-copy lock " + program +
+                         "/.terminal.lock cannot be taken; the terminal starts without it"),
+           qPrintable(said));
   // It waits at its box for the worker's touch.
   QVERIFY(terminal.running());
   QCOMPARE(QDir(program).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), files);
-  QVERIFY(QFile::exists(lock));
 }
 
 QTEST_GUILESS_MAIN(TstPackage)

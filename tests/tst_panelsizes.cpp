@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "ScreenFixture.h"
 #include "TerminalFixture.h"
 #include "TestSupport.h"
 #include "rules/production/ProductionTexts.h"
@@ -68,9 +69,6 @@ const QList<NarrowScreen> kNarrowScreens{{inspection::kFormName, {1280, 1000}, 2
                                          {reports::kBigadongScreen, {1280, 1024}, 21.75, 13},
                                          {reports::kSangsanScreen, {1280, 1024}, 21.75, 13}};
 
-// The demo's order that waits for inspection since yesterday, on 도장 부스 1호 (the test
-// clock's day is 2026-12-12).
-const QString kWaitingOrder = QStringLiteral("20261211004001");
 
 QString nameOf(const QWidget* w) {
   QString n = w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
@@ -277,49 +275,12 @@ QStringList placementFaults(const QWidget* window, const QSize& panel, bool dial
               .arg(where.y())};
 }
 
-void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
-
-void unloadScreens() {
-  for (const QString& key : Navigator::keys())
-    if (Navigator::isLoaded(key)) Navigator::unload(Navigator::screen(key));
-  settle();
-}
-
-// How a screen is brought up with real values: as its sender opens it. A screen not named here
-// is shown as it is built.
-const QMap<QString, std::function<QWidget*(test::Env&)>>& openers() {
-  static const QMap<QString, std::function<QWidget*(test::Env&)>> o{
-      {workorders::kRegistrationScreen,
-       [](test::Env&) {
-         return Navigator::open(workorders::kRegistrationScreen,
-                                workorders::RegistrationHandOver{"P30", "조립", "E301", "조립 라인 1호"});
-       }},
-      {dayreport::kFormName,
-       [](test::Env&) {
-         return Navigator::open(dayreport::kFormName,
-                                dayreport::RunHandOver{kWaitingOrder, kWaitingOrder, "P20", "E201", "검사대기", "1"});
-       }},
-      {inspection::kFormName,
-       [](test::Env& env) -> QWidget* {
-         // "검사 등록" on the production entry screen of the waiting order.
-         auto* day = qobject_cast<frm_S_dayReport*>(openers()[dayreport::kFormName](env));
-         QTest::mouseClick(day->btnProcess_test, Qt::LeftButton);
-         return Navigator::screen(inspection::kFormName);
-       }},
-  };
-  return o;
-}
-
 // The demo terminal on its database, on a panel of that size.
 bool demoOnPanel(test::Env& env, const QSize& panel) {
   env.writeFile("conf.ini", "[WORK_INFO]\r\nIPADDRESS=10.10.1.21\r\n");
   if (!env.openDb("QSQLITE", true)) return false;
   setPanel(QRect(QPoint(0, 0), panel));
   return true;
-}
-
-QWidget* openScreen(const QString& key, test::Env& env) {
-  return openers().contains(key) ? openers()[key](env) : Navigator::show(key);
 }
 
 // The texts a dialog is asked with that take the most room: the longest one line and one of two
@@ -337,8 +298,8 @@ QStringList textsOf(const QString& kind) {
 // What a dialog is asked with, as its screen asks it; any other kind is asked bare.
 QVariantMap argsOf(const QString& kind) {
   if (kind == lotpicker::kKind)
-    return {{lotpicker::kArgMaterial, "RM-3001"}, {lotpicker::kArgLot, ""}, {lotpicker::kArgRun, kWaitingOrder}};
-  if (kind == workerpicker::kKind) return {{workerpicker::kArgRun, kWaitingOrder}, {workerpicker::kArgProcess, "P20"}};
+    return {{lotpicker::kArgMaterial, "RM-3001"}, {lotpicker::kArgLot, ""}, {lotpicker::kArgRun, test::kWaitingOrder}};
+  if (kind == workerpicker::kKind) return {{workerpicker::kArgRun, test::kWaitingOrder}, {workerpicker::kArgProcess, "P20"}};
   return {};
 }
 
@@ -361,7 +322,7 @@ class TstPanelSizes : public QObject {
 void TstPanelSizes::initTestCase() { test::setUpAsTheTerminal(); }
 
 void TstPanelSizes::cleanup() {
-  unloadScreens();
+  test::unloadScreens();
   setScreenScale(1.0);
 }
 
@@ -380,7 +341,7 @@ void TstPanelSizes::screens() {
   test::Env env;
   QVERIFY(demoOnPanel(env, panel));
 
-  QWidget* screen = openScreen(key, env);
+  QWidget* screen = test::openScreen(key, env);
   QVERIFY(screen);
   QVERIFY2(screen->isVisible(), qPrintable(key + " is not shown"));
   QCoreApplication::processEvents();
@@ -484,7 +445,7 @@ void TstPanelSizes::narrowScreensTakeTheirDesignOrThePanel() {
   QFETCH(QSize, panel);
   test::Env env;
   QVERIFY(demoOnPanel(env, panel));
-  QWidget* screen = openScreen(key, env);
+  QWidget* screen = test::openScreen(key, env);
   QVERIFY(screen);
   QCOMPARE(screen->geometry(), QRect(0, 0, std::min(design.width(), panel.width()),
                                      std::min(design.height(), panel.height())));

@@ -69,13 +69,13 @@ bool reportError(const DbError& error, const QString& message, const QString& lo
   return told;
 }
 
-void writeErrorLog(const DbError& error, const QString& message, const QString& location) {
+bool writeErrorLog(const DbError& error, const QString& message, const QString& location) {
   const QDateTime now = mes::clock().now();
   const QByteArray entry = formatErrorEntry(error.number, error.description, location, message, now) +
                            QByteArrayLiteral("\r\n");
   QFile log(errorLogPath(now));
   if (log.open(QIODevice::WriteOnly | QIODevice::Append) && log.write(entry) == entry.size() && log.flush())
-    return;
+    return true;
   // The log's place is said once for each reason it fails for, not before every entry.
   static QMutex sayOnce;
   static QString lastSaid;
@@ -88,6 +88,7 @@ void writeErrorLog(const DbError& error, const QString& message, const QString& 
     lastSaid = why;
   }
   tellStandardError(text + QString::fromUtf8(entry));
+  return false;
 }
 
 void tellStandardError(const QString& text) {

@@ -25,8 +25,8 @@ bool reportError(const DbError& error, const QString& message, const QString& lo
 // Appends one entry to the month's error log, showing nothing. Where the log cannot be written
 // (a home that is missing or not the terminal's user's), the entry goes to the standard error
 // instead, after a line that names the log and why: an autostarted panel's session journal
-// keeps it.
-void writeErrorLog(const DbError& error, const QString& message, const QString& location);
+// keeps it. True when the entry went into the log.
+bool writeErrorLog(const DbError& error, const QString& message, const QString& location);
 // Writes text on the standard error, each of its lines after "terminal: ", with plain line ends
 // (a journal takes a line with a carriage return for binary data); empty lines are left out.
 void tellStandardError(const QString& text);

@@ -2,11 +2,11 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include "data/AppContext.h"
 #include "data/ModBas.h"
 #include "data/ModFN.h"
+#include "data/ReplaceFile.h"
 
 namespace mes::profile {
 namespace {
@@ -119,28 +119,17 @@ QString readString(const QString& path, const QString& section, const QString& k
   return find(path, section, key).value_or(defaultValue);
 }
 
-bool writeString(const QString& path, const QString& section, const QString& key,
-                 const QString& value, QString* why) {
-  auto failed = [why](const QFileDevice& f) {
-    if (why) *why = f.errorString();
+bool writeStrings(const QString& path, const QList<Setting>& settings, QString* why) {
+  auto failed = [why](const QString& text) {
+    if (why) *why = text;
     return false;
   };
-  // The file holds the database password: only its owner may read it, whoever made it and
-  // whatever mode it was given since. Tightened before the new text is written, so that the
-  // replacement, which takes the file's mode, is never readable by others either.
-  const QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
   QByteArray data;
-  if (QFileInfo::exists(path)) {
+  const bool existed = QFileInfo::exists(path);
+  if (existed) {
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return failed(f);
+    if (!f.open(QIODevice::ReadOnly)) return failed(f.errorString());
     data = f.readAll();
-    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup |
-                                            QFileDevice::ExeGroup | QFileDevice::ReadOther |
-                                            QFileDevice::WriteOther | QFileDevice::ExeOther;
-    if ((f.permissions() & others) && !f.setPermissions(ownerOnly)) return failed(f);
-  } else {
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly, ownerOnly)) return failed(f);
   }
   QList<Line> lines = splitLines(data);
   // New lines take the file's own line end; a new file gets CR LF like the error log.
@@ -151,36 +140,46 @@ bool writeString(const QString& path, const QString& section, const QString& key
       break;
     }
 
-  const QByteArray newLine = key.toUtf8() + '=' + value.toUtf8();
-  const Located at = locate(lines, section, key);
-  if (at.key >= 0) {
-    Line& l = lines[at.key];
-    const qsizetype eq = l.text.indexOf('=');
-    l.text = l.text.left(eq + 1) + value.toUtf8();
-  } else if (at.section >= 0) {
-    Line& after = lines[at.lastInSection];
-    if (after.end.isEmpty()) after.end = eol;
-    lines.insert(at.lastInSection + 1, {newLine, eol});
-  } else {
-    if (!lines.isEmpty() && lines.last().end.isEmpty()) lines.last().end = eol;
-    lines.append({'[' + section.toUtf8() + ']', eol});
-    lines.append({newLine, eol});
+  for (const Setting& s : settings) {
+    const QByteArray newLine = s.key.toUtf8() + '=' + s.value.toUtf8();
+    const Located at = locate(lines, s.section, s.key);
+    if (at.key >= 0) {
+      Line& l = lines[at.key];
+      const qsizetype eq = l.text.indexOf('=');
+      l.text = l.text.left(eq + 1) + s.value.toUtf8();
+    } else if (at.section >= 0) {
+      Line& after = lines[at.lastInSection];
+      if (after.end.isEmpty()) after.end = eol;
+      lines.insert(at.lastInSection + 1, {newLine, eol});
+    } else {
+      if (!lines.isEmpty() && lines.last().end.isEmpty()) lines.last().end = eol;
+      lines.append({'[' + s.section.toUtf8() + ']', eol});
+      lines.append({newLine, eol});
+    }
   }
 
   QByteArray out = data.startsWith(kBom) ? kBom : QByteArray();
   for (const Line& l : lines) out += l.text + l.end;
 
-  QSaveFile f(path);
-  // A conf.ini that may be written in a folder that may not is still written, in place.
-  f.setDirectWriteFallback(true);
-  if (!f.open(QIODevice::WriteOnly)) return failed(f);
-  if (f.write(out) != out.size()) {
-    f.cancelWriting();
-    return failed(f);
+  // The file holds the database password: only its owner may read it, whoever made it and
+  // whatever mode it was given since (a restore from a backup, an editor).
+  const QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+  if (existed && out == data) {
+    // Every start writes the same values: the file is left as it is, only its mode made right.
+    QFile f(path);
+    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup |
+                                            QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                            QFileDevice::WriteOther | QFileDevice::ExeOther;
+    if ((f.permissions() & others) && !f.setPermissions(ownerOnly))
+      return failed(f.errorString());
+    return true;
   }
-  if (!f.commit()) return failed(f);
-  QFile::setPermissions(path, ownerOnly);
-  return true;
+  return replaceFile(path, out, FileAccess::OwnerOnly, why);
+}
+
+bool writeString(const QString& path, const QString& section, const QString& key,
+                 const QString& value, QString* why) {
+  return writeStrings(path, {{section, key, value}}, why);
 }
 
 }  // namespace mes::profile
@@ -204,9 +203,6 @@ QString driverFault(const QString& driver) {
 
 namespace {
 const QString kDb = QStringLiteral("DB_SETTING");
-// The number the plant's terminal gave a file it could not open or write ("Path/File access
-// error"), so that the log entry carries its time line like every other failure.
-constexpr qint64 kFileFailure = 75;
 const QString kWork = QStringLiteral("WORK_INFO");
 const QString kFtp = QStringLiteral("FTP_SETTING");
 }  // namespace
@@ -221,15 +217,14 @@ void gsWriteDefaultConfig() {
                       {kDb, "IMIP"},      {kFtp, "FTPServer"}, {kFtp, "FTPPort"},
                       {kFtp, "FTPUser"},  {kFtp, "FTPPass"},   {kDb, "DRIVER"}};
   const QString defaults = defaultsPath();
-  QString why;
-  for (const Key& k : keys) {
-    const auto value = profile::find(defaults, k.section, k.key);
-    if (!value) continue;
-    if (!profile::writeString(confPath(), k.section, k.key, *value, &why)) break;
-  }
+  QList<profile::Setting> settings;
+  for (const Key& k : keys)
+    if (const auto value = profile::find(defaults, k.section, k.key)) settings.append({k.section, k.key, *value});
+  // One rewrite for all of them: the file is replaced once, or not at all when a write fails.
   // The start goes on with what the file holds, and a failed connection then shows only the
-  // driver's words: the log names the file that could not be used.
-  if (!why.isEmpty())
+  // driver's words: the log names the file that could not be used, and why.
+  QString why;
+  if (!settings.isEmpty() && !profile::writeStrings(confPath(), settings, &why))
     writeErrorLog(DbError{kFileFailure, why}, QStringLiteral("%1 could not be written").arg(confPath()),
                   QStringLiteral("gsWriteDefaultConfig"));
 }

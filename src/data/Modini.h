@@ -1,8 +1,11 @@
 #pragma once
 // conf.ini: a profile file read and written key by key. Section and key names match without
 // regard to case, a write changes one line in place (or adds it) and keeps every other byte,
-// values are trimmed and cut to 254 characters on reading. QSettings cannot keep these rules
-// (it drops comments, re-sorts, splits values at commas and cuts them at semicolons).
+// values are trimmed and cut to 254 characters on reading. A section named twice is the first
+// of the two, for reading and writing alike, as the profile functions have it. QSettings cannot
+// keep these rules (it drops comments, re-sorts, splits values at commas and cuts them at
+// semicolons).
+#include <QList>
 #include <QString>
 #include <optional>
 
@@ -17,9 +20,16 @@ std::optional<QString> find(const QString& path, const QString& section, const Q
 QString readString(const QString& path, const QString& section, const QString& key,
                    const QString& defaultValue);
 // Creates the file, the section or the key as needed and leaves the file readable by its owner
-// only; false when it cannot write, with the reason in why when given.
+// only; false when it cannot write, with the system's reason in why when given. The file is
+// replaced whole (see data/ReplaceFile.h): a write that fails leaves it as it was.
 bool writeString(const QString& path, const QString& section, const QString& key,
                  const QString& value, QString* why = nullptr);
+// Several keys in one rewrite, in order, each as writeString writes it. A file that would come
+// out the same is not written again.
+struct Setting {
+  QString section, key, value;
+};
+bool writeStrings(const QString& path, const QList<Setting>& settings, QString* why = nullptr);
 
 }  // namespace mes::profile
 

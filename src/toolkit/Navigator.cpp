@@ -3,6 +3,8 @@
 #include <QPointer>
 #include <map>
 
+#include "toolkit/ToolkitDialogs.h"
+
 namespace mes {
 
 namespace {
@@ -23,6 +25,12 @@ std::map<QString, Entry>& registry() {
 Entry* find(const QString& key) {
   const auto it = registry().find(key);
   return it == registry().end() ? nullptr : &it->second;
+}
+
+// A full screen, a window of its own rather than a tool window over another (the registration,
+// the log-in), is the program's window to the desktop: its close must not end it unasked.
+void guardClose(QWidget* screen) {
+  if (screen && screen->isWindow() && screen->windowType() == Qt::Window) closeAsksExit(screen);
 }
 
 }  // namespace
@@ -48,6 +56,7 @@ QWidget* Navigator::screen(const QString& key) {
   QWidget* built = e.make();
   // The constructor may have adopted itself already; either way this is the instance now.
   e.screen = built;
+  guardClose(built);
   return built;
 }
 
@@ -58,7 +67,9 @@ bool Navigator::isLoaded(const QString& key) {
 
 void Navigator::adopt(const QString& key, QWidget* screen) {
   Entry& e = registry()[key];
-  if (!e.screen) e.screen = screen;
+  if (e.screen) return;
+  e.screen = screen;
+  guardClose(screen);
 }
 
 void Navigator::unload(QWidget* screen) {

@@ -34,6 +34,10 @@
 // a receiver function the one who needs it registers (the inspector picker's choice). A screen
 // that goes back to another after a save opens it with a value too (workorders::ListReload).
 //
+// Closing: a full screen (a window of its own, not a tool window over another) that the desktop
+// closes asks the exit question first (closeAsksExit in toolkit/ToolkitDialogs.h), wherever the
+// navigator builds or adopts it.
+//
 // Adding a screen: (1) its hand-over value and key in rules/<subsystem>/; (2) Receives<Value>
 // and open() on the screen; (3) its factory in registerScreens(); (4) its tests call open()
 // with the value the sender builds, instead of writing the screen's members.

@@ -18,6 +18,7 @@
 #include "data/Prompts.h"
 #include "toolkit/DialogPrompter.h"
 #include "data/AppContext.h"
+#include "data/ModDB.h"
 
 namespace mes {
 
@@ -142,6 +143,33 @@ QString askExit() {
   // Anything but a plain "Exit" (a window closed without a choice included) is no.
   frm_MSG_002::AA = ask(dialog::Exit, frm_MSG_002::kDesignText) == kAnswerExit ? kAnswerExit : kAnswerCancel;
   return frm_MSG_002::AA;
+}
+
+namespace {
+// Watches the full screens for a close from the desktop: none of them closes without the exit
+// question, since a closed screen would leave the program running with no window (the backdrop
+// hides with the last screen), holding its lock against the next start.
+class CloseAsksExit : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() != QEvent::Close) return false;
+    // The screen stays whatever the answer: the program either ends at once or goes on.
+    event->ignore();
+    // During a wait on the database, or under its box, the close is refused without a question:
+    // nothing a worker does runs inside a wait.
+    if (!databaseBusy() && askExit() == kAnswerExit) app().terminate(0);
+    return true;
+  }
+};
+}  // namespace
+
+void closeAsksExit(QWidget* screen) {
+  static QPointer<CloseAsksExit> filter;
+  if (!filter) filter = new CloseAsksExit(qApp);
+  screen->installEventFilter(filter);
 }
 
 QString askYesNo(const QString& question) {

@@ -5,6 +5,8 @@
 // screens read by that name, so a caller may read the returned value or the public one alike.
 #include <QString>
 
+class QWidget;
+
 namespace mes {
 
 // The prompt kinds: the windows' own names.
@@ -27,6 +29,11 @@ void registerToolkitDialogs();
 void notice(const QString& text);
 // The exit question "정말로 종료하시겠습니까?": "Exit" or "Cancel", also left in frm_MSG_002::AA.
 QString askExit();
+// A close of the screen from the desktop (its window manager's close button or Alt+F4, or a
+// close() of its window) asks the exit question as "종료" does and ends the program on "Exit";
+// any other answer, or a close while the database is busy (a wait, its box), is refused and the
+// screen stays. The navigator sets it on every full screen.
+void closeAsksExit(QWidget* screen);
 // The yes/no question (no text: its design text): "Exit" for yes or "Cancel", also left in
 // frm_MSG_004::AA and handed to frm_MSG_004::onAnswered.
 QString askYesNo(const QString& question = QString());

@@ -2,6 +2,7 @@
 // transaction, the tag as a PDF (one A4 landscape page, two tags side by side, the fields of this
 // run only), and the barcode numbers drawn inside a save.
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QPrintPreviewDialog>
@@ -324,6 +325,30 @@ class TstMoveTicket : public QObject {
     QCOMPARE(env.scalar("SELECT COUNT(*) FROM S_DATAREPORT1").toInt(), 1);
     QCOMPARE(env.scalar("SELECT Lot_no || Lot_no2 || employee_name FROM S_DATAREPORT1").toString(),
              QString("00O'Neil 박"));
+  }
+
+  // The tag of a run kept again where the disk is full: the one kept earlier stays whole, and
+  // the worker is not told of a tag that is not there; the log names the file and why.
+  void ticketKeptAgainOnAFullDisk() {
+    test::Env env;
+    QVERIFY(env.openDb("QSQLITE", false, runsSql()));
+    QVERIFY(QDir(env.home()).mkdir("tickets"));
+    test::SmallFileSystem disk(env.path("tickets"), 256);
+    if (!disk.mounted()) QSKIP(qPrintable(disk.why()));
+    const QString file = env.path("tickets/t.pdf");
+    PdfTicketOutput first(file);
+    QCOMPARE(printMoveTicket(firstRow(), first), TicketOutcome::Out);
+    const QByteArray kept = env.readFile("tickets/t.pdf");
+    QVERIFY(kept.size() > 1000);
+    QVERIFY(disk.fill());
+    PdfTicketOutput again(file);
+    QCOMPARE(printMoveTicket(firstRow(), again), TicketOutcome::NotMade);
+    QCOMPARE(env.readFile("tickets/t.pdf"), kept);
+    QCOMPARE(env.prompts.asked.size(), 1);
+    QCOMPARE(env.prompts.asked.first().text, kTicketNotMade + file);
+    const QString log = QString::fromUtf8(env.readFile("202612.err"));
+    QVERIFY2(log.contains("ERR NO(75) : No space left on device"), qPrintable(log));
+    QVERIFY2(log.contains("ERR LOCATION : PdfTicketOutput / " + file + " could not be written"), qPrintable(log));
   }
 
   // A work table that refuses the record: the failure is told and no tag comes out, and the

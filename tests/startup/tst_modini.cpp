@@ -3,9 +3,14 @@
 #include <QDir>
 #include <QFile>
 #include <QTest>
+#include <memory>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "TestSupport.h"
 #include "data/ModBas.h"
+#include "data/ModIP.h"
 #include "data/Modini.h"
 
 using namespace mes;
@@ -18,10 +23,14 @@ class TstModini : public QObject {
   void writeKeepsOtherBytes();
   void writeKeepsTheByteOrderMark();
   void writeAddsKeyAfterItsSectionAndNewSection();
+  void writeGoesToTheFirstOfTwoLikeNamedSections();
   void newFileIsOwnerOnly();
   void existingFileTightenedOnEveryWrite_data();
   void existingFileTightenedOnEveryWrite();
   void unusableFileIsNamedInTheLog();
+  void fullDiskKeepsTheOldFile_data();
+  void fullDiskKeepsTheOldFile();
+  void startAsRootLeavesTheFileTheUsers();
   void startRewritesEightKeysAndKeepsTheRest();
   void missingDefaultsWritesNothing();
   void readConfigDefaults();
@@ -34,13 +43,17 @@ void TstModini::readRules_data() {
   QTest::addColumn<QString>("expected");
   const QByteArray f =
       "; plant settings\r\n[db_setting]\r\n dbname = OTHER \r\nIMIP=10.1.2.3,1433\r\n"
-      "PW2=ab;cd#x\r\nEMPTY=\r\n[DB_SETTING]\r\nDBNAME=SECOND\r\n[Other]\r\nK=a = b\r\n";
+      "PW2=ab;cd#x\r\nEMPTY=\r\n[DB_SETTING]\r\nDBNAME=SECOND\r\nONLY2=x\r\n[Other]\r\nK=a = b\r\n";
   QTest::newRow("case-insensitive names, trimmed") << f << "DB_SETTING" << "DBNAME" << "OTHER";
   QTest::newRow("comma kept") << f << "DB_SETTING" << "IMIP" << "10.1.2.3,1433";
   QTest::newRow("semicolon and hash kept") << f << "DB_SETTING" << "pw2" << "ab;cd#x";
   QTest::newRow("empty value is not the default") << f << "DB_SETTING" << "EMPTY" << "";
   QTest::newRow("text after the first equals") << f << "other" << "k" << "a = b";
   QTest::newRow("missing key gives default") << f << "DB_SETTING" << "DBUSER" << "<default>";
+  // A section named twice (a line appended to the file a second time): the first one is the
+  // section, as the profile functions have it; what stands only in the second is not read.
+  QTest::newRow("section named twice: the first one's value") << f << "DB_SETTING" << "DBNAME" << "OTHER";
+  QTest::newRow("section named twice: the second one is not read") << f << "DB_SETTING" << "ONLY2" << "<default>";
   QTest::newRow("missing section gives default") << f << "FTP_SETTING" << "FTPPort" << "<default>";
   QTest::newRow("missing file gives default") << QByteArray() << "DB_SETTING" << "DBNAME" << "<default>";
   QTest::newRow("LF line ends") << QByteArray("[A]\nk=v\n") << "a" << "K" << "v";
@@ -86,6 +99,16 @@ void TstModini::writeAddsKeyAfterItsSectionAndNewSection() {
   QVERIFY(profile::writeString(env.path("conf.ini"), "FTP_SETTING", "FTPPort", "21"));
   QCOMPARE(env.readFile("conf.ini"),
            QByteArray("[DB_SETTING]\nDBNAME=A\nDBUSER=u\n\n[WORK_INFO]\nWorkCd=W1\n[FTP_SETTING]\nFTPPort=21\n"));
+}
+
+void TstModini::writeGoesToTheFirstOfTwoLikeNamedSections() {
+  test::Env env;
+  const QByteArray second = "[work_info]\r\nIPADDRESS=10.0.0.2\r\nWorkCd=W2\r\n";
+  env.writeFile("conf.ini", "[WORK_INFO]\r\nIPADDRESS=10.0.0.1\r\n" + second);
+  QVERIFY(profile::writeString(env.path("conf.ini"), "WORK_INFO", "IPADDRESS", "10.0.0.3"));
+  QVERIFY(profile::writeString(env.path("conf.ini"), "WORK_INFO", "WorkCd", "W1"));
+  QCOMPARE(env.readFile("conf.ini"), "[WORK_INFO]\r\nIPADDRESS=10.0.0.3\r\nWorkCd=W1\r\n" + second);
+  QCOMPARE(profile::find(env.path("conf.ini"), "WORK_INFO", "IPADDRESS"), std::optional<QString>("10.0.0.3"));
 }
 
 void TstModini::newFileIsOwnerOnly() {
@@ -150,6 +173,85 @@ void TstModini::unusableFileIsNamedInTheLog() {
                         " could not be read; the built-in defaults are used"),
            qPrintable(log));
   QVERIFY(!log.contains("MES_VORNA"));
+}
+
+void TstModini::fullDiskKeepsTheOldFile_data() {
+  QTest::addColumn<QString>("disk");
+  QTest::addColumn<QString>("cause");
+  QTest::newRow("a disk with no room left") << "full" << "No space left on device";
+  QTest::newRow("a disk with room for part of the file") << "nearly full" << "No space left on device";
+  QTest::newRow("a file size limit below the file's") << "size limit" << "File too large";
+}
+
+// The start's rewrite of conf.ini on a disk that cannot take it: the file the panel was set up
+// with stays byte for byte, the log (or, where the log cannot be written either, the standard
+// error) names the file and the system's reason, and once there is room again the next start
+// writes its keys and reads the administrator's settings as they were.
+void TstModini::fullDiskKeepsTheOldFile() {
+  QFETCH(QString, disk);
+  QFETCH(QString, cause);
+  test::Env env;
+  std::unique_ptr<test::SmallFileSystem> small;
+  if (disk != "size limit") {
+    small = std::make_unique<test::SmallFileSystem>(env.home(), 64);
+    if (!small->mounted()) QSKIP(qPrintable(small->why()));
+  }
+  env.writeFile("defaults.ini", "[DB_SETTING]\nDBNAME=MES_VORNA\nDBUSER=mesuser\nDRIVER=QSQLITE\n");
+  // What the administrator set up, behind the start's keys and long enough that a part of it
+  // may find room where the whole cannot.
+  const QByteArray before = "[DB_SETTING]\r\nDBNAME=OLD\r\n[WORK_INFO]\r\nIPADDRESS=10.10.1.21\r\n"
+                            "[KEYBOARD]\r\nONSCREEN=0\r\n[PICTURE_SHARE]\r\nUNC_ROOT=\\\\picserver\\pictures\r\n"
+                            "LOCAL_ROOT=/mnt/pictures\r\n; " + QByteArray(9000, '-') + "\r\n";
+  env.writeFile("conf.ini", before);
+  {
+    const test::StandardErrorCapture stderrText;
+    std::unique_ptr<test::FileSizeLimit> limit;
+    if (disk == "size limit") limit = std::make_unique<test::FileSizeLimit>(before.size());
+    if (small) QVERIFY(small->fill(disk == "nearly full" ? 4096 : 0));
+    gsWriteDefaultConfig();
+    QCOMPARE(env.readFile("conf.ini"), before);
+    const QString said = QString::fromUtf8(env.readFile("202612.err")) + stderrText.text();
+    QVERIFY2(said.contains("ERR NO(75) : " + cause), qPrintable(said));
+    QVERIFY2(said.contains("ERR LOCATION : gsWriteDefaultConfig / " + env.path("conf.ini") + " could not be written"),
+             qPrintable(said));
+  }
+  // Nothing of the attempt is left beside it.
+  QStringList left = QDir(env.home()).entryList(QDir::Files | QDir::Hidden);
+  left.removeAll(".filler");
+  left.removeAll("202612.err");
+  QCOMPARE(left, QStringList({"conf.ini", "defaults.ini"}));
+
+  if (small) small->empty();
+  gsWriteDefaultConfig();
+  gsReadConfig();
+  QCOMPARE(gDBName, QString("MES_VORNA"));
+  QCOMPARE(gDBUser, QString("mesuser"));
+  QCOMPARE(gfGetLocalIP(), QString("10.10.1.21"));
+  QCOMPARE(profile::find(env.path("conf.ini"), "KEYBOARD", "ONSCREEN"), std::optional<QString>("0"));
+  QCOMPARE(profile::find(env.path("conf.ini"), "PICTURE_SHARE", "UNC_ROOT"),
+           std::optional<QString>("\\\\picserver\\pictures"));
+  QCOMPARE(profile::find(env.path("conf.ini"), "PICTURE_SHARE", "LOCAL_ROOT"), std::optional<QString>("/mnt/pictures"));
+}
+
+// A start as root on the panel's home (a technician trying the command of the set-up in his own
+// shell) rewrites conf.ini: the file stays the panel's user's, who could otherwise neither read
+// his settings nor write them at his next start.
+void TstModini::startAsRootLeavesTheFileTheUsers() {
+  if (::geteuid() != 0) QSKIP("only root can start as root on another user's file");
+  const passwd* nobody = ::getpwnam("nobody");
+  QVERIFY(nobody);
+  test::Env env;
+  env.writeFile("defaults.ini", "[DB_SETTING]\nDBNAME=MES_VORNA\n");
+  env.writeFile("conf.ini", "[DB_SETTING]\r\nDBNAME=OLD\r\n[WORK_INFO]\r\nIPADDRESS=10.10.1.21\r\n");
+  QCOMPARE(::chown(QFile::encodeName(env.path("conf.ini")).constData(), nobody->pw_uid, nobody->pw_gid), 0);
+  QVERIFY(QFile::setPermissions(env.path("conf.ini"), test::permissionsOf(0600)));
+  gsWriteDefaultConfig();
+  QCOMPARE(profile::find(env.path("conf.ini"), "DB_SETTING", "DBNAME"), std::optional<QString>("MES_VORNA"));
+  struct stat st {};
+  QCOMPARE(::stat(QFile::encodeName(env.path("conf.ini")).constData(), &st), 0);
+  QCOMPARE(st.st_uid, nobody->pw_uid);
+  QCOMPARE(st.st_gid, nobody->pw_gid);
+  QCOMPARE(st.st_mode & 0777, mode_t(0600));
 }
 
 void TstModini::startRewritesEightKeysAndKeepsTheRest() {

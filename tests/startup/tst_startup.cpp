@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QPointer>
+#include <QProcess>
 #include <QScopeGuard>
 #include <QUrl>
 #include <QTcpServer>
@@ -19,7 +20,10 @@
 #include "data/Modini.h"
 #include "data/VersionCheck.h"
 
+#include <csignal>
 #include <fcntl.h>
+#include <memory>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -103,11 +107,10 @@ class TstStartup : public QObject {
   void driverTheTerminalDoesNotKnow();
   void homeThatCannotServe_data();
   void homeThatCannotServe();
-  void secondCopyTouchesNothing();
-  void folderThatCannotHoldTheLockIsNoRunningCopy();
-  void lockLeftUnreadableByACrashIsRecovered();
   void unreachableDatabaseEndsAfterTwoBoxes();
   void roadToTheMainScreen();
+  void demoUpdaterThatCannotWriteKeepsTheVersion_data();
+  void demoUpdaterThatCannotWriteKeepsTheVersion();
   void failedDatabaseBuildLeavesNoFile();
 };
 
@@ -393,40 +396,6 @@ void TstStartup::homeThatCannotServe() {
   }
 }
 
-void TstStartup::secondCopyTouchesNothing() {
-  test::Env env;
-  writeDefaults(env, "http://127.0.0.1:1/VORNA/");
-  env.writeFile("conf.ini", "[DB_SETTING]\r\nDBNAME=OTHER\r\n");
-  QVERIFY(acquireInstanceLock(env.home()));  // the copy that is already running
-  FrmSplash splash(FrmSplash::systemHooks());
-  QVERIFY(!splash.Form_Load());
-  QCOMPARE(env.prompts.asked.size(), 1);
-  QCOMPARE(env.prompts.asked[0].text, QString("이미 실행중입니다."));
-  QCOMPARE(env.prompts.asked[0].title, QString("알림"));
-  QCOMPARE(env.prompts.asked[0].icon, PromptIcon::Information);
-  QCOMPARE(env.terminated, QList<int>{0});
-  QCOMPARE(env.readFile("conf.ini"), QByteArray("[DB_SETTING]\r\nDBNAME=OTHER\r\n"));
-}
-
-void TstStartup::folderThatCannotHoldTheLockIsNoRunningCopy() {
-  test::Env env;
-  // A program folder where no lock file can be made (read-only, a full disk): here a plain file
-  // stands where the folder would be. The first copy starts; a second is still refused.
-  env.writeFile("not-a-folder", "x");
-  QVERIFY(acquireInstanceLock(env.path("not-a-folder")));
-  QVERIFY(!acquireInstanceLock(env.path("not-a-folder")));
-}
-
-void TstStartup::lockLeftUnreadableByACrashIsRecovered() {
-  test::Env env;
-  // A power cut just after the lock file was made leaves it empty: no process holds it, so the
-  // next start takes it over instead of saying "이미 실행중입니다." for ever.
-  env.writeFile(".terminal.lock", "");
-  QVERIFY(acquireInstanceLock(env.home()));
-  QVERIFY(!env.readFile(".terminal.lock").isEmpty());
-  QVERIFY(!acquireInstanceLock(env.home()));  // and it holds it against the next copy
-}
-
 void TstStartup::unreachableDatabaseEndsAfterTwoBoxes() {
   test::Env env;
   HttpFixture http("1.0");
@@ -508,6 +477,69 @@ void TstStartup::failedDatabaseBuildLeavesNoFile() {
   QVERIFY(gfDBConnect());
   QCOMPARE(gfGetValue({"SELECT COUNT(*) FROM sqlite_master WHERE name = ?", {"A"}}, "loc").toInt(), 0);
   QVERIFY(gfGetValue({"SELECT COUNT(*) FROM sqlite_master WHERE name = ?", {"B_PROCESS"}}, "loc").toInt() == 1);
+}
+
+void TstStartup::demoUpdaterThatCannotWriteKeepsTheVersion_data() {
+  QTest::addColumn<QString>("disk");
+  QTest::addColumn<QString>("cause");
+  QTest::newRow("a full disk") << "full" << "No space left on device";
+  QTest::newRow("a file size limit") << "size limit" << "File too large";
+}
+
+// The demo's updater takes the published version (with its notes, longer than a page) into a
+// home where it cannot be written: the installed version stays as it was (an empty or cut one
+// would end or mislead every start), the updater says which file and why, and does not start the
+// terminal again; once it can write, it takes the new version and starts the terminal.
+void TstStartup::demoUpdaterThatCannotWriteKeepsTheVersion() {
+  QFETCH(QString, disk);
+  QFETCH(QString, cause);
+  test::Env env;
+  std::unique_ptr<test::SmallFileSystem> small;
+  if (disk == "full") {
+    small = std::make_unique<test::SmallFileSystem>(env.home(), 64);
+    if (!small->mounted()) QSKIP(qPrintable(small->why()));
+  }
+  QVERIFY(QDir(env.home()).mkpath("update-source/VORNA"));
+  const QByteArray published = "2.0\n" + QByteArray(6000, 'n') + "\n";
+  env.writeFile("update-source/VORNA/VORNA_pnversion.txt", published);
+  env.writeFile("VORNA_pnversion.txt", "1.0\n");
+  QVERIFY(QFile::copy(MES_SCRIPTS_DIR "/demo-update", env.path("update")));
+  // Stands for the terminal the updater starts again: it notes that it ran.
+  env.writeFile("restart", "#!/bin/sh\necho restarted > \"$MES_HOME/restarted\"\n");
+  for (const char* script : {"update", "restart"})
+    QVERIFY(QFile::setPermissions(env.path(script), test::permissionsOf(0600) | QFileDevice::ExeOwner));
+  auto runUpdater = [&](bool limited, QString* said) {
+    QProcess p;
+    QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+    e.insert("MES_TERMINAL_BIN", env.path("restart"));
+    p.setProcessEnvironment(e);
+    p.setChildProcessModifier([limited] {
+      if (!limited) return;
+      // No file may grow at all; a write past the limit then fails instead of ending the process.
+      ::signal(SIGXFSZ, SIG_IGN);
+      rlimit none{0, RLIM_INFINITY};
+      ::setrlimit(RLIMIT_FSIZE, &none);
+    });
+    p.start(env.path("update"), {});
+    if (!p.waitForFinished(30000)) return -1;
+    *said = QString::fromLocal8Bit(p.readAllStandardError());
+    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+  };
+
+  if (small) QVERIFY(small->fill());
+  QString said;
+  QCOMPARE(runUpdater(disk == "size limit", &said), 1);
+  QCOMPARE(env.readFile("VORNA_pnversion.txt"), QByteArray("1.0\n"));
+  QVERIFY2(said.contains(cause), qPrintable(said));
+  QVERIFY2(said.contains("update: " + env.path("VORNA_pnversion.txt") + " could not be replaced"), qPrintable(said));
+  QVERIFY(!QFile::exists(env.path("VORNA_pnversion.txt.new")));
+  QTest::qWait(200);
+  QVERIFY(!QFile::exists(env.path("restarted")));
+
+  if (small) small->empty();
+  QCOMPARE(runUpdater(false, &said), 0);
+  QCOMPARE(env.readFile("VORNA_pnversion.txt"), published);
+  QTRY_VERIFY(QFile::exists(env.path("restarted")));
 }
 
 QTEST_MAIN(TstStartup)

@@ -1,5 +1,6 @@
 #include "MoveTicketPrint.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFont>
 #include <QFontMetrics>
@@ -11,6 +12,8 @@
 #include <QPrinterInfo>
 
 #include "data/AppContext.h"
+#include "data/ModFN.h"
+#include "data/ReplaceFile.h"
 #include "data/Prompts.h"
 #include "rules/reports/ReportTexts.h"
 
@@ -215,11 +218,20 @@ bool paintTicketPage(QPagedPaintDevice& device, const TicketData& t) {
 }
 
 TicketOutcome PdfTicketOutput::output(const TicketData& t) {
-  QPdfWriter pdf(path_);
+  // The page is made whole in memory first: a ticket of the same run kept earlier is replaced
+  // only by a complete one, never cut short by a full disk.
+  QBuffer document;
+  document.open(QIODevice::WriteOnly);
+  QPdfWriter pdf(&document);
   pdf.setResolution(int(kTwipsPerInch));
   pdf.setTitle(QStringLiteral("부품식별표 ") + t.left.runNo);
   pdf.setCreator(kProgramTitle);
-  if (!paintTicketPage(pdf, t)) {
+  QString why;
+  const bool made = paintTicketPage(pdf, t);
+  if (!made || !replaceFile(path_, document.data(), FileAccess::AsBefore, &why)) {
+    if (made)
+      writeErrorLog(DbError{kFileFailure, why}, QStringLiteral("%1 could not be written").arg(path_),
+                    QStringLiteral("PdfTicketOutput"));
     prompter().messageBox(text::kTicketNotMade + path_,
                           text::kErrorTitle, PromptIcon::Critical);
     return TicketOutcome::NotMade;

@@ -1,21 +1,23 @@
 #include "screens/startup/FrmSplash.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLinearGradient>
-#include <QLockFile>
 #include <QPainter>
 #include <QProcess>
 #include <QTimer>
-#include <memory>
-#include <vector>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include "data/AppContext.h"
 #include "data/ModDB.h"
 #include "data/ModFN.h"
 #include "data/Modini.h"
+#include "data/ReplaceFile.h"
 #include "data/VersionCheck.h"
 #include "screens/startup/DownLoadControl.h"
 #include "data/Prompts.h"
@@ -24,30 +26,26 @@
 using namespace mes;
 
 namespace mes {
-bool acquireInstanceLock(const QString& dir) {
-  static std::vector<std::unique_ptr<QLockFile>> held;
-  // The lock lives in the program folder. A folder that cannot hold it (read-only, a full disk)
-  // is no sign of a running copy: the lock then goes to the temporary folder under a name made
-  // from the program folder, so such a copy still starts and a second one is still refused.
-  const QByteArray folderKey =
-      QCryptographicHash::hash(QDir(dir).absolutePath().toUtf8(), QCryptographicHash::Sha1).toHex().left(16);
-  const QString places[] = {QDir(dir).filePath(QStringLiteral(".terminal.lock")),
-                            QDir::temp().filePath(QStringLiteral("terminal-%1.lock").arg(QString::fromLatin1(folderKey)))};
-  for (const QString& place : places) {
-    auto lock = std::make_unique<QLockFile>(place);
-    lock->setStaleLockTime(0);  // a lock left by a crashed copy is recovered by its dead PID
-    bool taken = lock->tryLock(0);
-    if (!taken && lock->error() != QLockFile::LockFailedError) continue;  // no lock can live here
-    // A lock file whose owner cannot be read (a power cut just after it was made leaves it empty)
-    // names no process to find gone; it is taken over only when no running process holds it.
-    if (!taken) taken = lock->removeStaleLockFile() && lock->tryLock(0);
-    if (!taken) return false;  // a running copy holds it
-    held.push_back(std::move(lock));
-    return true;
+InstanceLock acquireInstanceLock(const QString& dir, QString* why) {
+  const QByteArray path = QFile::encodeName(QDir(dir).filePath(kInstanceLockName));
+  // Opened for writing where it may be made or written, else for reading: a lock file another
+  // user made (a start as root) is locked all the same without a byte written to it. Nothing is
+  // ever written into it, and no copy the terminal starts (the updater) inherits it.
+  int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  const int openError = errno;
+  if (fd < 0) fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    if (why) *why = QString::fromLocal8Bit(std::strerror(openError));
+    return InstanceLock::Unavailable;
   }
-  // Nowhere to keep a lock: a running copy cannot be told apart, and refusing would claim one.
-  qWarning("single instance: no place for the lock file; starting unchecked");
-  return true;
+  // The kernel holds the lock for the open file and lets go of it when the process ends, however
+  // it ends: no lock outlives its copy, and none has to be found stale.
+  if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return InstanceLock::Taken;  // held while the process lives
+  const int lockError = errno;
+  ::close(fd);
+  if (lockError == EWOULDBLOCK) return InstanceLock::HeldByAnotherCopy;
+  if (why) *why = QString::fromLocal8Bit(std::strerror(lockError));
+  return InstanceLock::Unavailable;
 }
 }  // namespace mes
 
@@ -112,11 +110,26 @@ FrmSplash::FrmSplash(Hooks hooks, QWidget* parent)
 }
 
 bool FrmSplash::Form_Load() {
-  if (!acquireInstanceLock(app().homeDir)) {
-    prompter().messageBox(QStringLiteral("이미 실행중입니다."), QStringLiteral("알림"),
-                          PromptIcon::Information);
-    app().terminate(0);
-    return false;
+  QString why;
+  switch (acquireInstanceLock(app().homeDir, &why)) {
+    case InstanceLock::Taken: break;
+    case InstanceLock::HeldByAnotherCopy:
+      prompter().messageBox(QStringLiteral("이미 실행중입니다."), QStringLiteral("알림"),
+                            PromptIcon::Information);
+      app().terminate(0);
+      return false;
+    case InstanceLock::Unavailable: {
+      // No sign of a running copy: the panel starts, and its administrator learns why a second
+      // copy would not be refused meanwhile.
+      const QString message =
+          QStringLiteral("the single-copy lock %1 cannot be taken; the terminal starts without it, and a second "
+                         "copy on this home is not refused meanwhile")
+              .arg(homePath(kInstanceLockName));
+      // Where the log cannot be written either, its entry is on the standard error already.
+      if (writeErrorLog(DbError{kFileFailure, why}, message, objectName()))
+        tellStandardError(QStringLiteral("%1 (%2)").arg(message, why));
+      break;
+    }
   }
   gsWriteDefaultConfig();
   gsReadConfig();

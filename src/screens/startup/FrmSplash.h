@@ -53,7 +53,15 @@ class FrmSplash : public QWidget {
 };
 
 namespace mes {
-// Takes the program folder's instance lock for the life of the process; false only when another
-// running copy holds it (a folder that cannot hold the lock is no running copy).
-bool acquireInstanceLock(const QString& dir);
+// The single-copy lock's file in the home.
+inline const QString kInstanceLockName = QStringLiteral(".terminal.lock");
+enum class InstanceLock {
+  Taken,              // held by this process until it ends
+  HeldByAnotherCopy,  // a running copy on this home holds it
+  Unavailable,        // the file cannot be opened or locked: why says so in the system's words
+};
+// Takes the home's single-copy lock for the life of the process. The kernel lets go of it when
+// the process ends, however it ends (a crash, kill -9, the hand-over to the updater), and it is
+// taken from a lock file another user made (a start as root) as well.
+InstanceLock acquireInstanceLock(const QString& dir, QString* why = nullptr);
 }  // namespace mes
