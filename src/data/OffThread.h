@@ -59,7 +59,9 @@ class JobEnd {
   std::optional<WaitEnd> settle(std::chrono::milliseconds limit);
   // When settle() may answer otherwise than it does now. With the lock held.
   Clock::time_point nextLook(std::chrono::milliseconds limit) const;
-  // Gives the job up wherever it is: waits, at most for its own code to reach its next edge.
+  // Gives the job up wherever it is. In a driver call, or waiting its turn, it is left there at
+  // once; in its own code (which may read what its caller holds) it is waited for until it has
+  // ended: it stops at its next edge, then its thread rolls back and closes its connection.
   void giveUp(std::unique_lock<std::mutex>& lock);
 
   std::mutex mutex_;
