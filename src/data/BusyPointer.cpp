@@ -1,7 +1,5 @@
 #include "data/BusyPointer.h"
 
-#include "data/Nesting.h"
-
 namespace mes::pointer {
 namespace {
 bool g_busy = false;
@@ -34,8 +32,6 @@ bool isBusy() { return g_busy; }
 void setWaitSign(std::function<void(bool)> show) { waitShower() = std::move(show); }
 
 void waitSign(bool shown) {
-  // Waits nest: the sign shows from the first to the last.
-  static Nesting waits;
-  if (waits.edge(shown) && waitShower()) waitShower()(shown);
+  if (waitShower()) waitShower()(shown);
 }
 }  // namespace mes::pointer

@@ -13,7 +13,7 @@ bool isBusy();
 
 // The sign a panel shows while the window thread waits on work that has not answered at once
 // (the database): a touch panel has no pointer to turn into an hourglass. The toolkit installs
-// how it is shown.
+// how it is shown; the waits show and hide it, once however they nest (see waitForJob).
 void setWaitSign(std::function<void(bool shown)> show);
 void waitSign(bool shown);
 }  // namespace mes::pointer

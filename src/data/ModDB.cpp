@@ -23,7 +23,6 @@
 #include "data/DeadConnection.h"
 #include "data/OdbcStatement.h"
 #include "data/DbThread.h"
-#include "data/InputGate.h"
 #include "data/Prompts.h"
 
 #include <list>

@@ -92,7 +92,7 @@ struct Outage {
   // told so (its box, its question) does not try again for its next read (a list and then its
   // buttons, a box of the screen's own between them), which would make the worker wait out the
   // login time-out twice for one touch. The action ends with the worker's next press given to
-  // the screens outside the boxes it opened (see input::pressGiven), or when a connection opens.
+  // the screens outside the boxes it opened (see toolkit/HeldInput.h), or when a connection opens.
   void toldInThisAction();
   void workerPressed();
   bool actionToldIt() const { return actionToldIt_; }

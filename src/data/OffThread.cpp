@@ -4,10 +4,11 @@
 #include <QEventLoop>
 #include <QThread>
 #include <QTimer>
+#include <algorithm>
 #include <functional>
+#include <vector>
 
 #include "data/BusyPointer.h"
-#include "data/InputGate.h"
 
 namespace mes {
 
@@ -25,7 +26,47 @@ class Waker : public QObject {
   std::function<void()> onEnd;
 };
 
+// One wait's own event loop on the window thread, from before it turns until it has returned
+// (see input::shut). The busy sign shows while a wait is not over.
+struct WaitLoop {
+  WaitLoop() {
+    loops.push_back(this);
+    changed();
+  }
+  ~WaitLoop() {
+    over = true;
+    std::erase(loops, this);
+    changed();
+  }
+  void settled() {
+    if (!std::exchange(over, true)) changed();
+  }
+  static void changed() {
+    const bool now = std::ranges::any_of(loops, [](const WaitLoop* w) { return !w->over; });
+    if (std::exchange(unsettled, now) != now) pointer::waitSign(now);
+    if (gate) gate();
+  }
+
+  const int level = QThread::currentThread()->loopLevel() + 1;  // where its loop turns
+  bool over = false;
+  static inline std::vector<WaitLoop*> loops;  // the innermost last
+  static inline bool unsettled = false;         // a wait is not over
+  static inline std::function<void()> gate;
+};
+
 }  // namespace
+
+bool input::shut() {
+  const auto& loops = WaitLoop::loops;
+  return WaitLoop::unsettled ||
+         (!loops.empty() && loops.back()->level == QThread::currentThread()->loopLevel());
+}
+
+void input::setGate(std::function<void()> told) { WaitLoop::gate = std::move(told); }
+
+void input::connectionFree() {
+  if (WaitLoop::gate) WaitLoop::gate();
+}
 
 void JobEnd::edge(bool intoDriver) {
   const std::lock_guard lock(mutex_);
@@ -84,9 +125,10 @@ WaitEnd waitForJob(const std::shared_ptr<JobEnd>& end, std::chrono::milliseconds
     }
   }
 
-  // The loop turns. Whatever settles the wait gives input back at once: a window opened under
-  // the wait (a box of something else) keeps its own loop running above this one, and the
-  // worker must be able to close it.
+  // The loop turns, and the worker's input is held until the call is over (see input::shut).
+  // Whatever settles the wait ends it at once: a window opened under the wait (a box of
+  // something else) keeps its own loop running above this one, and the worker must be able to
+  // close it.
   QEventLoop loop;
   Waker waker;
   // A precise timer: a coarse one may fire up to 5% early, and the wait must never give up
@@ -95,13 +137,7 @@ WaitEnd waitForJob(const std::shared_ptr<JobEnd>& end, std::chrono::milliseconds
   look.setSingleShot(true);
   look.setTimerType(Qt::PreciseTimer);
   std::optional<WaitEnd> how;
-  bool holding = false;
-  const auto hold = [&](bool on) {
-    if (holding == on) return;
-    holding = on;
-    input::waiting(on);
-    pointer::waitSign(on);
-  };
+  WaitLoop turning;
   const auto check = [&] {
     if (how) return;
     {
@@ -113,7 +149,7 @@ WaitEnd waitForJob(const std::shared_ptr<JobEnd>& end, std::chrono::milliseconds
         return;
       }
     }
-    hold(false);
+    turning.settled();
     loop.quit();
   };
   waker.onEnd = check;
@@ -122,10 +158,8 @@ WaitEnd waitForJob(const std::shared_ptr<JobEnd>& end, std::chrono::milliseconds
     const std::lock_guard lock(end->mutex_);
     end->waker_ = &waker;
   }
-  hold(true);
   check();
   if (!how) loop.exec();
-  hold(false);
   std::unique_lock lock(end->mutex_);
   end->waker_ = nullptr;
   if (how) return *how;

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -59,7 +60,9 @@ class JobEnd {
   std::optional<WaitEnd> settle(std::chrono::milliseconds limit);
   // When settle() may answer otherwise than it does now. With the lock held.
   Clock::time_point nextLook(std::chrono::milliseconds limit) const;
-  // Gives the job up wherever it is: waits, at most for its own code to reach its next edge.
+  // Gives the job up wherever it is. In a driver call, or waiting its turn, it is left there at
+  // once; in its own code (which may read what its caller holds) it is waited for until it has
+  // ended: it stops at its next edge, then its thread rolls back and closes its connection.
   void giveUp(std::unique_lock<std::mutex>& lock);
 
   std::mutex mutex_;
@@ -89,9 +92,22 @@ bool lookBriefly(Ready ready) {
 // Waits until the job has ended or a driver call of it has outrun limit. The window thread
 // first simply blocks for a few hundredths of a second, so that a statement that answers at
 // once lets nothing else run in between; then its loop turns: windows paint, clocks tick, the
-// busy sign shows, and the worker's input is held (see input::waiting). Input comes back the
-// moment the wait is settled, whatever window something opened meanwhile. Off the window
-// thread, or without an application, it simply blocks.
+// busy sign shows, and the worker's input is held (see input::shut) until the caller has given
+// the connection back. Off the window thread, or without an application, it simply blocks.
 WaitEnd waitForJob(const std::shared_ptr<JobEnd>& end, std::chrono::milliseconds limit);
+
+// What the waits on the window thread hold of the worker's input, for the toolkit's gate
+// (toolkit/HeldInput.h), which asks here and is told: data access knows no windows.
+namespace input {
+// Whether the input that comes now is kept from the screens: while a wait is not over, and in
+// the turns of a wait's own loop until it has returned (the turn that ends the wait runs before
+// its caller has the connection back). A window opened above a wait's loop (a box of something
+// else, which must close before that loop can return) takes input again once the wait is over.
+bool shut();
+// The gate: told when a wait begins, is over or has returned, and when the connection is free.
+void setGate(std::function<void()> told);
+// No call on the connection is under way any more.
+void connectionFree();
+}  // namespace input
 
 }  // namespace mes

@@ -11,8 +11,8 @@
 #include <deque>
 #include <memory>
 
-#include "data/InputGate.h"
 #include "data/ModDB.h"
+#include "data/OffThread.h"
 
 namespace mes {
 
@@ -22,16 +22,13 @@ class HeldInput : public QObject {
  public:
   explicit HeldInput(QObject* parent) : QObject(parent) { qApp->installEventFilter(this); }
 
-  void setWaiting(bool on) {
-    waiting_ = on;
+  // A wait began, is over or has returned, or the connection is free (see input::shut).
+  void told() {
     // First in line while the panel waits: no other filter acts on what the gate keeps.
-    if (on) qApp->installEventFilter(this);
-    else connectionFree();
-  }
-  // What was held is given once the code that waited has done with the connection and gone back
-  // to the loop: its action runs on a free connection.
-  void connectionFree() {
-    if (!held_.empty()) QMetaObject::invokeMethod(this, &HeldInput::giveHeld, Qt::QueuedConnection);
+    if (input::shut()) qApp->installEventFilter(this);
+    // What was held is given once the code that waited has done with the connection and gone
+    // back to the loop: its action runs on a free connection.
+    if (!held_.empty() && mayGive()) QMetaObject::invokeMethod(this, &HeldInput::giveHeld, Qt::QueuedConnection);
   }
 
  protected:
@@ -46,37 +43,38 @@ class HeldInput : public QObject {
   using Presses = QHash<int, Press>;
 
   Fate press(Presses& presses, int id) {
-    presses[id] = waiting_ ? Press::KeptOut : Press::Given;
-    if (waiting_) return Fate::KeptOut;
-    input::pressGiven();
+    const bool shut = input::shut();
+    presses[id] = shut ? Press::KeptOut : Press::Given;
+    if (shut) return Fate::KeptOut;
+    // A new press of the worker's: the start of a new action of his.
+    outage().workerPressed();
     return Fate::Goes;
   }
   // A move: a press given before the wait goes on moving; a press kept out stays out.
   Fate move(const Presses& presses, int id) const {
     const auto it = presses.constFind(id);
-    if (it == presses.cend()) return waiting_ ? Fate::KeptOut : Fate::Goes;
+    if (it == presses.cend()) return input::shut() ? Fate::KeptOut : Fate::Goes;
     return *it == Press::Given ? Fate::Goes : Fate::KeptOut;
   }
-  // What acts (a lift, a key's repeat): while the panel waits, a press given before is held, as
-  // is one the filter never saw (pressed before it was installed).
+  // What acts (a lift, a key's repeat): while the gate is shut, a press given before is held,
+  // as is one the filter never saw (pressed before it was installed).
   Fate act(Presses& presses, int id, bool ends) {
     const auto it = presses.find(id);
-    if (it == presses.end()) return waiting_ ? Fate::Held : Fate::Goes;
+    if (it == presses.end()) return input::shut() ? Fate::Held : Fate::Goes;
     const Press was = *it;
     if (ends) presses.erase(it);
     if (was == Press::KeptOut) return Fate::KeptOut;
-    return waiting_ ? Fate::Held : Fate::Goes;
+    return input::shut() ? Fate::Held : Fate::Goes;
   }
   Fate mouse(QObject* window, const QMouseEvent& e);
   Fate touch(const QTouchEvent& e);
   Fate key(const QKeyEvent& e);
   Fate fateOf(QObject* watched, QEvent* event);
-  // Gives what was held to the screens, in the order it came, for as long as no wait is on and
-  // the connection is free.
+  // Gives what was held to the screens, in the order it came, for as long as the gate is open
+  // and the connection free.
   void giveHeld();
-  bool mayGive() const { return !waiting_ && !databaseBusy(); }
+  static bool mayGive() { return !input::shut() && !databaseBusy(); }
 
-  bool waiting_ = false;
   Presses buttons_;  // by Qt::MouseButton
   Presses points_;   // by touch point id
   Presses keys_;     // by Qt::Key
@@ -85,7 +83,6 @@ class HeldInput : public QObject {
     std::unique_ptr<QEvent> event;
   };
   std::deque<Held> held_;
-  bool giving_ = false;
 };
 
 HeldInput::Fate HeldInput::mouse(QObject* window, const QMouseEvent& e) {
@@ -103,7 +100,7 @@ HeldInput::Fate HeldInput::mouse(QObject* window, const QMouseEvent& e) {
     default: {
       // A move is the worker's where one of its buttons is; a pointer that only passes over the
       // panel is nobody's touch.
-      Fate fate = waiting_ ? Fate::KeptOut : Fate::Goes;
+      Fate fate = input::shut() ? Fate::KeptOut : Fate::Goes;
       for (const auto& [button, what] : buttons_.asKeyValueRange()) {
         if (!(e.buttons() & Qt::MouseButton(button))) continue;
         if (what == Press::KeptOut) return Fate::KeptOut;
@@ -147,12 +144,12 @@ HeldInput::Fate HeldInput::key(const QKeyEvent& e) {
 
 HeldInput::Fate HeldInput::fateOf(QObject* watched, QEvent* event) {
   const QEvent::Type type = event->type();
-  if (type == QEvent::Shortcut) return waiting_ ? Fate::KeptOut : Fate::Goes;
+  if (type == QEvent::Shortcut) return input::shut() ? Fate::KeptOut : Fate::Goes;
   if (!event->spontaneous()) {
     // Sent by the program or by Qt in answer to input that went through: the keys and the text
     // Qt's on-screen keyboard types as its key is let go, held like a lift of the worker's.
     const bool typed = type == QEvent::KeyPress || type == QEvent::KeyRelease || type == QEvent::InputMethod;
-    return waiting_ && typed ? Fate::Held : Fate::Goes;
+    return typed && input::shut() ? Fate::Held : Fate::Goes;
   }
   if (type == QEvent::ShortcutOverride) return key(*static_cast<QKeyEvent*>(event));
   // The window system's input comes to a window first, and from there to the widget under it:
@@ -174,7 +171,7 @@ HeldInput::Fate HeldInput::fateOf(QObject* watched, QEvent* event) {
       return key(*static_cast<QKeyEvent*>(event));
     default:
       // A wheel, a pen, a gesture: nothing of them lasts past the wait.
-      return waiting_ ? Fate::KeptOut : Fate::Goes;
+      return input::shut() ? Fate::KeptOut : Fate::Goes;
   }
 }
 
@@ -200,8 +197,6 @@ bool HeldInput::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void HeldInput::giveHeld() {
-  if (giving_) return;
-  giving_ = true;
   // A lift given may start a wait of its own: what follows it waits for that one's end.
   while (!held_.empty() && mayGive()) {
     Held h = std::move(held_.front());
@@ -212,9 +207,10 @@ void HeldInput::giveHeld() {
     auto* widget = qobject_cast<QWidget*>(h.to.data());
     QWidget* modal = QApplication::activeModalWidget();
     if (widget && modal && modal != widget->window() && !modal->isAncestorOf(widget)) continue;
+    // Should this one open a window (a keypad, a box), the loop of that window gives the rest.
+    if (!held_.empty()) QMetaObject::invokeMethod(this, &HeldInput::giveHeld, Qt::QueuedConnection);
     QCoreApplication::sendEvent(h.to, h.event.get());
   }
-  giving_ = false;
 }
 
 }  // namespace
@@ -223,13 +219,9 @@ void installInputGate() {
   static QPointer<HeldInput> gate;
   if (gate || !QCoreApplication::instance()) return;
   gate = new HeldInput(QCoreApplication::instance());
-  input::setGate(
-      [](bool waiting) {
-        if (gate) gate->setWaiting(waiting);
-      },
-      [] {
-        if (gate) gate->connectionFree();
-      });
+  input::setGate([] {
+    if (gate) gate->told();
+  });
 }
 
 }  // namespace mes

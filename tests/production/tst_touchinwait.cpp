@@ -4,8 +4,14 @@
 // wait. What he pressed must act once the wait is over, on a free connection, as it would have
 // without the wait: the list read anew, the row chosen and then started, the remark stored, the
 // run stopped after its question - none of it inside the wait, where the connection is busy
-// with the tick's read and would refuse it.
+// with the tick's read and would refuse it. A keypad or a box that such a touch opens takes the
+// touches held by the waits of the ticks that come while it is up; and a lift that comes just as
+// a wait ends still acts only once the call has given the connection back.
 #include <QApplication>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QPushButton>
 #include <QPlainTextEdit>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -14,17 +20,24 @@
 #include <QTimer>
 #include <atomic>
 #include <chrono>
+#include <optional>
 #include <thread>
+#include <vector>
 
 #include "DayReportFixture.h"
 #include "TestSupport.h"
 #include "TouchFixture.h"
+#include "data/AppContext.h"
 #include "data/ModDB.h"
 #include "rules/production/ProductionTexts.h"
 #include "rules/workorders/WorkOrderList.h"
 #include "screens/Screens.h"
 #include "screens/production/frm_S_dayReport.h"
 #include "screens/workorders/frm_S_jakupjisi_list.h"
+#include "toolkit/DialogPrompter.h"
+#include "toolkit/Keypads.h"
+#include "toolkit/MessageDialogs.h"
+#include "toolkit/ToolkitDialogs.h"
 #include "toolkit/TouchButton.h"
 
 using namespace mes;
@@ -95,6 +108,11 @@ struct Terminal {
       if (Navigator::isLoaded(key)) delete Navigator::screen(key);
   }
   QString file() const { return env.path("MES_TEST.sqlite"); }
+  // A column of the run as stored.
+  QVariant stored(const QString& column) {
+    return env.scalar(QStringLiteral("SELECT %1 FROM P_SANGSAN_MASTER WHERE Op_Seq_sub = ?").arg(column),
+                      {test::kDoorTrimRun});
+  }
 };
 
 // A press that is lifted later: through the window, as the panel's touches come.
@@ -144,16 +162,103 @@ Across pressAcrossAWait(OtherPanel& other, const Press& p) {
 
 const char* const kBusy = "The connection is busy with an earlier call.";
 
+// The worker's hands, step by step, each step taken once what it waits for has come. They are
+// watched on the window thread's own timer and each act runs from the event queue, so that they
+// go on inside whatever loop turns next: a keypad's or a box's that an act opened, or a wait's.
+class Hands {
+ public:
+  void then(std::function<bool()> ready, std::function<void()> act) {
+    steps_.push_back({std::move(ready), std::move(act)});
+  }
+  // What the acts leave for later (a finger let go of after a while) goes with the hands.
+  QObject* context() { return &context_; }
+  // Takes the steps to the last; false, naming the step, when one did not come in time. A
+  // window left up then is closed, so that the test ends.
+  bool take(QString* stuck, int ms = 20000) {
+    QElapsedTimer since;
+    since.start();
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+      if (since.elapsed() > ms) {
+        if (stuck->isEmpty()) *stuck = QStringLiteral("step %1 of %2 did not come").arg(next_ + 1).arg(steps_.size());
+        if (auto* up = qobject_cast<QDialog*>(QApplication::activeModalWidget())) up->reject();
+        return;
+      }
+      if (pending_ || next_ >= steps_.size() || !steps_[next_].ready()) return;
+      pending_ = true;
+      QMetaObject::invokeMethod(&context_, [this] {
+        pending_ = false;
+        // The moment may have passed meanwhile (a tick began to wait): looked for again.
+        if (!steps_[next_].ready()) return;
+        const auto act = steps_[next_++].act;
+        act();
+        ++acted_;
+      }, Qt::QueuedConnection);
+    });
+    watch.start(5);
+    return QTest::qWaitFor([&] { return acted_ == steps_.size() || !stuck->isEmpty(); }, ms + 5000) &&
+           stuck->isEmpty();
+  }
+
+ private:
+  struct Step {
+    std::function<bool()> ready;
+    std::function<void()> act;
+  };
+  std::vector<Step> steps_;
+  size_t next_ = 0, acted_ = 0;
+  bool pending_ = false;
+  QObject context_;
+};
+
+// A touch on what target gives, held across one of the production screen's ticks whose read
+// waits on another panel's lock: pressed once target is there, lifted once the read waits, and
+// the other panel let go a moment later. The other panel takes the lock as the press comes.
+void acrossATick(Hands& hands, std::optional<OtherPanel>& other, const QString& file,
+                 std::function<QWidget*()> target) {
+  auto press = std::make_shared<Press>();
+  hands.then([target] { return target() && !databaseBusy(); }, [&other, file, press, target] {
+    other.emplace(file, QStringList{});
+    // At once: no tick has started its read since the other panel took the lock.
+    *press = pressOn(target());
+    press->press();
+  });
+  hands.then([] { return databaseBusy(); }, [&hands, &other, press] {
+    press->lift();
+    QTimer::singleShot(300, hands.context(), [&other] { other->letGo(); });
+  });
+  hands.then([&other] { return other->done() && !databaseBusy(); }, [] {});
+}
+
+// The modal window up now, when it is of that kind.
+template <class W>
+W* upNow() {
+  return qobject_cast<W*>(QApplication::activeModalWidget());
+}
+
+// A key of the keypad up now.
+QWidget* keypadKey(const char* name) {
+  frmKey2* pad = upNow<frmKey2>();
+  return pad ? pad->findChild<QPushButton*>(name) : nullptr;
+}
+
 }  // namespace
 
 class TstTouchInWait : public QObject {
   Q_OBJECT
  private slots:
-  void initTestCase() { registerScreens(); }
+  void initTestCase() {
+    registerScreens();
+    registerToolkitDialogs();
+  }
   void listReadAfterTheWait();
   void rowChosenAndStarted();
   void remarkStored();
   void runStoppedAfterItsQuestion();
+  void keysOfAKeypadAHeldTouchOpened_data();
+  void keysOfAKeypadAHeldTouchOpened();
+  void boxAHeldTouchOpenedClosedByTheNextHeldTouch();
+  void liftAsAWaitEnds();
 };
 
 // 작업 전체조회 pressed on a list filtered to one process: after the wait the whole list is read,
@@ -225,9 +330,7 @@ void TstTouchInWait::remarkStored() {
   const Across a = pressAcrossAWait(other, pressOn(t.day->CmdSangsan_Bigo_OK));
   QVERIFY(a.liftedInWait);
   QVERIFY(a.waitEnded);
-  QTRY_COMPARE(t.env.scalar("SELECT Sangsan_Bigo FROM P_SANGSAN_MASTER WHERE Op_Seq_sub = ?", {test::kDoorTrimRun})
-                   .toString(),
-               QStringLiteral("금형 점검 후 재가동"));
+  QTRY_COMPARE(t.stored("Sangsan_Bigo").toString(), QStringLiteral("금형 점검 후 재가동"));
   QCOMPARE(t.env.prompts.asked.size(), 1);
   QCOMPARE(t.env.prompts.asked[0].text, production::text::kStored);
   QVERIFY(!t.env.readFile("202612.err").contains(kBusy));
@@ -249,6 +352,99 @@ void TstTouchInWait::runStoppedAfterItsQuestion() {
   QVERIFY(t.env.prompts.asked.size() >= 1);
   QCOMPARE(t.env.prompts.asked[0].text, QStringLiteral("진행중인 작업을 중단합니다."));
   QCOMPARE(askedInAWait.value(0, true), false);
+  QVERIFY(!t.env.readFile("202612.err").contains(kBusy));
+}
+
+void TstTouchInWait::keysOfAKeypadAHeldTouchOpened_data() {
+  QTest::addColumn<QString>("field");
+  QTest::newRow("양품수량") << "lblOk_Cnt";
+  QTest::newRow("작업 인원") << "lblJakupsu";
+}
+
+// 양품수량 (or 작업 인원) touched across a tick's wait: its keypad opens once the wait is over.
+// On the keypad, 7 is pressed before the next tick's read and lifted while it waits, 8 after it,
+// then 등록: 78 is keyed, and the crew size stored.
+void TstTouchInWait::keysOfAKeypadAHeldTouchOpened() {
+  QFETCH(QString, field);
+  Terminal t;
+  QVERIFY(t.open());
+  DialogPrompter real;
+  app().prompter = &real;
+  auto* label = t.day->findChild<QLabel*>(field);
+  QVERIFY(label);
+  std::optional<OtherPanel> other;
+  Hands hands;
+  acrossATick(hands, other, t.file(), [&] { return label; });
+  acrossATick(hands, other, t.file(), [] { return keypadKey("cmd7"); });
+  hands.then([] { return keypadKey("cmd8"); }, [] { test::touch(keypadKey("cmd8")); });
+  hands.then([] { return keypadKey("Command13"); }, [] { test::touch(keypadKey("Command13")); });
+  QString stuck;
+  QVERIFY2(hands.take(&stuck), qPrintable(stuck));
+  QTRY_VERIFY(!upNow<frmKey2>());
+  QCOMPARE(label->text(), QStringLiteral("78"));
+  if (field == "lblJakupsu")
+    QTRY_COMPARE(t.stored("employee_su").toInt(), 78);
+  else
+    QTRY_COMPARE(t.day->lblJakup_Cnt->text(), QStringLiteral("78"));
+  QVERIFY(!t.env.readFile("202612.err").contains(kBusy));
+}
+
+// 비고(생산) 저장 touched across a tick's wait: its notice opens once the wait is over. The
+// notice's 확인, touched across the next tick's wait, closes it.
+void TstTouchInWait::boxAHeldTouchOpenedClosedByTheNextHeldTouch() {
+  Terminal t;
+  QVERIFY(t.open());
+  DialogPrompter real;
+  app().prompter = &real;
+  t.day->TxtSangsan_Bigo->setPlainText(QStringLiteral("냉각수 보충"));
+  std::optional<OtherPanel> other;
+  Hands hands;
+  acrossATick(hands, other, t.file(), [&] { return t.day->CmdSangsan_Bigo_OK; });
+  acrossATick(hands, other, t.file(), []() -> QWidget* {
+    auto* box = upNow<frm_MSG_001>();
+    return box ? box->Command14 : nullptr;
+  });
+  hands.then([] { return !upNow<frm_MSG_001>(); }, [] {});
+  QString stuck;
+  QVERIFY2(hands.take(&stuck), qPrintable(stuck));
+  QCOMPARE(t.stored("Sangsan_Bigo").toString(), QStringLiteral("냉각수 보충"));
+  QVERIFY(!t.env.readFile("202612.err").contains(kBusy));
+}
+
+// 비고(생산) 저장 pressed before a 200 ms read and lifted on the window thread's own timer
+// around the read's end, a few milliseconds before it to a few after: in every round the read
+// is done and the remark stored, nothing of the touch having run inside the read's call.
+void TstTouchInWait::liftAsAWaitEnds() {
+  Terminal t;
+  QVERIFY(t.open());
+  QVERIFY(t.env.addSleepFunction());
+  const Press save = pressOn(t.day->CmdSangsan_Bigo_OK);
+  constexpr int kReadMs = 200;
+  int round = 0, busyAtLift = 0;
+  QStringList lost;
+  for (int repeat = 0; repeat < 4; ++repeat) {
+    for (int offset = -3; offset <= 6; ++offset) {
+      const QString remark = QStringLiteral("%1회 %2ms").arg(++round).arg(offset);
+      t.day->TxtSangsan_Bigo->setPlainText(remark);
+      save.press();
+      QTimer lift;
+      lift.setSingleShot(true);
+      lift.setTimerType(Qt::PreciseTimer);
+      QObject::connect(&lift, &QTimer::timeout, [&] {
+        busyAtLift += databaseBusy() ? 1 : 0;
+        save.lift();
+      });
+      lift.start(kReadMs + offset);
+      const QVariant read = gfGetValue(SqlStatement(QStringLiteral("SELECT sleep_ms(%1)").arg(kReadMs)), "test");
+      QCOMPARE(read.toInt(), 1);
+      // The save tells its outcome either way.
+      QTRY_COMPARE(t.env.prompts.asked.size(), round);
+      if (t.stored("Sangsan_Bigo").toString() != remark || t.env.prompts.asked.last().text != production::text::kStored)
+        lost << remark;
+    }
+  }
+  qInfo("%d of %d lifts came while the connection was busy with the read", busyAtLift, round);
+  QCOMPARE(lost.join(", "), QString());
   QVERIFY(!t.env.readFile("202612.err").contains(kBusy));
 }
 

@@ -28,7 +28,6 @@
 #include "TestSupport.h"
 #include "data/DbThread.h"
 #include "data/DeadConnection.h"
-#include "data/InputGate.h"
 #include "data/ModBas.h"
 #include "data/ModDB.h"
 #include "rules/workorders/WorkOrderList.h"
@@ -188,7 +187,7 @@ void listThroughTheOutage(test::Env& env, const Peer& back) {
   QCOMPARE(env.prompts.asked[0].text.section(QLatin1Char('\n'), 0, 0), QStringLiteral("데이터베이스와의 접속이 끊여졌습니다."));
   QCOMPARE(env.prompts.asked[1].text, QStringLiteral("접속되었습니다."));
   // The worker's next touch reads on the new connection.
-  input::pressGiven();
+  outage().workerPressed();
   QVERIFY(gfOpenRS(mainList(), rs, kScreen));
   QCOMPARE(rs.value(1).toString(), QStringLiteral("20261212001"));
   // The retired connection's thread has finished its last job.

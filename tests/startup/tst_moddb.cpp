@@ -8,7 +8,6 @@
 
 #include "TestSupport.h"
 #include "data/BusyPointer.h"
-#include "data/InputGate.h"
 #include "data/ModBas.h"
 #include "data/ModDB.h"
 #include "data/ModFN.h"
@@ -392,7 +391,7 @@ void TstModDB::failedReconnectionAsksAndFails() {
                .toUtf8());
   // The worker's next action reconnects without a question once the database is back (the
   // action that met it away made no second attempt until the worker touched the panel again).
-  input::pressGiven();
+  outage().workerPressed();
   gDBName = "MES_TEST";
   env.prompts.asked.clear();
   QCOMPARE(gfGetValue({"SELECT COUNT(*) FROM T"}, "loc").toInt(), 3);
@@ -450,7 +449,7 @@ void TstModDB::databaseFileRemovedAndRestored() {
   QCOMPARE(env.prompts.asked.size(), 2);
   // Back in its place, the file takes the worker's next save (his next touch); Retry on the
   // question would have done the same.
-  input::pressGiven();
+  outage().workerPressed();
   QVERIFY(QFile::rename(env.path("away.sqlite"), file));
   QVERIFY(gfExecSQL({"INSERT INTO T (id, v) VALUES (?, ?)", {42, "x"}}, "loc"));
   QCOMPARE(env.scalar("SELECT v FROM T WHERE id = 42").toString(), QString("x"));

@@ -11,7 +11,6 @@
 
 #include "TdsPeer.h"
 #include "TestSupport.h"
-#include "data/InputGate.h"
 #include "data/ModBas.h"
 #include "data/ModDB.h"
 #include "data/ModFN.h"
@@ -616,7 +615,7 @@ void TstModDBSqlServer::serverGoneIsALostConnection() {
   QVERIFY(execTx(QStringLiteral("frm_S_dayReport"), SqlList{save}).untold());
   QCOMPARE(env.prompts.asked.size(), 2);
   // A server there again: the worker's next command reconnects and saves, with nothing to answer.
-  input::pressGiven();
+  outage().workerPressed();
   Peer back;
   gServerIP = QStringLiteral("127.0.0.1,%1").arg(back.port());
   QVERIFY(gfExecSQL(save, QStringLiteral("frm_S_dayReport")));

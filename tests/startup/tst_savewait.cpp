@@ -17,7 +17,6 @@
 #include "TestSupport.h"
 #include "data/ModBas.h"
 #include "data/AppContext.h"
-#include "data/InputGate.h"
 #include "data/ModDB.h"
 
 #include <thread>
@@ -171,7 +170,7 @@ void TstSaveWait::givenUpAtTheLimitStaysGivenUp() {
   QVERIFY(otherWroteUnderTheBox);
 
   // The worker's next save opens a connection of its own and is stored.
-  input::pressGiven();
+  outage().workerPressed();
   env.prompts.asked.clear();
   QVERIFY(gfExecSQL({"INSERT INTO T (id, v) VALUES (?, ?)", {62, "next"}}, QStringLiteral("test")));
   QVERIFY(env.prompts.asked.isEmpty());
