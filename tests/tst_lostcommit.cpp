@@ -293,8 +293,12 @@ void TstLostCommit::registrationKnowsItsOwnRow() {
                                   "'1', 1, '', '', '', '1', '', '1', '2026-12-12', ?2, '')"),
                    {otherPanel.section('|', 0, 0), otherPanel.section('|', 1)});
 
-  // The worker repeats it a few seconds later.
+  // The worker repeats it a few seconds later, on a connection with the terminal's own time-out:
+  // the one-second one is for the held answer alone, and the store's COMMIT of the repeat may take
+  // longer on a busy disk.
   env.clock.set(env.clock.now().addSecs(5));
+  gDBTimeout = 100;
+  QVERIFY(test::connectTerminal(peer));
   const auto number = workorders::registerOrder(order);
   QVERIFY(number);
   QStringList stored;
