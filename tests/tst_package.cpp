@@ -301,16 +301,9 @@ void TstPackage::packageNamesEverythingTheTerminalLoads() {
 
   const QString ours = QFileInfo(program_).canonicalFilePath() + QLatin1Char('/');
   const QString probes = QFileInfo(QStringLiteral(MES_PROBE_PLUGINS)).canonicalFilePath() + QLatin1Char('/');
-  // What whoever runs the test preloads into every process (a tool that slows the disk, say) is
-  // theirs, not the terminal's.
-  QStringList preloaded;
-  static const QRegularExpression separator(QStringLiteral("[: ]"));
-  for (const QString& p : QString::fromLocal8Bit(qgetenv("LD_PRELOAD")).split(separator, Qt::SkipEmptyParts))
-    preloaded << QFileInfo(p).canonicalFilePath();
   QStringList shared;
   for (const QString& m : mapped)
-    if (sharedObject(m) && !m.startsWith(ours) && !m.startsWith(probes) && !preloaded.contains(m) && !shared.contains(m))
-      shared << m;
+    if (sharedObject(m) && !m.startsWith(ours) && !m.startsWith(probes) && !shared.contains(m)) shared << m;
   const QMap<QString, QStringList> owners = ownersOf(shared);
   QStringList outside;
   for (const QString& m : shared) {
