@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTest>
 #include <QUrl>
 
@@ -103,6 +104,12 @@ QString Terminal::errorLog() const {
 }
 
 QStringList Terminal::mapped() const {
+  // What whoever runs the test preloads into every process (a tool that slows the disk, say) is
+  // theirs, not the terminal's.
+  QStringList preloaded;
+  static const QRegularExpression separator(QStringLiteral("[: ]"));
+  for (const QString& p : QString::fromLocal8Bit(qgetenv("LD_PRELOAD")).split(separator, Qt::SkipEmptyParts))
+    preloaded << QFileInfo(p).canonicalFilePath();
   QFile maps(QStringLiteral("/proc/%1/maps").arg(process_.processId()));
   QStringList files;
   if (!maps.open(QIODevice::ReadOnly)) return files;
@@ -110,7 +117,7 @@ QStringList Terminal::mapped() const {
     const qsizetype slash = line.indexOf('/');
     if (slash < 0) continue;
     const QString file = QString::fromLocal8Bit(line.mid(slash));
-    if (!files.contains(file)) files << file;
+    if (!files.contains(file) && !preloaded.contains(file)) files << file;
   }
   return files;
 }

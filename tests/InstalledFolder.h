@@ -50,7 +50,7 @@ class Terminal {
   QByteArray said() const { return said_; }
   // This month's error log of its home.
   QString errorLog() const;
-  // The files its process has mapped, each once.
+  // The files its process has mapped, each once, but what the environment preloads into it.
   QStringList mapped() const;
 
  private:

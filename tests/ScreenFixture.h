@@ -45,6 +45,8 @@ inline const QMap<QString, std::function<QWidget*(Env&)>>& openers() {
        [](Env& env) -> QWidget* {
          // "검사 등록" on the production entry screen of the waiting order.
          auto* day = qobject_cast<frm_S_dayReport*>(openers()[dayreport::kFormName](env));
+         // No production screen, no inspection: the caller's check of what it got says so.
+         if (!day) return nullptr;
          QTest::mouseClick(day->btnProcess_test, Qt::LeftButton);
          return Navigator::screen(inspection::kFormName);
        }},

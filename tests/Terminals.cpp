@@ -3,6 +3,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QThread>
 #include <algorithm>
 #include <chrono>
@@ -63,6 +64,32 @@ bool Terminals::go() {
   // Written whole before it appears: a terminal that sees it reads the count.
   env_.writeFile(kGo + QStringLiteral(".new"), QByteArray::number(size()));
   return QFile::rename(env_.path(kGo + QStringLiteral(".new")), env_.path(kGo));
+}
+
+bool Terminals::finish(std::chrono::milliseconds stuck) {
+  const auto ended = [&] {
+    return std::all_of(processes_.begin(), processes_.end(),
+                       [](const auto& p) { return p->state() == QProcess::NotRunning; });
+  };
+  // A save noted by any of them is one more line in its file.
+  const auto noted = [&] {
+    qint64 bytes = 0;
+    for (int i = 0; i < size(); ++i) bytes += QFileInfo(env_.path(spansName(i))).size();
+    return bytes;
+  };
+  qint64 last = -1;
+  QDeadlineTimer quiet(stuck);
+  while (!ended()) {
+    if (const qint64 now = noted(); now != last) {
+      last = now;
+      quiet.setRemainingTime(stuck);
+    } else if (quiet.hasExpired()) {
+      return false;
+    }
+    // The loop reads what they print meanwhile and sees them end.
+    QTest::qWait(100);
+  }
+  return true;
 }
 
 QList<SaveSpan> Terminals::spans(int i) const {

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTest>
+#include <chrono>
 #include <memory>
 #include <vector>
 
@@ -37,6 +38,10 @@ class Terminals {
   bool start(const QStringList& args = {});
   // Waits until every terminal started is ready (a minute at most), then lets them all go.
   bool go();
+  // Waits until every terminal has ended, however long their saves take on a slow disk; false
+  // when they are stuck instead: none of them has noted a save for that long (longer than a
+  // lock is waited for, so that one told of a lock gets to say so).
+  bool finish(std::chrono::milliseconds stuck = std::chrono::seconds(150));
   // Terminal i, as started: the test waits for its end and reads what it printed.
   QProcess& operator[](int i) { return *processes_[size_t(i)]; }
   int size() const { return int(processes_.size()); }

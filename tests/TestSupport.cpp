@@ -22,6 +22,7 @@
 #include <QSqlRecord>
 #include <QPointer>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -244,12 +245,29 @@ bool Env::openDb(const QString& driver, bool withDemo, const QStringList& extraS
   return true;
 }
 
+namespace {
+// Runs f with the terminal's connection on the connection's thread. Asked from the window thread,
+// the wait for it would turn the loop (the terminal's waits do, to keep painting), and a screen's
+// tick could then run inside a fixture's write and open its box before the test is ready for it:
+// a write's sync of a busy disk takes long enough for that. So the window thread hands the call to
+// a thread of its own, whose wait simply blocks, and waits for that thread without its loop.
+void onConnection(const std::function<void(QSqlDatabase&)>& f) {
+  QCoreApplication* app = QCoreApplication::instance();
+  if (!app || QThread::currentThread() != app->thread()) {
+    gAdoCn().withDatabase(f);
+    return;
+  }
+  std::thread asker([&f] { gAdoCn().withDatabase(f); });
+  asker.join();
+}
+}  // namespace
+
 bool Query::exec() {
   rows_.clear();
   pos_ = -1;
   columns_ = 0;
   error_.clear();
-  gAdoCn().withDatabase([this](QSqlDatabase& db) {
+  onConnection([this](QSqlDatabase& db) {
     QSqlQuery q(db);
     active_ = q.prepare(sql_);
     for (const QVariant& v : binds_) q.addBindValue(v);
@@ -304,7 +322,7 @@ namespace {
 // The embedded connection's own handle, or null on another driver.
 sqlite3* embeddedHandle() {
   sqlite3* db = nullptr;
-  gAdoCn().withDatabase([&db](QSqlDatabase& conn) {
+  onConnection([&db](QSqlDatabase& conn) {
     const QVariant handle = conn.isValid() ? conn.driver()->handle() : QVariant();
     if (qstrcmp(handle.typeName(), "sqlite3*") == 0) db = *static_cast<sqlite3* const*>(handle.constData());
   });
@@ -323,7 +341,7 @@ bool Env::addSleepFunction(bool tellLate) {
   };
   int rc = SQLITE_ERROR;
   static int tell = 1;
-  gAdoCn().withDatabase([&](QSqlDatabase&) {
+  onConnection([&](QSqlDatabase&) {
     rc = sqlite3_create_function(db, "sleep_ms", 1, SQLITE_UTF8, tellLate ? &tell : nullptr, sleep, nullptr, nullptr);
   });
   return rc == SQLITE_OK;
@@ -348,7 +366,7 @@ bool Env::holdNextCommit(std::chrono::milliseconds hold, bool carryOut) {
     // Not zero: the COMMIT becomes a ROLLBACK.
     return held->carryOut ? 0 : 1;
   };
-  gAdoCn().withDatabase([&](QSqlDatabase&) { sqlite3_commit_hook(db, commit, &held); });
+  onConnection([&](QSqlDatabase&) { sqlite3_commit_hook(db, commit, &held); });
   return true;
 }
 
@@ -362,9 +380,9 @@ QStringList Env::statementsRun(const std::function<void()>& f) {
     static_cast<QStringList*>(list)->append(QString::fromUtf8(sqlite3_sql(static_cast<sqlite3_stmt*>(stmt))));
     return 0;
   };
-  gAdoCn().withDatabase([&](QSqlDatabase&) { sqlite3_trace_v2(db, SQLITE_TRACE_STMT, record, &out); });
+  onConnection([&](QSqlDatabase&) { sqlite3_trace_v2(db, SQLITE_TRACE_STMT, record, &out); });
   f();
-  gAdoCn().withDatabase([&](QSqlDatabase&) { sqlite3_trace_v2(db, 0, nullptr, nullptr); });
+  onConnection([&](QSqlDatabase&) { sqlite3_trace_v2(db, 0, nullptr, nullptr); });
   // Qt hands some statements to SQLite with its placeholders numbered (":0"): as written again.
   static const QRegularExpression numbered(QStringLiteral(R"((?<![\w':]):\d+\b)"));
   for (QString& text : out) text.replace(numbered, QStringLiteral("?"));

@@ -76,7 +76,9 @@ MssqlTables mssqlTables(const QString& script);
 bool fired(std::initializer_list<QTimer*> timers, int times = 1);
 
 // A query on the terminal's connection, run on the connection's own thread as the terminal runs
-// its statements, its rows fetched whole: a test reads it as it would read a QSqlQuery.
+// its statements, its rows fetched whole: a test reads it as it would read a QSqlQuery. The window
+// thread simply blocks until it has run: no timer, tick or held touch of the screens under test
+// runs inside a test's own statement, however long the disk takes to write it.
 class Query {
  public:
   bool prepare(const QString& sql) {

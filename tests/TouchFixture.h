@@ -13,8 +13,18 @@
 
 namespace mes::test {
 
+// The shown button of that caption among buttons, or null: a test looks before it touches or
+// reads one, and fails, naming it, where there is none.
+template <class Button>
+Button* shownButton(const QList<Button*>& buttons, const QString& caption) {
+  for (Button* b : buttons)
+    if (b->isVisible() && b->text() == caption) return b;
+  return nullptr;
+}
+
 // A touch on the middle of that widget, through its window as the panel's touches come.
 inline void touch(QWidget* w) {
+  QVERIFY2(w, "nothing there to touch");
   QWidget* window = w->window();
   QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, w->mapTo(window, w->rect().center()));
 }

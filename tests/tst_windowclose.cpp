@@ -66,6 +66,7 @@ void TstWindowClose::closeAsksTheExitQuestion() {
   test::Env env;
   QVERIFY(demo(env));
   QWidget* screen = test::openScreen(key, env);
+  QVERIFY2(screen, qPrintable(key + " could not be opened"));
   QVERIFY(screen->isVisible());
   QVERIFY(screen->windowHandle());
   const qsizetype before = env.prompts.asked.size();

@@ -149,11 +149,11 @@ void TstCloseOutTerminals::terminalsEndTheSameRuns() {
                              t % 4 < 2 ? "forward" : "reverse"}));
   // All connected and waiting, then all go at once.
   QVERIFY(terminals.go());
+  QVERIFY2(terminals.finish(), "the terminals stopped saving");
   QStringList ended, registered, boxes;
   QSet<int> days;  // the clocks a day apart that ended anything
   for (int t = 0; t < kTerminals; ++t) {
     QProcess& p = terminals[t];
-    QVERIFY(p.waitForFinished(240000));
     QCOMPARE(p.exitCode(), 0);
     for (const QString& line : QString::fromUtf8(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts)) {
       if (line.startsWith("registered ")) {
@@ -219,10 +219,10 @@ void TstCloseOutTerminals::anEntryRacesTheEndOfEachRun() {
   test::Terminals panels(env, driver);
   QVERIFY(panels.start({"entry"}) && panels.start({"end"}));
   QVERIFY(panels.go());
+  QVERIFY2(panels.finish(), "the panels stopped saving");
   QHash<int, QString> entries, ends;
   QStringList boxes;
   for (int p = 0; p < panels.size(); ++p) {
-    QVERIFY(panels[p].waitForFinished(120000));
     QCOMPARE(panels[p].exitCode(), 0);
     for (const QString& line : QString::fromUtf8(panels[p].readAllStandardOutput()).split('\n', Qt::SkipEmptyParts)) {
       const int i = line.section(' ', -1).toInt();

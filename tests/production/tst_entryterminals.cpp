@@ -63,10 +63,10 @@ void TstEntryTerminals::panelsSaveOneRun() {
   test::Terminals panels(env, driver);
   for (int p = 0; p < kPanels; ++p) QVERIFY(panels.start({QString::number(p)}));
   QVERIFY(panels.go());
+  QVERIFY2(panels.finish(), "the panels stopped saving");
   QStringList said;
   for (int p = 0; p < kPanels; ++p) {
     QProcess& proc = panels[p];
-    QVERIFY(proc.waitForFinished(120000));
     QCOMPARE(proc.exitCode(), 0);
     said << QString::fromUtf8(proc.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
   }

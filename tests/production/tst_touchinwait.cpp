@@ -296,15 +296,8 @@ void TstTouchInWait::rowChosenAndStarted() {
   QVERIFY(t.open());
   frm_S_jakupjisi_list* l = t.list();
   QVERIFY(l);
-  const auto button = [&](const QList<TouchButton*>& buttons, const QString& caption) -> TouchButton* {
-    for (TouchButton* b : buttons)
-      if (b->isVisible() && b->text() == caption) return b;
-    return nullptr;
-  };
-  QVERIFY(button(l->btnEquipment, "조립"));
-  test::touch(button(l->btnEquipment, "조립"));
-  QVERIFY(button(l->btnEquipment2, "조립 라인 2호"));
-  test::touch(button(l->btnEquipment2, "조립 라인 2호"));
+  test::touch(test::shownButton(l->btnEquipment, QStringLiteral("조립")));
+  test::touch(test::shownButton(l->btnEquipment2, QStringLiteral("조립 라인 2호")));
   const QString order = t.env.clock.today().remove('-') + "004001";
   int row = 0;
   for (int r = 1; r <= l->ss->MaxRows(); ++r)

@@ -445,7 +445,7 @@ void TstReworkSave::twoTerminalsReworkTheSameDefects() {
   QVERIFY(terminals.go());
   QProcess& a = terminals[0];
   QProcess& b = terminals[1];
-  QVERIFY(a.waitForFinished(120000) && b.waitForFinished(120000));
+  QVERIFY2(terminals.finish(), "the terminals stopped saving");
   QCOMPARE(a.exitCode(), 0);
   QCOMPARE(b.exitCode(), 0);
 

@@ -71,9 +71,10 @@ class TstSaveWait : public QObject {
 };
 
 // A box opens 100 ms into a save whose statement takes 600 ms, and stays up until the worker
-// touches it at 2.5 s. The save's transaction ends with its statements, under the box: another
-// panel writes the same table as soon as they have ended; the save's outcome is told once the box
-// is closed.
+// touches it, once another panel has written the same table (it tries every 20 ms while the box is
+// up; the worker gives up on it after 10 s). The save's transaction ends with its statements,
+// under the box: the other panel's write goes in then, however long the disk takes to commit
+// either; the save's outcome is told once the box is closed.
 void TstSaveWait::noTransactionHeldByABox() {
   test::Env env;
   QVERIFY(env.openDb("QSQLITE", false, kFixture));
@@ -86,13 +87,17 @@ void TstSaveWait::noTransactionHeldByABox() {
   QTimer::singleShot(100, Qt::PreciseTimer, this, [&] {
     QMessageBox box(QMessageBox::Warning, QStringLiteral("알림"), QStringLiteral("opened during the save"),
                     QMessageBox::Ok);
+    const auto close = [&box] { QTest::mouseClick(box.button(QMessageBox::Ok), Qt::LeftButton); };
     QTimer write;
     connect(&write, &QTimer::timeout, &box, [&] {
-      if (otherWrote < 0 && other.exec(QStringLiteral("INSERT INTO T (id, v) VALUES (60, 'other panel')"), &refused))
-        otherWrote = since.elapsed();
+      if (otherWrote >= 0) return;
+      if (!other.exec(QStringLiteral("INSERT INTO T (id, v) VALUES (60, 'other panel')"), &refused)) return;
+      otherWrote = since.elapsed();
+      write.stop();
+      close();
     });
     write.start(20);
-    QTimer::singleShot(2500 - 100, Qt::PreciseTimer, &box, [&] { QTest::mouseClick(box.button(QMessageBox::Ok), Qt::LeftButton); });
+    QTimer::singleShot(10000, Qt::PreciseTimer, &box, close);
     box.exec();
     boxClosed = since.elapsed();
   });
@@ -104,9 +109,9 @@ void TstSaveWait::noTransactionHeldByABox() {
   qInfo("the other panel wrote at %lld ms (last refusal: %s); box closed at %lld ms; save told at %lld ms",
         otherWrote, qPrintable(refused), boxClosed, told);
   QVERIFY(saved.ok());
-  // Written while the box was still up, right after the save's statements ended.
-  QVERIFY2(otherWrote >= 600 && otherWrote < 1500, qPrintable(QString::number(otherWrote)));
-  QVERIFY(boxClosed >= 2400);
+  // Written while the box was still up, once the save's statements had ended.
+  QVERIFY2(otherWrote >= 600, qPrintable(QString::number(otherWrote)));
+  QVERIFY(boxClosed >= otherWrote);
   QVERIFY(told >= boxClosed);
   QCOMPARE(env.scalar("SELECT v FROM T WHERE id = 50").toString(), QStringLiteral("saved"));
   QCOMPARE(env.scalar("SELECT v FROM T WHERE id = 1").toString(), QStringLiteral("slow"));

@@ -63,8 +63,10 @@ inline int squeezedKeys() {
   return n;
 }
 
-// A finger on the key: pressed and lifted on the keyboard's window.
+// A finger on the key: pressed and lifted on the keyboard's window. A key the keyboard does not
+// show (not yet loaded, another layout) fails the test, naming none, rather than crash it.
 inline void touch(QQuickItem* key) {
+  QVERIFY2(key, "no such key is shown on the keyboard");
   const QPoint at = key->mapToScene(QPointF(key->width() / 2, key->height() / 2)).toPoint();
   QTest::mouseClick(key->window(), Qt::LeftButton, {}, at);
 }
@@ -72,6 +74,7 @@ inline void touch(QQuickItem* key) {
 // A finger on the widget: pressed and lifted on its window, which hands the touch to the widget
 // under it as it does a real one.
 inline void touch(QWidget* w, QPoint at = QPoint(-1, -1)) {
+  QVERIFY2(w, "nothing there to touch");
   if (at == QPoint(-1, -1)) at = w->rect().center();
   QTest::mouseClick(w->window()->windowHandle(), Qt::LeftButton, {}, w->mapTo(w->window(), at));
 }

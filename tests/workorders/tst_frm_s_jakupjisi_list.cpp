@@ -88,12 +88,20 @@ struct Terminal {
     const QModelIndex i = w->ss->model()->index(row - 1, w->ss->GetColFromID(col::kProductName) - 1);
     QTest::mouseClick(w->ss->viewport(), Qt::LeftButton, {}, w->ss->visualRect(i).center());
   }
-  TouchButton* process(const QString& caption) const { return find(w->btnEquipment, caption); }
-  TouchButton* equipment(const QString& caption) const { return find(w->btnEquipment2, caption); }
-  static TouchButton* find(const QList<TouchButton*>& buttons, const QString& caption) {
+  // A touch on the shown process (equipment) button of that caption.
+  void pressProcess(const QString& caption) const { press(w->btnEquipment, caption); }
+  void pressEquipment(const QString& caption) const { press(w->btnEquipment2, caption); }
+  static void press(const QList<TouchButton*>& buttons, const QString& caption) {
+    TouchButton* b = test::shownButton(buttons, caption);
+    QVERIFY2(b, qPrintable(QStringLiteral("no button %1 is shown").arg(caption)));
+    b->click();
+  }
+  // The captions of the shown buttons lit as chosen, in their order.
+  static QStringList chosen(const QList<TouchButton*>& buttons) {
+    QStringList out;
     for (TouchButton* b : buttons)
-      if (b->isVisible() && b->text() == caption) return b;
-    return nullptr;
+      if (b->isVisible() && b->BackColor() == kOrange) out << b->text();
+    return out;
   }
   QStringList shown(const QList<TouchButton*>& buttons) const {
     QStringList out;
@@ -184,15 +192,15 @@ void TstFrmJakupjisiList::loadShowsTheTerminalsButtonsAndList() {
 void TstFrmJakupjisiList::processEquipmentAndRowChoice() {
   Terminal t;
   QVERIFY(t.open());
-  t.process("조립")->click();
+  t.pressProcess("조립");
   QCOMPARE(t.w->lblWC_name->text(), QString("조립"));
   QCOMPARE(t.w->filter(), ListFilter::process("P30"));
   QCOMPARE(t.w->btnFind->BackColor(), kNormal);
-  QCOMPARE(t.process("조립")->BackColor(), kOrange);
+  QCOMPARE(t.chosen(t.w->btnEquipment), QStringList{"조립"});
   QCOMPARE(t.shown(t.w->btnEquipment2), (QStringList{"조립 라인 1호", "조립 라인 2호"}));
   QCOMPARE(t.column(col::kSeq), (QStringList{"20261212003001", "20261212004001"}));
 
-  t.equipment("조립 라인 2호")->click();
+  t.pressEquipment("조립 라인 2호");
   QCOMPARE(t.w->filter(), ListFilter::equipment("E302", "P30"));
   QCOMPARE(t.w->lblWC_name->text(), QString("조립 (조립 라인 2호)"));
   QCOMPARE(t.column(col::kSeq), (QStringList{"20261212004001"}));
@@ -205,10 +213,9 @@ void TstFrmJakupjisiList::processEquipmentAndRowChoice() {
   QCOMPARE(t.w->btnFind->BackColor(), kOrange);
   QVERIFY(t.shown(t.w->btnEquipment2).isEmpty());
   t.touchRow(t.rowOf("20261212001001"));
-  QCOMPARE(t.process("사출")->BackColor(), kOrange);
-  QCOMPARE(t.process("조립")->BackColor(), kNormal);
+  QCOMPARE(t.chosen(t.w->btnEquipment), QStringList{"사출"});
   QCOMPARE(t.shown(t.w->btnEquipment2), (QStringList{"사출기 1호 (350톤)"}));
-  QCOMPARE(t.equipment("사출기 1호 (350톤)")->BackColor(), kOrange);
+  QCOMPARE(t.chosen(t.w->btnEquipment2), QStringList{"사출기 1호 (350톤)"});
   QCOMPARE(t.w->lblWC_name->text(), QString("사출 (사출기 1호 (350톤))"));
   QCOMPARE(t.w->btnFind->BackColor(), kNormal);
   QCOMPARE(t.w->filter(), ListFilter::none());
@@ -216,7 +223,7 @@ void TstFrmJakupjisiList::processEquipmentAndRowChoice() {
 
   // Then an equipment touch: the list follows the row's process, the registration would
   // still receive the last pressed process with this equipment.
-  t.equipment("사출기 1호 (350톤)")->click();
+  t.pressEquipment("사출기 1호 (350톤)");
   QCOMPARE(t.w->filter(), ListFilter::equipment("E101", "P10"));
   QCOMPARE(t.w->lvJakup_procode, QString("P30"));
   QCOMPARE(t.w->lvJakup_equipcode, QString("E101"));
@@ -227,7 +234,7 @@ void TstFrmJakupjisiList::registrationOpenerRefusesWithoutChoice() {
   QVERIFY(t.open());
   t.w->btnJakup->click();
   QCOMPARE(t.lastNotice(), QStringLiteral("공정을 먼저 선택하십시오."));
-  t.process("사출")->click();
+  t.pressProcess("사출");
   t.w->btnJakup->click();
   QCOMPARE(t.lastNotice(), QStringLiteral("설비를 선택해주십시오."));
   QVERIFY(!frm_S_Jakup::isLoaded());
@@ -250,8 +257,8 @@ void TstFrmJakupjisiList::registrationOpenerRefusesWithoutChoice() {
 void TstFrmJakupjisiList::workerRegistersAnOrder() {
   Terminal t;
   QVERIFY(t.open());
-  t.process("조립")->click();
-  t.equipment("조립 라인 2호")->click();
+  t.pressProcess("조립");
+  t.pressEquipment("조립 라인 2호");
   t.w->btnJakup->click();
   frm_S_Jakup* f = frm_S_Jakup::instance();
   QVERIFY(f->isVisible());
@@ -296,8 +303,8 @@ void TstFrmJakupjisiList::registrationFailedSaveKeepsTheWindow() {
   Terminal t;
   QVERIFY(t.open({"CREATE TRIGGER refuse BEFORE INSERT ON B_JAKUPJISI_MASTER"
                   " BEGIN SELECT RAISE(ABORT, 'order refused'); END"}));
-  t.process("사출")->click();
-  t.equipment("사출기 2호 (450톤)")->click();
+  t.pressProcess("사출");
+  t.pressEquipment("사출기 2호 (450톤)");
   t.w->btnJakup->click();
   frm_S_Jakup* f = frm_S_Jakup::instance();
   QTest::keyClicks(f->txtPumbun, "SD1");
@@ -323,8 +330,8 @@ void TstFrmJakupjisiList::workerStartsAnOrder() {
   QVERIFY(!d->isVisible());
   HandOverWatch watch(t.w.get(), d);
   d->TxtSangsan_Bigo->setPlainText("a remark of an earlier run");
-  t.process("조립")->click();
-  t.equipment("조립 라인 1호")->click();
+  t.pressProcess("조립");
+  t.pressEquipment("조립 라인 1호");
   t.touchRow(t.rowOf("20261212003001"));
   t.w->btnStart->click();
   QVERIFY(t.env.prompts.asked.isEmpty());
@@ -361,7 +368,7 @@ void TstFrmJakupjisiList::workerResumesAStoppedOrder() {
   t.env.clock.set(QDateTime(QDate(2026, 12, 12), QTime(10, 15, 0)));
   // A stopped order without its run is refused: running with no run, nothing could end it.
   QVERIFY(t.env.exec("UPDATE B_JAKUPJISI_MASTER SET end_yn = '5' WHERE seq = '20261212001001'"));
-  t.process("사출")->click();
+  t.pressProcess("사출");
   t.touchRow(t.rowOf("20261212001001"));
   t.w->btnStart->click();
   QCOMPARE(t.lastNotice(), workorders::text::kSaveFailed);
@@ -369,7 +376,7 @@ void TstFrmJakupjisiList::workerResumesAStoppedOrder() {
   QVERIFY(t.w->isVisible() && !frm_S_dayReport::isLoaded());
   t.env.prompts.asked.clear();
 
-  t.process("도장")->click();
+  t.pressProcess("도장");
   t.touchRow(t.rowOf("20261212002001"));
   QCOMPARE(t.cell(col::kStatus, t.rowOf("20261212002001")), QString("작업중단"));
   t.w->btnStart->click();
@@ -420,7 +427,7 @@ void TstFrmJakupjisiList::openingTheRunningRun() {
 void TstFrmJakupjisiList::emptyStatusHandsOverWithoutWriting() {
   Terminal t;
   QVERIFY(t.open({"UPDATE B_JAKUPJISI_MASTER SET end_yn = '9' WHERE seq = '20261212001001'"}));
-  t.process("사출")->click();
+  t.pressProcess("사출");
   t.touchRow(t.rowOf("20261212001001"));
   t.w->btnStart->click();
   QVERIFY(t.env.prompts.asked.isEmpty());
@@ -438,20 +445,20 @@ void TstFrmJakupjisiList::startRefusalsOnTheScreen() {
   t.w->btnStart->click();
   QCOMPARE(t.lastNotice(), QStringLiteral("공정을 먼저 선택하십시오."));
   // A process chosen but no row touched since the fill: as on an empty list.
-  t.process("사출")->click();
+  t.pressProcess("사출");
   t.w->btnStart->click();
   QCOMPARE(t.lastNotice(), QStringLiteral("작업지시가 없습니다."));
   // Another order of 사출기 1호, from last month, runs already.
   QVERIFY(t.env.exec("INSERT INTO B_JAKUPJISI_MASTER (prod_no, seq, process_code, jisi_date, equipment_code,"
                      " product_code, order_qty, end_yn) VALUES ('20261101001', '20261101001001', 'P10',"
                      " '2026-11-01', 'E101', 'SF-1001', 10, '2')"));
-  t.process("사출")->click();
+  t.pressProcess("사출");
   t.touchRow(t.rowOf("20261101001001"));
   t.w->btnStart->click();
   QCOMPARE(t.lastNotice(), QStringLiteral("이미 진행중인 작업입니다."));
   // The row touch chose the row's equipment as well.
   t.touchRow(t.rowOf("20261212001001"));
-  QCOMPARE(t.equipment("사출기 1호 (350톤)")->BackColor(), kOrange);
+  QCOMPARE(t.chosen(t.w->btnEquipment2), QStringList{"사출기 1호 (350톤)"});
   t.w->btnStart->click();
   QCOMPARE(t.lastNotice(), QStringLiteral("이미 가동중인 설비입니다."));
   QCOMPARE(t.env.prompts.asked.size(), 4);
@@ -463,8 +470,8 @@ void TstFrmJakupjisiList::failedNewRunShowsTheCriticalBox() {
   Terminal t;
   QVERIFY(t.open({"CREATE TRIGGER refuse BEFORE INSERT ON P_SANGSAN_MASTER"
                   " BEGIN SELECT RAISE(ABORT, 'run refused'); END"}));
-  t.process("사출")->click();
-  t.equipment("사출기 1호 (350톤)")->click();
+  t.pressProcess("사출");
+  t.pressEquipment("사출기 1호 (350톤)");
   t.touchRow(1);
   t.w->btnStart->click();
   QCOMPARE(t.env.prompts.asked.size(), 2);  // the database's reason, then the start's own box
@@ -481,7 +488,7 @@ void TstFrmJakupjisiList::failedNewRunShowsTheCriticalBox() {
 void TstFrmJakupjisiList::cancel() {
   Terminal t;
   QVERIFY(t.open());
-  t.process("조립")->click();
+  t.pressProcess("조립");
   t.touchRow(t.rowOf("20261212004001"));
   // The list still shows the order; a second terminal cancelled it meanwhile.
   QVERIFY(t.env.exec("UPDATE B_JAKUPJISI_MASTER SET end_yn = '2' WHERE seq = '20261212004001'"));
@@ -497,7 +504,8 @@ void TstFrmJakupjisiList::cancel() {
   // The refresh after the notice: no filter, no choice, the whole list.
   QCOMPARE(t.w->filter(), ListFilter::none());
   QCOMPARE(t.w->btnFind->BackColor(), kOrange);
-  QCOMPARE(t.process("조립")->BackColor(), kNormal);
+  QCOMPARE(t.shown(t.w->btnEquipment), (QStringList{"사출", "도장", "조립"}));
+  QCOMPARE(t.chosen(t.w->btnEquipment), QStringList());
   QCOMPARE(t.column(col::kSeq), (QStringList{"20261211003001", "20261211004001", "20261212001001",
                                              "20261212002001", "20261212004001", "20261212006001"}));
 
@@ -599,15 +607,18 @@ void TstFrmJakupjisiList::fingerScrollsTheListAndTapsChooseRows() {
   QTest::qWait(100);
   QCOMPARE(rows->value(), stoppedAt);
 
-  // A tap on a row chooses it as a touch always has: its process and equipment light up.
-  const QPoint onRow(list->columnViewportPosition(list->GetColFromID(col::kProductName) - 1) + 10,
-                     list->viewport()->height() / 2);
-  const int row = list->rowAt(onRow.y()) + 1;
+  // A tap on a row chooses it as a touch always has: its process and equipment light up. The row
+  // is the first of the twenty from the middle of the rows down, wherever the finger left them.
+  int row = list->rowAt(list->viewport()->height() / 2) + 1;
   QVERIFY(row > 1);
+  while (row <= list->MaxRows() && !t.cell(col::kSeq, row).startsWith('X')) ++row;
+  const QRect cell = list->visualRect(list->model()->index(row - 1, list->GetColFromID(col::kProductName) - 1));
+  const QPoint onRow(cell.left() + 10, cell.center().y());
+  QVERIFY2(list->viewport()->rect().contains(onRow), qPrintable(QString("row %1 is out of sight").arg(row)));
   test::tap(list, onRow);
   QCOMPARE(list->ActiveRow(), row);
-  QCOMPARE(t.process("사출")->BackColor(), kOrange);
-  QCOMPARE(t.equipment("사출기 1호 (350톤)")->BackColor(), kOrange);
+  QCOMPARE(t.chosen(t.w->btnEquipment), QStringList{"사출"});
+  QCOMPARE(t.chosen(t.w->btnEquipment2), QStringList{"사출기 1호 (350톤)"});
 }
 
 #include "tst_frm_s_jakupjisi_list.moc"
