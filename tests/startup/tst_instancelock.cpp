@@ -144,7 +144,7 @@ QString TstInstanceLock::programFolder() {
   return program.path();
 }
 
-// A copy running in another process holds the lock: the start shows only the Part's box and
+// A copy running in another process holds the lock: the start shows only its "이미 실행중입니다." box and
 // ends, and touches nothing of the home; a third copy is refused too.
 void TstInstanceLock::secondCopyIsRefusedWhileOneRuns() {
   test::Env env;
