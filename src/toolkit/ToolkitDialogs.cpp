@@ -145,6 +145,10 @@ QString askExit() {
   return frm_MSG_002::AA;
 }
 
+void exitIfConfirmed() {
+  if (askExit() == kAnswerExit) app().terminate(0);
+}
+
 namespace {
 // Watches the full screens for a close from the desktop: none of them closes without the exit
 // question, since a closed screen would leave the program running with no window (the backdrop
@@ -160,7 +164,7 @@ class CloseAsksExit : public QObject {
     event->ignore();
     // During a wait on the database, or under its box, the close is refused without a question:
     // nothing a worker does runs inside a wait.
-    if (!databaseBusy() && askExit() == kAnswerExit) app().terminate(0);
+    if (!databaseBusy()) exitIfConfirmed();
     return true;
   }
 };

@@ -29,6 +29,8 @@ void registerToolkitDialogs();
 void notice(const QString& text);
 // The exit question "정말로 종료하시겠습니까?": "Exit" or "Cancel", also left in frm_MSG_002::AA.
 QString askExit();
+// "종료": the exit question, and on "Exit" the program ends at once, connection and all.
+void exitIfConfirmed();
 // A close of the screen from the desktop (its window manager's close button or Alt+F4, or a
 // close() of its window) asks the exit question as "종료" does and ends the program on "Exit";
 // any other answer, or a close while the database is busy (a wait, its box), is refused and the

@@ -675,7 +675,7 @@ void frm_S_dayReport::btnJakupJisi_Click() {
 void frm_S_dayReport::btnSmall_Click() { showMinimized(); }
 
 void frm_S_dayReport::btnExit_Click() {
-  if (askExit() == kExit) app().terminate(0);
+  exitIfConfirmed();
 }
 
 void frm_S_dayReport::btnBigadong_Click() {

@@ -158,6 +158,5 @@ void ReportFrame::processClicked(int i) {
 }
 
 void ReportFrame::btnExit_Click() {
-  // The program ends at once, as from the other full screens.
-  if (askExit() == kAnswerExit) app().terminate(0);
+  exitIfConfirmed();
 }

@@ -404,6 +404,5 @@ void frm_S_jakupjisi_list::handOver(const OrderRow& row, const QString& runKey) 
 }
 
 void frm_S_jakupjisi_list::btnExit_Click() {
-  // The program ends at once, connection and all, as it always has.
-  if (askExit() == kAnswerExit) app().terminate(0);
+  exitIfConfirmed();
 }
